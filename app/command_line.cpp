@@ -1,0 +1,105 @@
+#include "app/command_line.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace bs {
+
+const char* UsageText() {
+    return "usage: brainsprouts [options]\n"
+           "  --scene NAME       first scene (default StartScreen)\n"
+           "  --lang CODE        language for this run only, e.g. DE or PT_BR\n"
+           "  --size WxH         window size in pixels, e.g. 1280x800\n"
+           "  --fullscreen       start in full screen (F11 toggles it)\n"
+           "  --headless         no window, no sound device; a virtual clock of 1/60 s per frame\n"
+           "  --script FILE      run input steps from FILE (see the script runner)\n"
+           "  --seed N           seed the shared random generator\n"
+           "  --data-dir DIR     keep preferences and save files in DIR\n"
+           "  --frames N         stop after N frames\n"
+           "  --list-scenes      print the scene names and exit\n"
+           "  --help             print this text and exit\n"
+           "  --version          print the version and exit\n";
+}
+
+namespace {
+bool ParseCount(const char* s, long long& out) {
+    char* end = nullptr;
+    out = std::strtoll(s, &end, 10);
+    return *s && end && *end == '\0' && out >= 0;
+}
+}  // namespace
+
+bool ParseCommandLine(int argc, char** argv, Options& o, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto value = [&](const char* flag) -> const char* {
+            if (i + 1 >= argc) {
+                error = std::string(flag) + " needs a value";
+                return nullptr;
+            }
+            return argv[++i];
+        };
+        if (a == "--scene") {
+            const char* v = value("--scene");
+            if (!v) return false;
+            o.scene = v;
+        } else if (a == "--lang") {
+            const char* v = value("--lang");
+            if (!v) return false;
+            o.language = v;
+        } else if (a == "--size") {
+            const char* v = value("--size");
+            if (!v) return false;
+            const char* x = std::strchr(v, 'x');
+            long long w = 0, h = 0;
+            if (!x || !ParseCount(std::string(v, x).c_str(), w) || !ParseCount(x + 1, h) || w < 64 || h < 64 ||
+                w > 16384 || h > 16384) {
+                error = std::string("--size wants WIDTHxHEIGHT, e.g. 1280x800, not '") + v + "'";
+                return false;
+            }
+            o.width = static_cast<int>(w);
+            o.height = static_cast<int>(h);
+        } else if (a == "--fullscreen") {
+            o.fullscreen = true;
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--script") {
+            const char* v = value("--script");
+            if (!v) return false;
+            o.scriptFile = v;
+        } else if (a == "--seed") {
+            const char* v = value("--seed");
+            if (!v) return false;
+            long long n = 0;
+            if (!ParseCount(v, n)) {
+                error = std::string("--seed wants a whole number, not '") + v + "'";
+                return false;
+            }
+            o.hasSeed = true;
+            o.seed = static_cast<unsigned long long>(n);
+        } else if (a == "--data-dir") {
+            const char* v = value("--data-dir");
+            if (!v) return false;
+            o.dataDir = v;
+        } else if (a == "--frames") {
+            const char* v = value("--frames");
+            if (!v) return false;
+            if (!ParseCount(v, o.frames) || o.frames == 0) {
+                error = std::string("--frames wants a number above 0, not '") + v + "'";
+                return false;
+            }
+        } else if (a == "--list-scenes") {
+            o.listScenes = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
+        } else {
+            error = "unknown option '" + a + "'";
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace bs

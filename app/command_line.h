@@ -1,0 +1,28 @@
+// The game binary's command line.
+#pragma once
+
+#include <string>
+
+namespace bs {
+
+struct Options {
+    std::string scene = "StartScreen";
+    std::string language;  // for this run only
+    int width = 0, height = 0;
+    bool fullscreen = false;
+    bool headless = false;
+    std::string scriptFile;
+    bool hasSeed = false;
+    unsigned long long seed = 0;
+    std::string dataDir;
+    long long frames = 0;  // 0: no limit
+    bool listScenes = false;
+    bool help = false;
+    bool version = false;
+};
+
+// Parses argv; on a bad flag returns false and fills `error`.
+bool ParseCommandLine(int argc, char** argv, Options& options, std::string& error);
+const char* UsageText();
+
+}  // namespace bs

@@ -1,0 +1,116 @@
+// Brain Sprouts: flags, backend choice and the frame loop.
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/backends.h"
+#include "app/command_line.h"
+#include "engine/core/asset.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/scene.h"
+#include "engine/imgui/skin.h"
+#include "engine/platform/preferences.h"
+#include "engine/runtime/engine.h"
+#include "engine/runtime/script_runner.h"
+
+namespace fs = std::filesystem;
+using namespace bs;
+
+namespace {
+
+std::string FindContentRoot() {
+    if (const char* env = std::getenv("BRAINSPROUTS_CONTENT")) return env;
+    std::error_code ec;
+    const fs::path exe = fs::canonical("/proc/self/exe", ec);
+    if (!ec) {
+        // The build tree keeps content beside the binary; an installed layout under share/.
+        for (const fs::path& candidate : {exe.parent_path() / "content", exe.parent_path().parent_path() / "share" / "brainsprouts" / "content"})
+            if (fs::exists(candidate / "scenes")) return candidate.string();
+    }
+    return "content";
+}
+
+std::string DataDir(const Options& o) {
+    if (!o.dataDir.empty()) return o.dataDir;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/brainsprouts";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/brainsprouts";
+    return ".brainsprouts";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    std::string error;
+    if (!ParseCommandLine(argc, argv, options, error)) {
+        std::fprintf(stderr, "brainsprouts: %s\n%s", error.c_str(), UsageText());
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(UsageText(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::printf("Brain Sprouts %s\n", BRAINSPROUTS_VERSION);
+        return 0;
+    }
+    AssetRegistry::SetContentRoot(FindContentRoot());
+    if (options.listScenes) {
+        for (const auto& name : SceneManager::ListScenes()) std::printf("%s\n", name.c_str());
+        return 0;
+    }
+
+    std::vector<ScriptStep> steps;
+    if (!options.scriptFile.empty()) {
+        std::ifstream in(options.scriptFile);
+        if (!in) {
+            std::fprintf(stderr, "brainsprouts: the script %s can't be read\n", options.scriptFile.c_str());
+            return 2;
+        }
+        std::stringstream ss;
+        ss << in.rdbuf();
+        ScriptParseResult parsed = ParseScript(ss.str(), options.scriptFile);
+        if (!parsed.error.empty()) {
+            std::fprintf(stderr, "brainsprouts: %s\n", parsed.error.c_str());
+            return 2;
+        }
+        steps = std::move(parsed.steps);
+    }
+
+    Random::Seed(options.hasSeed ? options.seed : static_cast<unsigned long long>(std::time(nullptr)));
+    const std::string dataDir = DataDir(options);
+    std::error_code ec;
+    fs::create_directories(dataDir, ec);
+    Prefs::Open(dataDir + "/preferences.json");
+    RegisterSkinAssets();
+
+    auto backends = CreateBackends(options, dataDir, error);
+    if (!backends) {
+        Log::Error(error);
+        return 1;
+    }
+    Backends b = backends->Get();
+    std::unique_ptr<ScriptRunner> script;
+    if (!options.scriptFile.empty()) {
+        script = std::make_unique<ScriptRunner>(std::move(steps), b.input);
+        b.input = script.get();
+    }
+    Engine::Init(b);
+    // A missing first scene is logged by the scene manager; the run goes on with an empty one.
+    SceneManager::LoadScene(options.scene);
+
+    long long frames = 0;
+    while (Engine::RunFrame()) {
+        if (script) {
+            script->AfterFrame();
+            if (script->Finished()) break;
+        }
+        if (options.frames && ++frames >= options.frames) break;
+    }
+    const int code = script ? script->ExitCode() : 0;
+    Engine::Shutdown();
+    return code;
+}

@@ -1,0 +1,59 @@
+#include "engine/audio/audio_source.h"
+
+#include "engine/audio/audio_backend.h"
+
+namespace bs {
+
+namespace {
+IAudioBackend* backend = nullptr;
+}
+
+namespace Audio {
+IAudioBackend* Backend() { return backend; }
+void SetBackend(IAudioBackend* b) { backend = b; }
+}  // namespace Audio
+
+BS_REGISTER_COMPONENT(AudioSource);
+void AudioSource::DescribeFields(TypeBuilder<AudioSource>& t) {
+    t.Field("clip", &AudioSource::clip).Markers(CanBeNull);
+    t.Field("volume", &AudioSource::volume);
+    t.Field("loop", &AudioSource::loop);
+    t.Field("playOnAwake", &AudioSource::playOnAwake);
+}
+
+void AudioSource::Awake() {
+    if (playOnAwake) Play();
+}
+
+void AudioSource::OnDestroy() { Stop(); }
+
+void AudioSource::PlayOneShot(const AudioClip* oneShot, float volumeScale) {
+    if (backend && oneShot) backend->Play(oneShot, volume * volumeScale, false);
+}
+
+void AudioSource::Play() {
+    if (!backend) return;
+    if (voice_) backend->Stop(voice_);
+    voice_ = clip ? backend->Play(clip, volume, loop) : 0;
+    paused_ = false;
+}
+
+void AudioSource::Pause() {
+    if (backend && voice_) backend->Pause(voice_);
+    paused_ = voice_ != 0;
+}
+
+void AudioSource::UnPause() {
+    if (backend && voice_) backend->Resume(voice_);
+    paused_ = false;
+}
+
+void AudioSource::Stop() {
+    if (backend && voice_) backend->Stop(voice_);
+    voice_ = 0;
+    paused_ = false;
+}
+
+bool AudioSource::IsPlaying() const { return backend && voice_ && !paused_ && backend->IsPlaying(voice_); }
+
+}  // namespace bs

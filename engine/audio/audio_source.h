@@ -1,0 +1,33 @@
+// An audio source component: its own clip (music, loops) with play, pause, resume and stop,
+// and one-shots of any clip over it at the source's volume times a volume scale.
+#pragma once
+
+#include "engine/core/component.h"
+
+namespace bs {
+
+class AudioSource : public Component {
+    BS_COMPONENT(AudioSource, Component)
+public:
+    AudioClip* clip = nullptr;
+    float volume = 1;
+    bool loop = false;
+    bool playOnAwake = false;
+
+    void PlayOneShot(const AudioClip* oneShot, float volumeScale = 1);
+    void Play();
+    void Pause();
+    void UnPause();
+    void Stop();
+    bool IsPlaying() const;
+    bool IsPaused() const { return paused_; }
+
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    uint32_t voice_ = 0;
+    bool paused_ = false;
+};
+
+}  // namespace bs

@@ -1,0 +1,153 @@
+// The engine's interfaces without SDL: a virtual clock, injected input, and a record of what
+// was drawn, played, opened and written. Tests and benchmarks run the real loop on it.
+#pragma once
+
+#include <deque>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio_backend.h"
+#include "engine/platform/platform.h"
+#include "engine/render/renderer.h"
+#include "engine/runtime/engine.h"
+
+namespace bs {
+
+class NullRenderer final : public IRenderer {
+public:
+    explicit NullRenderer(Vec2 size = {960, 640}) : size_(size) {}
+    void SetScreenSize(Vec2 size) { size_ = size; }
+
+    Vec2 ScreenSize() const override { return size_; }
+    void BeginFrame(Color clear) override;
+    void DrawSprite(const SpriteDrawCmd& cmd) override;
+    void DrawTexture(const TextureDrawCmd& cmd) override;
+    void DrawRect(const Rect& rect, Color color) override;
+    void DrawText(const TextDrawCmd& cmd) override;
+    Vec2 MeasureText(const TextStyleSpec& style, std::string_view text, float wrapWidth) override;
+    void EndFrame() override;
+    bool SaveScreenshot(const std::string& pngPath) override;
+    void SetLanguageHint(const std::string& code) override { languageHint = code; }
+
+    // What the last finished frame drew. Texts are copied, so recording allocates; turn it off
+    // for measurements of the steady state.
+    struct DrawnText {
+        std::string text;
+        Rect rect;
+        int fontSize;
+    };
+    bool recording = true;
+    std::vector<SpriteDrawCmd> sprites, lastSprites;
+    std::vector<TextureDrawCmd> textures, lastTextures;
+    std::vector<DrawnText> texts, lastTexts;
+    uint64_t framesDrawn = 0;
+    std::vector<std::string> screenshots;
+    std::string languageHint;
+    Color clearColor;
+
+    bool DrewText(std::string_view fragment) const;
+
+private:
+    Vec2 size_;
+};
+
+class NullInput final : public IInputSource {
+public:
+    void Poll(std::vector<InputEvent>& out) override;
+    // Queued for the next frame.
+    void Push(const InputEvent& e) { queued_.push_back(e); }
+    void MouseDown(Vec2 p) { Push({InputEvent::Type::MouseDown, p, 0, Key::None}); }
+    void MouseUp(Vec2 p) { Push({InputEvent::Type::MouseUp, p, 0, Key::None}); }
+    void MouseMove(Vec2 p) { Push({InputEvent::Type::MouseMove, p, 0, Key::None}); }
+    void TouchDown(Vec2 p, int finger = 0) { Push({InputEvent::Type::TouchDown, p, finger, Key::None}); }
+    void TouchMove(Vec2 p, int finger = 0) { Push({InputEvent::Type::TouchMove, p, finger, Key::None}); }
+    void TouchUp(Vec2 p, int finger = 0) { Push({InputEvent::Type::TouchUp, p, finger, Key::None}); }
+    void TouchCancel(Vec2 p, int finger = 0) { Push({InputEvent::Type::TouchCancel, p, finger, Key::None}); }
+    void KeyDown(Key k) { Push({InputEvent::Type::KeyDown, {}, 0, k}); }
+
+private:
+    std::vector<InputEvent> queued_;
+};
+
+class NullAudio final : public IAudioBackend {
+public:
+    uint32_t Play(const AudioClip* clip, float volume, bool loop) override;
+    void Pause(uint32_t voice) override;
+    void Resume(uint32_t voice) override;
+    void Stop(uint32_t voice) override;
+    bool IsPlaying(uint32_t voice) const override;
+    void SetVolume(uint32_t voice, float volume) override;
+
+    struct Played {
+        const AudioClip* clip;
+        float volume;
+        bool loop;
+    };
+    std::vector<Played> played;
+    int CountPlayed(const AudioClip* clip) const;
+    struct Voice {
+        const AudioClip* clip;
+        bool paused = false;
+        bool stopped = false;
+    };
+    std::map<uint32_t, Voice> voices;
+
+private:
+    uint32_t next_ = 1;
+};
+
+class NullPlatform final : public IPlatform {
+public:
+    RuntimePlatform platform = RuntimePlatform::LinuxPlayer;
+    std::string dataPath = "/tmp/brainsprouts-null";
+    std::vector<Resolution> resolutions = {{800, 600}, {1280, 800}, {1920, 1080}};
+    std::vector<std::string> locales = {"en_US"};
+    std::vector<std::string> openedUrls;
+    bool quitRequested = false;
+    bool fullScreen = false;
+    bool sleepDisabled = false;
+    NullRenderer* renderer = nullptr;  // SetResolution resizes it when set
+
+    RuntimePlatform GetPlatform() const override { return platform; }
+    std::string ApplicationIdentifier() const override { return "org.brainsprouts.game"; }
+    void Quit() override { quitRequested = true; }
+    bool QuitRequested() const override { return quitRequested; }
+    bool OpenURL(const std::string& url) override {
+        openedUrls.push_back(url);
+        return true;
+    }
+    std::string PersistentDataPath() const override { return dataPath; }
+    std::string TemporaryCachePath() const override { return dataPath + "/cache"; }
+    std::vector<Resolution> DisplayResolutions() const override { return resolutions; }
+    void SetResolution(int width, int height, bool full) override;
+    bool IsFullScreen() const override { return fullScreen; }
+    void SetScreenSleepDisabled(bool disabled) override { sleepDisabled = disabled; }
+    std::vector<std::string> PreferredLocales() const override { return locales; }
+};
+
+// A clock that advances a fixed step per frame and never sleeps.
+class VirtualClock final : public IClock {
+public:
+    explicit VirtualClock(double step = 1.0 / 60.0) : step_(step) {}
+    double Now() override { return now_; }
+    void WaitForNextFrame() override { now_ += step_; }
+    void Advance(double seconds) { now_ += seconds; }
+
+private:
+    double now_ = 0;
+    double step_;
+};
+
+// All four null backends and the clock together, wired into the engine.
+struct NullBackends {
+    NullRenderer renderer;
+    NullInput input;
+    NullAudio audio;
+    NullPlatform platform;
+    VirtualClock clock;
+    NullBackends() { platform.renderer = &renderer; }
+    Backends Get() { return {&renderer, &input, &audio, &platform, &clock}; }
+};
+
+}  // namespace bs

@@ -1,0 +1,265 @@
+#include "engine/core/asset.h"
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/content_loader.h"
+#include "engine/core/log.h"
+#include "engine/core/scene_object.h"
+
+namespace bs {
+
+namespace fs = std::filesystem;
+
+int SpriteCollection::Find(const std::string& spriteName) const {
+    for (size_t i = 0; i < sprites.size(); ++i)
+        if (sprites[i].name == spriteName) return static_cast<int>(i);
+    return -1;
+}
+
+bool ReadSvgSize(const std::string& path, float& width, float& height) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::string head(4096, '\0');
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<size_t>(in.gcount()));
+    static const std::regex viewBox(R"re(viewBox\s*=\s*["']\s*([-\d.eE]+)[\s,]+([-\d.eE]+)[\s,]+([-\d.eE]+)[\s,]+([-\d.eE]+))re");
+    static const std::regex w(R"re(\swidth\s*=\s*["']\s*([\d.]+))re"), h(R"re(\sheight\s*=\s*["']\s*([\d.]+))re");
+    std::smatch m;
+    if (std::regex_search(head, m, viewBox)) {
+        width = std::stof(m[3].str());
+        height = std::stof(m[4].str());
+        return width > 0 && height > 0;
+    }
+    std::smatch mw, mh;
+    if (std::regex_search(head, mw, w) && std::regex_search(head, mh, h)) {
+        width = std::stof(mw[1].str());
+        height = std::stof(mh[1].str());
+        return width > 0 && height > 0;
+    }
+    return false;
+}
+
+namespace {
+
+struct Registry {
+    std::string root = "content";
+    std::map<std::string, AssetRegistry::Loader> loaders;
+    std::map<std::pair<std::string, std::string>, std::unique_ptr<Asset>> assets;
+    std::set<std::pair<std::string, std::string>> failed;  // reported once
+    std::vector<std::unique_ptr<SceneObject>> templateObjects;
+    std::map<std::string, SceneObject*> templates;
+    std::set<std::string> templatesFailed;
+    std::set<std::string> templatesLoading;
+    uint32_t nextId = 1;
+};
+
+Registry& R() {
+    static Registry r;
+    return r;
+}
+
+std::unique_ptr<Asset> LoadTexture(const std::string& name) {
+    auto t = std::make_unique<Texture>();
+    for (const char* ext : {".svg", ".png"}) {
+        const fs::path p = fs::path(R().root) / "textures" / (name + ext);
+        if (!fs::exists(p)) continue;
+        t->path = p.string();
+        if (std::string(ext) == ".svg") {
+            float w = 0, h = 0;
+            if (!ReadSvgSize(t->path, w, h)) {
+                Log::Error(t->path + ": the SVG has no viewBox or size; it is drawn as a placeholder");
+                t->placeholder = true;
+                w = h = 64;
+            }
+            t->width = static_cast<int>(w);
+            t->height = static_cast<int>(h);
+        } else {
+            // PNG: width and height sit at fixed offsets of the IHDR chunk.
+            std::ifstream in(t->path, std::ios::binary);
+            unsigned char b[24] = {};
+            in.read(reinterpret_cast<char*>(b), 24);
+            t->width = (b[16] << 24) | (b[17] << 16) | (b[18] << 8) | b[19];
+            t->height = (b[20] << 24) | (b[21] << 16) | (b[22] << 8) | b[23];
+        }
+        return t;
+    }
+    return nullptr;
+}
+
+std::unique_ptr<Asset> LoadSprites(const std::string& name) {
+    const fs::path dir = fs::path(R().root) / "sprites" / name;
+    const fs::path manifest = dir / "manifest.json";
+    std::ifstream in(manifest);
+    if (!in) return nullptr;
+    auto c = std::make_unique<SpriteCollection>();
+    c->path = dir.string();
+    nlohmann::json j;
+    std::stringstream ss;
+    ss << in.rdbuf();
+    const std::string text = ss.str();
+    try {
+        j = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::parse_error& e) {
+        Log::Error(manifest.string() + ": malformed JSON at " + DescribeTextPosition(text, e.byte ? e.byte - 1 : 0));
+        c->placeholder = true;
+        return c;
+    }
+    float unitsPerWorld = 100;
+    if (j.contains("unitsPerWorld") && j["unitsPerWorld"].is_number() && j["unitsPerWorld"].get<float>() > 0)
+        unitsPerWorld = j["unitsPerWorld"].get<float>();
+    if (!j.contains("sprites") || !j["sprites"].is_array()) {
+        Log::Error(manifest.string() + ": field 'sprites': expected an array of sprite names");
+        return c;
+    }
+    for (const auto& s : j["sprites"]) {
+        if (!s.is_string()) {
+            Log::Error(manifest.string() + ": field 'sprites': every entry must be a sprite name");
+            continue;
+        }
+        Sprite sprite;
+        sprite.name = s.get<std::string>();
+        sprite.path = (dir / (sprite.name + ".svg")).string();
+        float w = 0, h = 0;
+        if (!ReadSvgSize(sprite.path, w, h)) {
+            Log::Error(sprite.path + ": sprite '" + sprite.name + "' of collection '" + name +
+                       "' is missing or has no viewBox; it is drawn as a placeholder");
+            w = h = unitsPerWorld;
+        }
+        sprite.size = {w / unitsPerWorld, h / unitsPerWorld};
+        c->sprites.push_back(std::move(sprite));
+    }
+    return c;
+}
+
+std::unique_ptr<Asset> LoadAudio(const std::string& name) {
+    for (const char* ext : {".wav", ".ogg"}) {
+        const fs::path p = fs::path(R().root) / "sounds" / (name + ext);
+        if (!fs::exists(p)) continue;
+        auto clip = std::make_unique<AudioClip>();
+        clip->path = p.string();
+        if (std::string(ext) == ".wav") {
+            // Length from the canonical header: byte rate at 28, data size at 40.
+            std::ifstream in(clip->path, std::ios::binary);
+            unsigned char b[44] = {};
+            in.read(reinterpret_cast<char*>(b), 44);
+            const uint32_t byteRate = b[28] | (b[29] << 8) | (b[30] << 16) | (static_cast<uint32_t>(b[31]) << 24);
+            const uint32_t dataSize = b[40] | (b[41] << 8) | (b[42] << 16) | (static_cast<uint32_t>(b[43]) << 24);
+            if (byteRate) clip->length = static_cast<float>(dataSize) / static_cast<float>(byteRate);
+        }
+        return clip;
+    }
+    return nullptr;
+}
+
+struct DefaultKinds {
+    DefaultKinds() {
+        R().loaders[Texture::kKind] = LoadTexture;
+        R().loaders[SpriteCollection::kKind] = LoadSprites;
+        R().loaders[AudioClip::kKind] = LoadAudio;
+    }
+};
+
+void EnsureDefaultKinds() {
+    static DefaultKinds kinds;
+}
+
+}  // namespace
+
+namespace AssetRegistry {
+
+void SetContentRoot(const std::string& root) { R().root = root; }
+const std::string& ContentRoot() { return R().root; }
+
+void RegisterKind(const std::string& kind, Loader loader) {
+    EnsureDefaultKinds();
+    R().loaders[kind] = std::move(loader);
+}
+
+Asset* Get(const std::string& kind, const std::string& name) {
+    EnsureDefaultKinds();
+    auto key = std::make_pair(kind, name);
+    auto it = R().assets.find(key);
+    if (it != R().assets.end()) return it->second.get();
+    if (R().failed.count(key)) return nullptr;
+    auto loader = R().loaders.find(kind);
+    std::unique_ptr<Asset> asset;
+    if (loader != R().loaders.end()) asset = loader->second(name);
+    if (!asset) {
+        R().failed.insert(key);
+        Log::Error("The " + kind + " asset '" + name + "' is missing under " + R().root);
+        return nullptr;
+    }
+    asset->name = name;
+    asset->id = R().nextId++;
+    Asset* raw = asset.get();
+    R().assets[key] = std::move(asset);
+    return raw;
+}
+
+Asset* Add(const std::string& kind, std::unique_ptr<Asset> asset) {
+    asset->id = R().nextId++;
+    Asset* raw = asset.get();
+    R().assets[{kind, asset->name}] = std::move(asset);
+    return raw;
+}
+
+bool TemplateExists(const std::string& name) {
+    return R().templates.count(name) || fs::exists(fs::path(R().root) / "templates" / (name + ".json"));
+}
+
+SceneObject* GetTemplate(const std::string& name) {
+    auto it = R().templates.find(name);
+    if (it != R().templates.end()) return it->second;
+    if (R().templatesFailed.count(name)) return nullptr;
+    if (R().templatesLoading.count(name)) {
+        Log::Error("Template '" + name + "' refers to itself");
+        return nullptr;
+    }
+    const fs::path path = fs::path(R().root) / "templates" / (name + ".json");
+    if (!fs::exists(path)) {
+        R().templatesFailed.insert(name);
+        Log::Error("Template '" + name + "' is missing: " + path.string());
+        return nullptr;
+    }
+    R().templatesLoading.insert(name);
+    LoadedObjects loaded = ContentLoader::LoadFile(path.string(), ObjectHome::Template);
+    R().templatesLoading.erase(name);
+    SceneObject* root = nullptr;
+    for (auto& o : loaded.objects)
+        if (!o->Parent()) {
+            root = o.get();
+            break;
+        }
+    for (auto& o : loaded.objects) R().templateObjects.push_back(std::move(o));
+    if (!root) {
+        R().templatesFailed.insert(name);
+        Log::Error("Template '" + name + "' holds no object: " + path.string());
+        return nullptr;
+    }
+    R().templates[name] = root;
+    return root;
+}
+
+std::string TemplateNameOf(const SceneObject* object) {
+    for (const auto& [name, root] : R().templates)
+        if (root == object) return name;
+    return "";
+}
+
+void Clear() {
+    R().assets.clear();
+    R().failed.clear();
+    R().templates.clear();
+    R().templatesFailed.clear();
+    R().templateObjects.clear();
+}
+
+}  // namespace AssetRegistry
+}  // namespace bs

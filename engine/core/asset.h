@@ -1,0 +1,83 @@
+// Shared assets: textures, sprite collections, audio clips, skins and fonts, all referenced by
+// name and resolved through one registry. Assets live for the whole run; backends keep their
+// own caches (rasterised sizes, decoded sound) keyed by the asset's id.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace bs {
+
+class SceneObject;
+
+struct Asset {
+    virtual ~Asset() = default;
+    std::string name;  // as referenced from content files, e.g. "gui/btn_play"
+    std::string path;  // file on disk; empty for assets made in memory
+    uint32_t id = 0;   // unique per run, for backend caches
+    bool placeholder = false;  // the file was missing or broken; drawn as a visible placeholder
+};
+
+// A picture drawn stretched over a screen rectangle (GUI textures, backgrounds).
+struct Texture : Asset {
+    static constexpr const char* kKind = "texture";
+    int width = 0, height = 0;  // natural size (SVG viewBox or PNG pixels)
+};
+
+struct Sprite {
+    std::string name;
+    std::string path;
+    Vec2 size;  // world units at scale 1
+};
+
+// A named group of sprites with a small manifest.
+struct SpriteCollection : Asset {
+    static constexpr const char* kKind = "sprites";
+    std::vector<Sprite> sprites;
+    int Find(const std::string& spriteName) const;  // -1 when absent
+};
+
+struct AudioClip : Asset {
+    static constexpr const char* kKind = "audio";
+    float length = 0;  // seconds
+};
+
+namespace AssetRegistry {
+using Loader = std::function<std::unique_ptr<Asset>(const std::string& name)>;
+
+// Where content/ lives: scenes, templates, textures, sprites, sounds, fonts, languages.
+void SetContentRoot(const std::string& root);
+const std::string& ContentRoot();
+
+// Layers register how to load their kind of asset (the imgui registers "skin").
+void RegisterKind(const std::string& kind, Loader loader);
+// The asset of that kind and name, loaded on first request. A missing or broken asset logs one
+// error naming it and yields nullptr (the loader may return a placeholder instead).
+Asset* Get(const std::string& kind, const std::string& name);
+template <class T>
+T* Get(const std::string& name) {
+    return static_cast<T*>(Get(T::kKind, name));
+}
+// Adds an asset made in memory (tests).
+Asset* Add(const std::string& kind, std::unique_ptr<Asset> asset);
+
+// Templates: stored scene objects from content/templates/NAME.json, loaded once, never in a
+// scene, never receiving callbacks. nullptr (with one error line) when there is none.
+SceneObject* GetTemplate(const std::string& name);
+bool TemplateExists(const std::string& name);
+// The template's name if `object` is the root of a loaded template, else empty.
+std::string TemplateNameOf(const SceneObject* object);
+
+// Forgets every loaded asset and template (tests).
+void Clear();
+}  // namespace AssetRegistry
+
+// Size of an SVG from its viewBox (or width/height); false if the file can't be read.
+bool ReadSvgSize(const std::string& path, float& width, float& height);
+
+}  // namespace bs

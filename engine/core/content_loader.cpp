@@ -1,0 +1,343 @@
+#include "engine/core/content_loader.h"
+
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/component.h"
+#include "engine/core/log.h"
+
+namespace bs {
+
+std::string DescribeTextPosition(const std::string& text, size_t byteOffset) {
+    size_t line = 1, column = 1;
+    for (size_t i = 0; i < byteOffset && i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+namespace {
+
+using json = nlohmann::json;
+
+struct PendingComponent {
+    Component* component;
+    const json* entry;
+};
+
+struct PendingObject {
+    SceneObject* object;
+    const json* entry;
+    std::vector<PendingComponent> components;
+};
+
+class FileResolver final : public RefResolver {
+public:
+    FileResolver(const std::map<std::string, SceneObject*>& names) : names_(names) {}
+
+    void* Resolve(RefTarget target, const TypeInfo* componentType, const std::string& assetKind, const json& value,
+                  std::string& error) override {
+        if (target == RefTarget::Asset) {
+            if (!value.is_string()) {
+                error = "expected the name of a " + assetKind + " asset, found " + detail::JsonTypeName(value);
+                return nullptr;
+            }
+            const auto name = value.get<std::string>();
+            Asset* a = AssetRegistry::Get(assetKind, name);
+            if (!a) error = "no " + assetKind + " asset named '" + name + "'";
+            return a;
+        }
+        SceneObject* object = nullptr;
+        std::string where;
+        if (value.is_string() || (value.is_object() && value.contains("object"))) {
+            const json& n = value.is_string() ? value : value["object"];
+            if (!n.is_string()) {
+                error = "an object reference needs a name";
+                return nullptr;
+            }
+            const auto name = n.get<std::string>();
+            auto it = names_.find(name);
+            if (it == names_.end()) {
+                error = "no object named '" + name + "' in this file";
+                return nullptr;
+            }
+            object = it->second;
+            where = "object '" + name + "'";
+        } else if (value.is_object() && value.contains("template") && value["template"].is_string()) {
+            const auto name = value["template"].get<std::string>();
+            object = AssetRegistry::GetTemplate(name);
+            if (!object) {
+                error = "no template named '" + name + "'";
+                return nullptr;
+            }
+            where = "template '" + name + "'";
+        } else {
+            error = "expected an object name or {\"template\": NAME}, found " + detail::JsonTypeName(value);
+            return nullptr;
+        }
+        if (target == RefTarget::SceneObject) return object;
+        Component* c = object->GetComponent(*componentType);
+        if (!c) error = where + " has no component " + componentType->name;
+        return c;
+    }
+
+private:
+    const std::map<std::string, SceneObject*>& names_;
+};
+
+Vec3 ReadVec3(const json& j, Vec3 fallback, const std::string& context, const char* key) {
+    if (!j.contains(key)) return fallback;
+    Vec3 v = fallback;
+    const std::string e = detail::LoadStruct(v, j[key]);
+    if (!e.empty()) Log::Error(context + ", field '" + key + "': " + e);
+    return v;
+}
+
+class Builder {
+public:
+    Builder(const std::string& file, ObjectHome home) : file_(file), home_(home) {}
+
+    LoadedObjects Build(const json& root) {
+        LoadedObjects out;
+        out.ok = true;
+        if (!root.is_object() || !root.contains("objects") || !root["objects"].is_array()) {
+            Log::Error(file_ + ": expected an object with an \"objects\" array");
+            out.ok = false;
+            return out;
+        }
+        const json& objects = root["objects"];
+        // Pass 1: objects and components, so that references can point anywhere in the file.
+        for (const json& entry : objects) CreateObject(entry, out);
+        // Pass 2: hierarchy.
+        for (auto& p : pending_) LinkParent(p);
+        // Pass 3: field values.
+        FileResolver resolver(names_);
+        for (auto& p : pending_)
+            for (auto& c : p.components) LoadFields(p, c, resolver);
+        for (auto& o : out.objects) o->UpdateActiveInHierarchy();
+        return out;
+    }
+
+private:
+    std::string ObjectContext(const SceneObject* o) const { return file_ + ": object '" + o->name + "'"; }
+
+    void CreateObject(const json& entry, LoadedObjects& out) {
+        if (!entry.is_object()) {
+            Log::Error(file_ + ": every entry of \"objects\" must be an object, found " + detail::JsonTypeName(entry));
+            return;
+        }
+        std::string name = "Object";
+        if (entry.contains("name") && entry["name"].is_string()) name = entry["name"].get<std::string>();
+        else Log::Error(file_ + ": an object has no \"name\"; it is called \"Object\"");
+
+        SceneObject* object = nullptr;
+        const size_t firstNew = out.objects.size();
+        if (entry.contains("template")) {
+            object = CopyTemplate(entry["template"], name, out);
+        }
+        if (!object) {
+            out.objects.push_back(std::make_unique<SceneObject>(name, home_));
+            object = out.objects.back().get();
+        }
+        const std::string context = ObjectContext(object);
+        object->name = name;
+        object->localPosition = ReadVec3(entry, object->localPosition, context, "position");
+        object->localEulerAngles = ReadVec3(entry, object->localEulerAngles, context, "rotation");
+        object->localScale = ReadVec3(entry, object->localScale, context, "scale");
+        if (entry.contains("active")) {
+            if (entry["active"].is_boolean()) object->SetActive(entry["active"].get<bool>());
+            else Log::Error(context + ", field 'active': expected true or false, found " + detail::JsonTypeName(entry["active"]));
+        }
+        for (auto it = entry.begin(); it != entry.end(); ++it) {
+            static const char* known[] = {"name", "active", "position", "rotation", "scale", "parent", "components", "template"};
+            bool ok = false;
+            for (const char* k : known) ok = ok || it.key() == k;
+            if (!ok) Log::Error(context + ": unknown field '" + it.key() + "'");
+        }
+        if (!names_.count(name)) names_[name] = object;
+        (void)firstNew;
+
+        PendingObject pending{object, &entry, {}};
+        if (entry.contains("components")) {
+            const json& comps = entry["components"];
+            if (!comps.is_array()) {
+                Log::Error(context + ", field 'components': expected an array, found " + detail::JsonTypeName(comps));
+            } else {
+                for (const json& c : comps) AddComponent(pending, c);
+            }
+        }
+        pending_.push_back(std::move(pending));
+    }
+
+    SceneObject* CopyTemplate(const json& value, const std::string& name, LoadedObjects& out) {
+        if (!value.is_string()) {
+            Log::Error(file_ + ": object '" + name + "', field 'template': expected a template name, found " +
+                       detail::JsonTypeName(value));
+            return nullptr;
+        }
+        const SceneObject* tpl = AssetRegistry::GetTemplate(value.get<std::string>());
+        if (!tpl) {
+            Log::Error(file_ + ": object '" + name + "', field 'template': no template named '" + value.get<std::string>() + "'");
+            return nullptr;
+        }
+        return CloneForFile(tpl, nullptr, out);
+    }
+
+    // A copy of a template tree, owned by this file's objects, with references remapped.
+    SceneObject* CloneForFile(const SceneObject* original, SceneObject* parent, LoadedObjects& out) {
+        std::map<EngineObject*, EngineObject*> map;
+        SceneObject* root = CloneRec(original, parent, out, map);
+        const RemapFn remap = [&map](EngineObject* p) {
+            auto it = map.find(p);
+            return it == map.end() ? p : it->second;
+        };
+        for (auto& [from, to] : map)
+            if (auto* c = dynamic_cast<Component*>(to))
+                for (const TypeInfo* t = &c->GetType(); t; t = t->base)
+                    for (const auto& f : t->fields)
+                        if (!f.isStatic && !f.nonSerialized) f.accessor->Remap(c, remap);
+        return root;
+    }
+
+    SceneObject* CloneRec(const SceneObject* original, SceneObject* parent, LoadedObjects& out,
+                          std::map<EngineObject*, EngineObject*>& map) {
+        out.objects.push_back(std::make_unique<SceneObject>(original->name, home_));
+        SceneObject* copy = out.objects.back().get();
+        map[const_cast<SceneObject*>(original)] = copy;
+        copy->localPosition = original->localPosition;
+        copy->localEulerAngles = original->localEulerAngles;
+        copy->localScale = original->localScale;
+        if (!original->ActiveSelf()) copy->SetActive(false);
+        for (const auto& c : original->Components()) {
+            Component* cc = copy->AdoptComponent(c->GetType().create());
+            for (const TypeInfo* t = &c->GetType(); t; t = t->base)
+                for (const auto& f : t->fields)
+                    if (!f.isStatic && !f.nonSerialized) f.accessor->Copy(cc, c.get());
+            if (!c->Enabled()) cc->SetEnabled(false);
+            map[c.get()] = cc;
+        }
+        if (parent) copy->SetParentRaw(parent);
+        for (const auto* child : original->Children()) CloneRec(child, copy, out, map);
+        return copy;
+    }
+
+    void AddComponent(PendingObject& pending, const json& c) {
+        const std::string context = ObjectContext(pending.object);
+        if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
+            Log::Error(context + ": a component needs a \"type\"");
+            return;
+        }
+        const std::string typeName = c["type"].get<std::string>();
+        const TypeInfo* type = TypeRegistry::Find(typeName);
+        if (!type) {
+            Log::Error(context + ": unknown component class '" + typeName + "'");
+            return;
+        }
+        if (type->IsAbstract()) {
+            Log::Error(context + ": component class '" + typeName + "' is abstract and can't be placed");
+            return;
+        }
+        // On a template copy, a listed component of a type the copy has sets that one's fields.
+        Component* component = nullptr;
+        for (const auto& existing : pending.object->Components())
+            if (&existing->GetType() == type) {
+                bool taken = false;
+                for (auto& pc : pending.components) taken = taken || pc.component == existing.get();
+                if (!taken) {
+                    component = existing.get();
+                    break;
+                }
+            }
+        if (!component) component = pending.object->AdoptComponent(type->create());
+        if (c.contains("enabled")) {
+            if (c["enabled"].is_boolean()) component->SetEnabled(c["enabled"].get<bool>());
+            else Log::Error(context + ", component " + typeName + ", field 'enabled': expected true or false");
+        }
+        pending.components.push_back({component, &c});
+    }
+
+    void LinkParent(PendingObject& p) {
+        if (!p.entry->contains("parent")) return;
+        const json& parent = (*p.entry)["parent"];
+        const std::string context = ObjectContext(p.object);
+        if (parent.is_null()) return;
+        if (!parent.is_string()) {
+            Log::Error(context + ", field 'parent': expected an object name, found " + detail::JsonTypeName(parent));
+            return;
+        }
+        auto it = names_.find(parent.get<std::string>());
+        if (it == names_.end()) {
+            Log::Error(context + ", field 'parent': no object named '" + parent.get<std::string>() + "' in this file");
+            return;
+        }
+        if (it->second == p.object || it->second->IsDescendantOf(p.object)) {
+            Log::Error(context + ", field 'parent': '" + parent.get<std::string>() + "' would make a loop");
+            return;
+        }
+        p.object->SetParentRaw(it->second);
+    }
+
+    void LoadFields(PendingObject& p, PendingComponent& pc, RefResolver& resolver) {
+        const json& c = *pc.entry;
+        const TypeInfo& type = pc.component->GetType();
+        const std::string context = ObjectContext(p.object) + ", component " + type.name;
+        for (auto it = c.begin(); it != c.end(); ++it) {
+            if (it.key() == "type" || it.key() == "enabled") continue;
+            const FieldInfo* field = type.FindField(it.key());
+            if (!field || field->nonSerialized) {
+                Log::Error(context + ": unknown field '" + it.key() + "'");
+                continue;
+            }
+            const std::string e = field->accessor->Load(pc.component, it.value(), resolver);
+            if (!e.empty()) Log::Error(context + ", field '" + it.key() + "': " + e);
+        }
+    }
+
+    std::string file_;
+    ObjectHome home_;
+    std::map<std::string, SceneObject*> names_;
+    std::vector<PendingObject> pending_;
+};
+
+}  // namespace
+
+namespace ContentLoader {
+
+LoadedObjects LoadText(const std::string& text, const std::string& displayName, ObjectHome home) {
+    json root;
+    try {
+        root = json::parse(text);
+    } catch (const json::parse_error& e) {
+        const size_t at = e.byte > 0 ? e.byte - 1 : 0;
+        std::string what = e.what();
+        // Keep the parser's own explanation, not its prefix.
+        const auto colon = what.find("; ");
+        if (colon != std::string::npos) what = what.substr(colon + 2);
+        Log::Error(displayName + ": malformed JSON at " + DescribeTextPosition(text, at) + ": " + what);
+        return {};
+    }
+    Builder builder(displayName, home);
+    return builder.Build(root);
+}
+
+LoadedObjects LoadFile(const std::string& path, ObjectHome home) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        Log::Error(path + ": can't be read");
+        return {};
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return LoadText(ss.str(), path, home);
+}
+
+}  // namespace ContentLoader
+}  // namespace bs

@@ -1,0 +1,291 @@
+// Template machinery behind field tables: how each C++ field type is read, written, loaded
+// from a content file, copied and remapped. Included by type_info.h; not for direct use.
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+namespace bs {
+
+class Component;
+class SceneObject;
+struct TypeInfo;
+struct RecordType;
+
+namespace detail {
+
+template <class T> struct IsRef : std::false_type {};
+template <class T> struct IsRef<Ref<T>> : std::true_type { using Target = T; };
+
+template <class T>
+constexpr bool IsAssetPtr = std::is_pointer_v<T> && std::is_base_of_v<Asset, std::remove_cv_t<std::remove_pointer_t<T>>>;
+
+std::string JsonTypeName(const nlohmann::json& v);
+// Looks a component's type up lazily, so that field tables may refer to each other.
+template <class C>
+const TypeInfo* ComponentTypeOf() {
+    return &C::StaticType();
+}
+template <class R>
+const RecordType* RecordTypeOf() {
+    return &R::StaticRecord();
+}
+EngineObject* AsEngineObject(Component* c);
+EngineObject* AsEngineObject(SceneObject* o);
+Component* AsComponent(EngineObject* o);
+SceneObject* AsSceneObject(EngineObject* o);
+
+std::string LoadRecord(void* owner, const RecordType& record, const nlohmann::json& value, RefResolver& resolver);
+nlohmann::json SaveRecord(const void* owner, const RecordType& record, RefNamer& namer);
+void CopyRecord(void* dst, const void* src, const RecordType& record);
+void RemapRecord(void* owner, const RecordType& record, const RemapFn& remap);
+
+std::string LoadStruct(Vec2& v, const nlohmann::json& j);
+std::string LoadStruct(Vec3& v, const nlohmann::json& j);
+std::string LoadStruct(Color& v, const nlohmann::json& j);
+std::string LoadStruct(Rect& v, const nlohmann::json& j);
+nlohmann::json SaveStruct(const Vec2& v);
+nlohmann::json SaveStruct(const Vec3& v);
+nlohmann::json SaveStruct(const Color& v);
+nlohmann::json SaveStruct(const Rect& v);
+
+// Operations on one value of type T.
+template <class T>
+struct ValueOps {
+    static constexpr FieldKind Kind() {
+        if constexpr (std::is_same_v<T, bool>) return FieldKind::Bool;
+        else if constexpr (std::is_same_v<T, int> || std::is_enum_v<T>) return FieldKind::Int;
+        else if constexpr (std::is_same_v<T, float>) return FieldKind::Float;
+        else if constexpr (std::is_same_v<T, double>) return FieldKind::Double;
+        else if constexpr (std::is_same_v<T, std::string>) return FieldKind::String;
+        else if constexpr (IsRef<T>::value || IsAssetPtr<T>) return FieldKind::Reference;
+        else if constexpr (IsVector<T>::value) return FieldKind::Array;
+        else return FieldKind::Struct;
+    }
+
+    static void Describe(FieldInfo& f) {
+        f.kind = Kind();
+        if constexpr (IsVector<T>::value) {
+            using E = typename IsVector<T>::Element;
+            FieldInfo e;
+            ValueOps<E>::Describe(e);
+            f.elementKind = e.kind;
+            f.refTarget = e.refTarget;
+            f.refComponentType = e.refComponentType;
+            f.assetKind = e.assetKind;
+            f.record = e.record;
+        } else if constexpr (IsRef<T>::value) {
+            using C = typename IsRef<T>::Target;
+            if constexpr (std::is_same_v<C, SceneObject>) {
+                f.refTarget = RefTarget::SceneObject;
+            } else {
+                f.refTarget = RefTarget::Component;
+                f.refComponentType = &ComponentTypeOf<C>;
+            }
+        } else if constexpr (IsAssetPtr<T>) {
+            f.refTarget = RefTarget::Asset;
+            f.assetKind = std::remove_cv_t<std::remove_pointer_t<T>>::kKind;
+        } else if constexpr (IsRecord<T>::value) {
+            f.record = &RecordTypeOf<T>;
+        }
+    }
+
+    static double Number(const T& v) {
+        if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) return static_cast<double>(v);
+        else if constexpr (std::is_enum_v<T>) return static_cast<double>(static_cast<int>(v));
+        else return 0;
+    }
+
+    static bool IsEmptyReference(const T& v) {
+        if constexpr (IsRef<T>::value) return v.IsEmpty();
+        else if constexpr (IsAssetPtr<T>) return v == nullptr;
+        else return false;
+    }
+
+    static void CollectLive(const T& v, std::vector<Component*>& out) {
+        if constexpr (IsVector<T>::value) {
+            for (const auto& e : v) ValueOps<typename IsVector<T>::Element>::CollectLive(e, out);
+        } else if constexpr (IsRef<T>::value) {
+            if constexpr (!std::is_same_v<typename IsRef<T>::Target, SceneObject>) {
+                if (auto* c = v.get()) out.push_back(c);
+            }
+        }
+    }
+
+    static void SetComponent(T& v, Component* c) {
+        if constexpr (IsRef<T>::value) {
+            using C = typename IsRef<T>::Target;
+            if constexpr (!std::is_same_v<C, SceneObject>) v = Ref<C>(c ? dynamic_cast<C*>(c) : nullptr);
+        }
+    }
+
+    static void Remap(T& v, const RemapFn& remap) {
+        if constexpr (IsVector<T>::value) {
+            for (auto& e : v) ValueOps<typename IsVector<T>::Element>::Remap(e, remap);
+        } else if constexpr (IsRef<T>::value) {
+            using C = typename IsRef<T>::Target;
+            if (C* p = v.get()) {
+                EngineObject* mapped = remap(AsEngineObject(p));
+                if constexpr (std::is_same_v<C, SceneObject>) v = Ref<C>(AsSceneObject(mapped));
+                else v = Ref<C>(dynamic_cast<C*>(AsComponent(mapped)));
+            }
+        } else if constexpr (IsRecord<T>::value) {
+            RemapRecord(&v, T::StaticRecord(), remap);
+        }
+    }
+
+    static void Copy(T& dst, const T& src) {
+        if constexpr (IsRecord<T>::value) CopyRecord(&dst, &src, T::StaticRecord());
+        else dst = src;
+    }
+
+    static std::string Load(T& v, const nlohmann::json& j, RefResolver& resolver) {
+        if constexpr (std::is_same_v<T, bool>) {
+            if (!j.is_boolean()) return "expected true or false, found " + JsonTypeName(j);
+            v = j.get<bool>();
+        } else if constexpr (std::is_same_v<T, int> || std::is_enum_v<T>) {
+            if (!j.is_number_integer()) return "expected a whole number, found " + JsonTypeName(j);
+            v = static_cast<T>(j.get<long long>());
+        } else if constexpr (std::is_floating_point_v<T>) {
+            if (!j.is_number()) return "expected a number, found " + JsonTypeName(j);
+            v = static_cast<T>(j.get<double>());
+        } else if constexpr (std::is_same_v<T, std::string>) {
+            if (!j.is_string()) return "expected a text, found " + JsonTypeName(j);
+            v = j.get<std::string>();
+        } else if constexpr (IsVector<T>::value) {
+            if (!j.is_array()) return "expected an array, found " + JsonTypeName(j);
+            T loaded;
+            loaded.resize(j.size());
+            std::string errors;
+            for (size_t i = 0; i < j.size(); ++i) {
+                std::string e = ValueOps<typename IsVector<T>::Element>::Load(loaded[i], j[i], resolver);
+                if (!e.empty()) errors += (errors.empty() ? "" : "; ") + ("element " + std::to_string(i) + ": " + e);
+            }
+            v = std::move(loaded);
+            return errors;
+        } else if constexpr (IsRef<T>::value) {
+            using C = typename IsRef<T>::Target;
+            if (j.is_null()) {
+                v = nullptr;
+                return "";
+            }
+            std::string error;
+            if constexpr (std::is_same_v<C, SceneObject>) {
+                void* p = resolver.Resolve(RefTarget::SceneObject, nullptr, "", j, error);
+                v = Ref<C>(static_cast<SceneObject*>(p));
+            } else {
+                void* p = resolver.Resolve(RefTarget::Component, &C::StaticType(), "", j, error);
+                v = Ref<C>(p ? dynamic_cast<C*>(static_cast<Component*>(p)) : nullptr);
+            }
+            return error;
+        } else if constexpr (IsAssetPtr<T>) {
+            using A = std::remove_pointer_t<T>;
+            if (j.is_null()) {
+                v = nullptr;
+                return "";
+            }
+            std::string error;
+            void* p = resolver.Resolve(RefTarget::Asset, nullptr, std::remove_cv_t<A>::kKind, j, error);
+            v = static_cast<T>(static_cast<Asset*>(p));
+            return error;
+        } else if constexpr (IsRecord<T>::value) {
+            return LoadRecord(&v, T::StaticRecord(), j, resolver);
+        } else {
+            return LoadStruct(v, j);
+        }
+        return "";
+    }
+
+    static nlohmann::json Save(const T& v, RefNamer& namer) {
+        if constexpr (std::is_enum_v<T>) return static_cast<int>(v);
+        else if constexpr (std::is_arithmetic_v<T> || std::is_same_v<T, std::string>) return v;
+        else if constexpr (IsVector<T>::value) {
+            nlohmann::json a = nlohmann::json::array();
+            for (const auto& e : v) a.push_back(ValueOps<typename IsVector<T>::Element>::Save(e, namer));
+            return a;
+        } else if constexpr (IsRef<T>::value) {
+            using C = typename IsRef<T>::Target;
+            if constexpr (std::is_same_v<C, SceneObject>) return namer.Name(RefTarget::SceneObject, v.get());
+            else return namer.Name(RefTarget::Component, v.get());
+        } else if constexpr (IsAssetPtr<T>) {
+            return namer.Name(RefTarget::Asset, static_cast<const Asset*>(v));
+        } else if constexpr (IsRecord<T>::value) {
+            return SaveRecord(&v, T::StaticRecord(), namer);
+        } else {
+            return SaveStruct(v);
+        }
+    }
+};
+
+
+// Accessor for a value reached through a getter of the owner (a member or a class-wide variable).
+// The getter maps the owner pointer (a Component* for component fields, the record itself for
+// record fields) to the value.
+template <class T, class Getter>
+class FieldAccessorImpl final : public FieldAccessor {
+public:
+    explicit FieldAccessorImpl(Getter getter) : getter_(getter) {}
+    T& Val(void* owner) const { return getter_(owner); }
+    const T& Val(const void* owner) const { return getter_(const_cast<void*>(owner)); }
+
+    double GetNumber(const void* o) const override { return ValueOps<T>::Number(Val(o)); }
+    bool IsStringEmpty(const void* o) const override {
+        if constexpr (std::is_same_v<T, std::string>) return Val(o).empty();
+        else return false;
+    }
+    bool IsReferenceEmpty(const void* o) const override { return ValueOps<T>::IsEmptyReference(Val(o)); }
+    size_t ArraySize(const void* o) const override {
+        if constexpr (IsVector<T>::value) return Val(o).size();
+        else return 0;
+    }
+    size_t CountEmptyElements(const void* o) const override {
+        if constexpr (IsVector<T>::value) {
+            size_t n = 0;
+            for (const auto& e : Val(o))
+                if (ValueOps<typename IsVector<T>::Element>::IsEmptyReference(e)) ++n;
+            return n;
+        } else {
+            return 0;
+        }
+    }
+    std::vector<Component*> LiveComponents(const void* o) const override {
+        std::vector<Component*> out;
+        ValueOps<T>::CollectLive(Val(o), out);
+        return out;
+    }
+    void SetComponent(void* o, Component* c) const override { ValueOps<T>::SetComponent(Val(o), c); }
+    void SetComponentArray(void* o, const std::vector<Component*>& cs) const override {
+        if constexpr (IsVector<T>::value) {
+            using E = typename IsVector<T>::Element;
+            T fresh(cs.size());
+            for (size_t i = 0; i < cs.size(); ++i) ValueOps<E>::SetComponent(fresh[i], cs[i]);
+            Val(o) = std::move(fresh);
+        }
+    }
+    void Copy(void* dst, const void* src) const override { ValueOps<T>::Copy(Val(dst), Val(src)); }
+    void Remap(void* o, const RemapFn& remap) const override { ValueOps<T>::Remap(Val(o), remap); }
+    std::string Load(void* o, const nlohmann::json& j, RefResolver& r) const override {
+        return ValueOps<T>::Load(Val(o), j, r);
+    }
+    nlohmann::json Save(const void* o, RefNamer& n) const override { return ValueOps<T>::Save(Val(o), n); }
+
+private:
+    Getter getter_;
+};
+
+template <class T, class Getter>
+FieldInfo MakeField(const std::string& name, Getter getter, bool isStatic) {
+    FieldInfo f;
+    f.name = name;
+    f.isStatic = isStatic;
+    ValueOps<T>::Describe(f);
+    f.accessor = std::make_shared<FieldAccessorImpl<T, Getter>>(getter);
+    return f;
+}
+
+}  // namespace detail
+}  // namespace bs

@@ -1,0 +1,69 @@
+#include "engine/core/handle.h"
+
+#include <cassert>
+#include <vector>
+
+namespace bs {
+
+namespace {
+struct Slot {
+    EngineObject* object = nullptr;
+    uint32_t generation = 1;
+    bool live = false;
+};
+std::vector<Slot>& Slots() {
+    static std::vector<Slot> slots(1);  // slot 0 is the empty handle
+    return slots;
+}
+std::vector<uint32_t>& FreeSlots() {
+    static std::vector<uint32_t> free;
+    return free;
+}
+}  // namespace
+
+namespace Handles {
+uint32_t Register(EngineObject* object) {
+    auto& slots = Slots();
+    uint32_t index;
+    if (!FreeSlots().empty()) {
+        index = FreeSlots().back();
+        FreeSlots().pop_back();
+    } else {
+        index = static_cast<uint32_t>(slots.size());
+        slots.emplace_back();
+    }
+    slots[index].object = object;
+    slots[index].live = true;
+    return index;
+}
+
+void Kill(uint32_t slot) {
+    auto& s = Slots()[slot];
+    if (!s.live) return;
+    s.live = false;
+    ++s.generation;
+}
+
+void Release(uint32_t slot) {
+    auto& s = Slots()[slot];
+    if (s.live) ++s.generation;
+    s.live = false;
+    s.object = nullptr;
+    FreeSlots().push_back(slot);
+}
+
+EngineObject* Get(uint32_t slot, uint32_t generation) {
+    const auto& slots = Slots();
+    if (slot == 0 || slot >= slots.size()) return nullptr;
+    const auto& s = slots[slot];
+    return (s.live && s.generation == generation) ? s.object : nullptr;
+}
+
+uint32_t Generation(uint32_t slot) { return Slots()[slot].generation; }
+}  // namespace Handles
+
+EngineObject::EngineObject() : slot_(Handles::Register(this)), generation_(Handles::Generation(slot_)) {}
+
+EngineObject::~EngineObject() { Handles::Release(slot_); }
+
+}  // namespace bs

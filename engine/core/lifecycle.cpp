@@ -1,0 +1,157 @@
+#include "engine/core/lifecycle.h"
+
+#include <algorithm>
+
+#include "engine/core/component.h"
+#include "engine/core/routine.h"
+#include "engine/core/scene.h"
+
+namespace bs {
+namespace Lifecycle {
+
+namespace {
+std::vector<SceneObject*> pendingObjects;
+std::vector<Component*> pendingComponents;
+
+void AwakenObject(SceneObject* o) {
+    if (!o->ActiveInHierarchy() || o->IsBeingDestroyed() || o->IsTemplate()) return;
+    // Index loop: Awake may add components.
+    for (size_t i = 0; i < o->Components().size(); ++i) {
+        Component* c = o->Components()[i].get();
+        if (!c->IsLive()) continue;
+        if (!c->awakeCalled) {
+            c->awakeCalled = true;
+            c->Awake();
+        }
+        if (c->IsLive() && c->Enabled() && !c->enableCalled && o->ActiveInHierarchy()) {
+            c->enableCalled = true;
+            c->OnEnable();
+        }
+    }
+}
+
+void CollectTree(SceneObject* root, std::vector<SceneObject*>& out) {
+    out.push_back(root);
+    for (auto* c : root->Children()) CollectTree(c, out);
+}
+}  // namespace
+
+void Awaken(SceneObject* root) {
+    std::vector<SceneObject*> tree;
+    CollectTree(root, tree);
+    for (auto* o : tree)
+        if (o->IsLive()) AwakenObject(o);
+}
+
+void EnableComponentIfNeeded(Component* c) {
+    SceneObject* o = c->GetSceneObject();
+    if (!o || !o->ActiveInHierarchy() || !c->IsLive()) return;
+    if (!c->awakeCalled) {
+        c->awakeCalled = true;
+        c->Awake();
+    }
+    if (c->Enabled() && !c->enableCalled && c->IsLive()) {
+        c->enableCalled = true;
+        c->OnEnable();
+    }
+}
+
+void DisableComponent(Component* c) {
+    if (!c->enableCalled) return;
+    c->enableCalled = false;
+    c->OnDisable();
+}
+
+void RefreshEnabled(SceneObject* root) {
+    std::vector<SceneObject*> tree;
+    CollectTree(root, tree);
+    for (auto* o : tree) {
+        if (o->ActiveInHierarchy()) {
+            AwakenObject(o);
+        } else {
+            for (auto& c : o->Components()) {
+                // Deactivation stops the component's routines, as destruction does.
+                Routines::StopAll(c.get());
+                DisableComponent(c.get());
+            }
+        }
+    }
+}
+
+void RequestDestroy(SceneObject* object) {
+    object->MarkDestroyedRecursive();
+    pendingObjects.push_back(object);
+}
+
+void RequestDestroy(Component* component) {
+    Routines::StopAll(component);
+    component->destroyPending = true;
+    Handles::Kill(component->HandleSlot());
+    pendingComponents.push_back(component);
+}
+
+namespace {
+void FinishComponent(Component* c) {
+    DisableComponent(c);
+    if (c->awakeCalled) c->OnDestroy();
+}
+
+void FinishTree(SceneObject* o) {
+    for (auto& c : o->Components()) FinishComponent(c.get());
+    for (auto* child : o->Children()) FinishTree(child);
+}
+
+void EraseTree(SceneObject* root) {
+    std::vector<SceneObject*> tree;
+    CollectTree(root, tree);
+    root->DetachFromParent();
+    for (Scene* scene : {&SceneManager::ActiveScene(), &SceneManager::PersistentScene()}) {
+        auto& objects = scene->Objects();
+        objects.erase(std::remove_if(objects.begin(), objects.end(),
+                                     [&tree](const std::unique_ptr<SceneObject>& p) {
+                                         return std::find(tree.begin(), tree.end(), p.get()) != tree.end();
+                                     }),
+                      objects.end());
+    }
+}
+}  // namespace
+
+void FlushDestroyed() {
+    // Callbacks may destroy more; loop until nothing is pending.
+    while (!pendingObjects.empty() || !pendingComponents.empty()) {
+        auto components = std::move(pendingComponents);
+        pendingComponents.clear();
+        for (Component* c : components) {
+            // Skip components whose whole object is going anyway.
+            SceneObject* owner = c->GetSceneObject();
+            if (owner && owner->IsBeingDestroyed()) continue;
+            FinishComponent(c);
+            if (owner) owner->RemoveDeadComponents();
+        }
+        auto objects = std::move(pendingObjects);
+        pendingObjects.clear();
+        for (SceneObject* o : objects) FinishTree(o);
+        for (SceneObject* o : objects) EraseTree(o);
+    }
+}
+
+void DestroyAll(Scene& scene) {
+    auto& objects = scene.Objects();
+    for (auto& o : objects)
+        if (!o->IsBeingDestroyed()) o->MarkDestroyedRecursive();
+    for (auto& o : objects)
+        for (auto& c : o->Components()) FinishComponent(c.get());
+    // Pending requests may point into this scene.
+    auto inScene = [&objects](SceneObject* p) {
+        return std::any_of(objects.begin(), objects.end(), [p](const auto& q) { return q.get() == p; });
+    };
+    pendingObjects.erase(std::remove_if(pendingObjects.begin(), pendingObjects.end(), inScene), pendingObjects.end());
+    pendingComponents.erase(std::remove_if(pendingComponents.begin(), pendingComponents.end(),
+                                           [&](Component* c) { return inScene(c->GetSceneObject()); }),
+                            pendingComponents.end());
+    for (auto& o : objects) o->DetachFromParent();
+    objects.clear();
+}
+
+}  // namespace Lifecycle
+}  // namespace bs

@@ -1,0 +1,68 @@
+#include "engine/core/log.h"
+
+#include <cstdio>
+
+namespace bs {
+
+namespace {
+Log::Sink& CurrentSink() {
+    static Log::Sink sink;
+    return sink;
+}
+int errorCount = 0;
+const char* Prefix(LogLevel level) {
+    switch (level) {
+        case LogLevel::Info: return "info: ";
+        case LogLevel::Warning: return "warning: ";
+        case LogLevel::Error: return "error: ";
+    }
+    return "";
+}
+}  // namespace
+
+namespace Log {
+void Write(LogLevel level, std::string_view text) {
+    if (level == LogLevel::Error) ++errorCount;
+    if (auto& sink = CurrentSink()) {
+        sink(level, text);
+        return;
+    }
+    std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(text.size()), text.data());
+}
+void Info(std::string_view text) { Write(LogLevel::Info, text); }
+void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
+void Error(std::string_view text) { Write(LogLevel::Error, text); }
+Sink SetSink(Sink sink) {
+    Sink previous = std::move(CurrentSink());
+    CurrentSink() = std::move(sink);
+    return previous;
+}
+int ErrorCount() { return errorCount; }
+}  // namespace Log
+
+LogCapture::LogCapture() {
+    previous_ = Log::SetSink([this](LogLevel level, std::string_view text) {
+        lines_.push_back({level, std::string(text)});
+    });
+}
+
+LogCapture::~LogCapture() { Log::SetSink(std::move(previous_)); }
+
+static std::vector<std::string> Filter(const std::vector<LogLine>& lines, LogLevel level) {
+    std::vector<std::string> out;
+    for (const auto& l : lines)
+        if (l.level == level) out.push_back(l.text);
+    return out;
+}
+
+std::vector<std::string> LogCapture::Errors() const { return Filter(lines_, LogLevel::Error); }
+std::vector<std::string> LogCapture::Infos() const { return Filter(lines_, LogLevel::Info); }
+std::vector<std::string> LogCapture::Warnings() const { return Filter(lines_, LogLevel::Warning); }
+
+bool LogCapture::Contains(LogLevel level, std::string_view fragment) const {
+    for (const auto& l : lines_)
+        if (l.level == level && l.text.find(fragment) != std::string::npos) return true;
+    return false;
+}
+
+}  // namespace bs

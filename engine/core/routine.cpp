@@ -1,0 +1,186 @@
+#include "engine/core/routine.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/time.h"
+
+namespace bs {
+
+// One started routine: its outermost coroutine and what it waits for.
+struct RoutineState {
+    uint64_t id = 0;
+    Component* owner = nullptr;
+    uint32_t ownerSlot = 0, ownerGeneration = 0;
+    Routine::Handle top;                // the coroutine started by Routines::Start
+    std::coroutine_handle<> resumePoint;  // the innermost suspended coroutine
+    double wakeTime = 0;
+    bool waitingNextFrame = false;
+    uint64_t suspendedInFrame = 0;
+    bool finished = false;
+    bool cancelled = false;
+    bool running = false;
+};
+
+namespace {
+std::vector<std::unique_ptr<RoutineState>> states;
+std::vector<std::unique_ptr<RoutineState>> spare;  // reused so that steady frames allocate nothing
+RoutineState* current = nullptr;
+uint64_t nextId = 1;
+
+bool OwnerAlive(const RoutineState& s) {
+    return Handles::Get(s.ownerSlot, s.ownerGeneration) != nullptr;
+}
+
+void Run(RoutineState& s, std::coroutine_handle<> h) {
+    RoutineState* previous = current;
+    current = &s;
+    s.running = true;
+    h.resume();
+    s.running = false;
+    current = previous;
+    if (s.top.done()) s.finished = true;
+}
+
+void DestroyFrames(RoutineState& s) {
+    if (s.top) s.top.destroy();  // nested frames belong to their awaiting parents
+    s.top = {};
+    s.resumePoint = {};
+}
+
+void Sweep() {
+    for (size_t i = 0; i < states.size();) {
+        RoutineState& s = *states[i];
+        if (!s.running && (s.finished || s.cancelled)) {
+            DestroyFrames(s);
+            spare.push_back(std::move(states[i]));
+            states[i] = std::move(states.back());
+            states.pop_back();
+        } else {
+            ++i;
+        }
+    }
+}
+}  // namespace
+
+std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(Handle h) noexcept {
+    auto& p = h.promise();
+    if (p.continuation) {
+        if (p.root) p.root->resumePoint = p.continuation;
+        return p.continuation;
+    }
+    return std::noop_coroutine();
+}
+
+std::coroutine_handle<> Routine::await_suspend(std::coroutine_handle<> awaiting) noexcept {
+    auto& p = handle_.promise();
+    p.continuation = awaiting;
+    p.root = current;
+    if (current) current->resumePoint = handle_;
+    return handle_;
+}
+
+RoutineState* Routine::Current() { return current; }
+
+void WaitForSeconds::await_suspend(std::coroutine_handle<> h) const noexcept {
+    if (!current) return;
+    current->resumePoint = h;
+    current->wakeTime = Time::time() + seconds;
+    current->waitingNextFrame = false;
+    current->suspendedInFrame = Time::frameCount();
+}
+
+void NextFrame::await_suspend(std::coroutine_handle<> h) const noexcept {
+    if (!current) return;
+    current->resumePoint = h;
+    current->waitingNextFrame = true;
+    current->suspendedInFrame = Time::frameCount();
+}
+
+namespace Routines {
+
+RoutineId Start(Component* owner, Routine routine) {
+    if (!routine.Valid() || !owner || !owner->IsLive()) return {};
+    std::unique_ptr<RoutineState> state;
+    if (!spare.empty()) {
+        state = std::move(spare.back());
+        spare.pop_back();
+        *state = RoutineState{};
+    } else {
+        state = std::make_unique<RoutineState>();
+    }
+    RoutineState& s = *state;
+    s.id = nextId++;
+    s.owner = owner;
+    s.ownerSlot = owner->HandleSlot();
+    s.ownerGeneration = owner->HandleGeneration();
+    s.top = routine.Release();
+    s.top.promise().root = &s;
+    s.resumePoint = s.top;
+    states.push_back(std::move(state));
+    // The routine runs at once up to its first wait, like a call.
+    Run(s, s.resumePoint);
+    const RoutineId id{s.id};
+    Sweep();
+    return id;
+}
+
+void Stop(RoutineId id) {
+    for (auto& s : states)
+        if (s->id == id.value) s->cancelled = true;
+    Sweep();
+}
+
+void StopAll(const Component* owner) {
+    bool any = false;
+    for (auto& s : states)
+        if (s->owner == owner) {
+            s->cancelled = true;
+            any = true;
+        }
+    if (any) Sweep();
+}
+
+void ResumeDue(double now) {
+    const uint64_t frame = Time::frameCount();
+    // Routines started while resuming wait for the next call; index loop over a growing list.
+    const size_t count = states.size();
+    for (size_t i = 0; i < count && i < states.size(); ++i) {
+        RoutineState& s = *states[i];
+        if (s.finished || s.cancelled || s.running) continue;
+        if (!OwnerAlive(s)) {
+            s.cancelled = true;
+            continue;
+        }
+        if (s.suspendedInFrame == frame) continue;  // waited this very frame
+        const bool due = s.waitingNextFrame || now >= s.wakeTime;
+        if (!due) continue;
+        s.waitingNextFrame = false;
+        Run(s, s.resumePoint);
+    }
+    Sweep();
+}
+
+size_t RunningCount() {
+    size_t n = 0;
+    for (auto& s : states)
+        if (!s->finished && !s->cancelled) ++n;
+    return n;
+}
+
+size_t RunningCount(const Component* owner) {
+    size_t n = 0;
+    for (auto& s : states)
+        if (s->owner == owner && !s->finished && !s->cancelled) ++n;
+    return n;
+}
+
+void Clear() {
+    for (auto& s : states) DestroyFrames(*s);
+    states.clear();
+}
+
+}  // namespace Routines
+}  // namespace bs

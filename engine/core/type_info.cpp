@@ -1,0 +1,158 @@
+#include "engine/core/type_info.h"
+
+#include <map>
+
+#include "engine/core/component.h"
+
+namespace bs {
+
+bool TypeInfo::IsA(const TypeInfo& other) const {
+    for (const TypeInfo* t = this; t; t = t->base)
+        if (t == &other) return true;
+    return false;
+}
+
+bool TypeInfo::CanBeAddedInRuntimeInherited() const {
+    for (const TypeInfo* t = this; t; t = t->base)
+        if (t->canBeAddedInRuntime) return true;
+    return false;
+}
+
+const FieldInfo* TypeInfo::FindField(const std::string& fieldName) const {
+    for (const TypeInfo* t = this; t; t = t->base)
+        for (const auto& f : t->fields)
+            if (f.name == fieldName) return &f;
+    return nullptr;
+}
+
+namespace {
+std::map<std::string, const TypeInfo*>& Types() {
+    static std::map<std::string, const TypeInfo*> types;
+    return types;
+}
+}  // namespace
+
+namespace TypeRegistry {
+void Register(const TypeInfo& type) { Types()[type.name] = &type; }
+const TypeInfo* Find(const std::string& name) {
+    auto it = Types().find(name);
+    return it == Types().end() ? nullptr : it->second;
+}
+std::vector<const TypeInfo*> All() {
+    std::vector<const TypeInfo*> out;
+    for (const auto& [name, type] : Types()) out.push_back(type);
+    return out;
+}
+}  // namespace TypeRegistry
+
+namespace detail {
+
+std::string JsonTypeName(const nlohmann::json& v) {
+    switch (v.type()) {
+        case nlohmann::json::value_t::null: return "null";
+        case nlohmann::json::value_t::boolean: return "a bool";
+        case nlohmann::json::value_t::number_integer:
+        case nlohmann::json::value_t::number_unsigned: return "a whole number";
+        case nlohmann::json::value_t::number_float: return "a number";
+        case nlohmann::json::value_t::string: return "a text";
+        case nlohmann::json::value_t::array: return "an array";
+        case nlohmann::json::value_t::object: return "an object";
+        default: return "an unknown value";
+    }
+}
+
+EngineObject* AsEngineObject(Component* c) { return c; }
+EngineObject* AsEngineObject(SceneObject* o) { return o; }
+Component* AsComponent(EngineObject* o) { return dynamic_cast<Component*>(o); }
+SceneObject* AsSceneObject(EngineObject* o) { return dynamic_cast<SceneObject*>(o); }
+
+std::string LoadRecord(void* owner, const RecordType& record, const nlohmann::json& value, RefResolver& resolver) {
+    if (!value.is_object()) return "expected an object, found " + JsonTypeName(value);
+    std::string errors;
+    for (auto it = value.begin(); it != value.end(); ++it) {
+        const FieldInfo* field = nullptr;
+        for (const auto& f : record.fields)
+            if (f.name == it.key()) field = &f;
+        std::string e;
+        if (!field) e = "unknown field '" + it.key() + "' of " + record.name;
+        else {
+            e = field->accessor->Load(owner, it.value(), resolver);
+            if (!e.empty()) e = it.key() + ": " + e;
+        }
+        if (!e.empty()) errors += (errors.empty() ? "" : "; ") + e;
+    }
+    return errors;
+}
+
+nlohmann::json SaveRecord(const void* owner, const RecordType& record, RefNamer& namer) {
+    nlohmann::json j = nlohmann::json::object();
+    for (const auto& f : record.fields) j[f.name] = f.accessor->Save(owner, namer);
+    return j;
+}
+
+void CopyRecord(void* dst, const void* src, const RecordType& record) {
+    for (const auto& f : record.fields) f.accessor->Copy(dst, src);
+}
+
+void RemapRecord(void* owner, const RecordType& record, const RemapFn& remap) {
+    for (const auto& f : record.fields) f.accessor->Remap(owner, remap);
+}
+
+namespace {
+std::string LoadFloats(const nlohmann::json& j, float* out, size_t minCount, size_t maxCount) {
+    if (!j.is_array() || j.size() < minCount || j.size() > maxCount)
+        return "expected an array of " + std::to_string(minCount) +
+               (maxCount != minCount ? " to " + std::to_string(maxCount) : "") + " numbers, found " + JsonTypeName(j);
+    for (size_t i = 0; i < j.size(); ++i) {
+        if (!j[i].is_number()) return "expected numbers, found " + JsonTypeName(j[i]);
+        out[i] = j[i].get<float>();
+    }
+    return "";
+}
+}  // namespace
+
+std::string LoadStruct(Vec2& v, const nlohmann::json& j) {
+    float f[2] = {v.x, v.y};
+    auto e = LoadFloats(j, f, 2, 2);
+    if (e.empty()) v = {f[0], f[1]};
+    return e;
+}
+std::string LoadStruct(Vec3& v, const nlohmann::json& j) {
+    float f[3] = {v.x, v.y, 0};
+    auto e = LoadFloats(j, f, 2, 3);
+    if (e.empty()) v = {f[0], f[1], j.size() == 3 ? f[2] : 0.0f};
+    return e;
+}
+std::string LoadStruct(Color& v, const nlohmann::json& j) {
+    if (j.is_string()) {
+        // "#rrggbb" or "#rrggbbaa"
+        const auto s = j.get<std::string>();
+        if ((s.size() == 7 || s.size() == 9) && s[0] == '#') {
+            try {
+                const unsigned long value = std::stoul(s.substr(1), nullptr, 16);
+                if (s.size() == 7) v = Color::Hex(static_cast<uint32_t>(value));
+                else v = Color::Hex(static_cast<uint32_t>(value >> 8), (value & 0xff) / 255.0f);
+                return "";
+            } catch (...) {
+            }
+        }
+        return "expected a colour like \"#ff9a3c\", found \"" + s + "\"";
+    }
+    float f[4] = {v.r, v.g, v.b, 1};
+    auto e = LoadFloats(j, f, 3, 4);
+    if (e.empty()) v = {f[0], f[1], f[2], j.size() == 4 ? f[3] : 1.0f};
+    return e;
+}
+std::string LoadStruct(Rect& v, const nlohmann::json& j) {
+    float f[4] = {};
+    auto e = LoadFloats(j, f, 4, 4);
+    if (e.empty()) v = {f[0], f[1], f[2], f[3]};
+    return e;
+}
+nlohmann::json SaveStruct(const Vec2& v) { return {v.x, v.y}; }
+nlohmann::json SaveStruct(const Vec3& v) { return {v.x, v.y, v.z}; }
+nlohmann::json SaveStruct(const Color& v) { return {v.r, v.g, v.b, v.a}; }
+nlohmann::json SaveStruct(const Rect& v) { return {v.x, v.y, v.width, v.height}; }
+
+}  // namespace detail
+}  // namespace bs

@@ -1,0 +1,175 @@
+#include "engine/input/input.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+namespace bs {
+
+Key KeyFromName(std::string_view name) {
+    std::string n(name);
+    std::transform(n.begin(), n.end(), n.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (n == "escape" || n == "esc") return Key::Escape;
+    if (n == "back") return Key::Back;
+    if (n == "f11") return Key::F11;
+    if (n == "space") return Key::Space;
+    if (n == "enter" || n == "return") return Key::Enter;
+    if (n == "left") return Key::Left;
+    if (n == "right") return Key::Right;
+    if (n == "up") return Key::Up;
+    if (n == "down") return Key::Down;
+    if (n.size() == 1 && n[0] >= 'a' && n[0] <= 'z') return static_cast<Key>(static_cast<int>(Key::A) + (n[0] - 'a'));
+    return Key::None;
+}
+
+namespace Input {
+
+namespace {
+struct State {
+    std::vector<Touch> touches;
+    std::vector<InputEvent> deferred;  // releases held back to the next frame
+    std::vector<InputEvent> applied;
+    bool mouseDown = false, mouseHeld = false, mouseUp = false;
+    Vec2 mouse;  // top-left origin
+    float screenHeight = 0;
+    std::vector<Key> keys;
+};
+State& S() {
+    static State s = [] {
+        State st;
+        st.touches.reserve(10);
+        st.deferred.reserve(16);
+        st.applied.reserve(64);
+        st.keys.reserve(16);
+        return st;
+    }();
+    return s;
+}
+
+Vec2 Flip(Vec2 p) { return {p.x, S().screenHeight - p.y}; }
+
+Touch* FindTouch(int finger) {
+    for (auto& t : S().touches)
+        if (t.fingerId == finger) return &t;
+    return nullptr;
+}
+
+// Applies one event; returns false when it has to wait for the next frame.
+bool Apply(const InputEvent& e) {
+    State& s = S();
+    switch (e.type) {
+        case InputEvent::Type::MouseDown:
+            if (s.mouseUp) return false;
+            s.mouseDown = true;
+            s.mouseHeld = true;
+            s.mouse = e.position;
+            return true;
+        case InputEvent::Type::MouseUp:
+            if (s.mouseDown) return false;  // pressed this very frame: release next frame
+            if (!s.mouseHeld) return true;
+            s.mouseHeld = false;
+            s.mouseUp = true;
+            s.mouse = e.position;
+            return true;
+        case InputEvent::Type::MouseMove:
+            if (s.mouseUp) return false;
+            s.mouse = e.position;
+            return true;
+        case InputEvent::Type::TouchDown: {
+            if (FindTouch(e.finger)) return false;
+            Touch t;
+            t.fingerId = e.finger;
+            t.position = Flip(e.position);
+            t.phase = TouchPhase::Began;
+            s.touches.push_back(t);
+            return true;
+        }
+        case InputEvent::Type::TouchMove: {
+            Touch* t = FindTouch(e.finger);
+            if (!t) return true;
+            if (t->phase == TouchPhase::Ended || t->phase == TouchPhase::Canceled) return false;
+            const Vec2 p = Flip(e.position);
+            t->deltaPosition = t->deltaPosition + (p - t->position);
+            t->position = p;
+            if (t->phase != TouchPhase::Began) t->phase = TouchPhase::Moved;
+            return true;
+        }
+        case InputEvent::Type::TouchUp:
+        case InputEvent::Type::TouchCancel: {
+            Touch* t = FindTouch(e.finger);
+            if (!t) return true;
+            if (t->phase == TouchPhase::Began) return false;
+            t->position = Flip(e.position);
+            t->phase = e.type == InputEvent::Type::TouchUp ? TouchPhase::Ended : TouchPhase::Canceled;
+            return true;
+        }
+        case InputEvent::Type::KeyDown:
+            s.keys.push_back(e.key);
+            return true;
+    }
+    return true;
+}
+}  // namespace
+
+void BeginFrame(const std::vector<InputEvent>& events, Vec2 screenSize) {
+    State& s = S();
+    s.screenHeight = screenSize.y;
+    // Touches that ended last frame are gone; the others are stationary until they move.
+    s.touches.erase(std::remove_if(s.touches.begin(), s.touches.end(),
+                                   [](const Touch& t) {
+                                       return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+                                   }),
+                    s.touches.end());
+    for (auto& t : s.touches) {
+        t.phase = TouchPhase::Stationary;
+        t.deltaPosition = {};
+    }
+    s.mouseDown = s.mouseUp = false;
+    s.keys.clear();
+    s.applied.clear();
+
+    // Events held back last frame come first; once one waits, everything after it waits too,
+    // so the order of events is kept.
+    static std::vector<InputEvent> queue;
+    queue.clear();
+    queue.insert(queue.end(), s.deferred.begin(), s.deferred.end());
+    queue.insert(queue.end(), events.begin(), events.end());
+    s.deferred.clear();
+    bool waiting = false;
+    for (const auto& e : queue) {
+        if (!waiting && Apply(e)) s.applied.push_back(e);
+        else {
+            waiting = true;
+            s.deferred.push_back(e);
+        }
+    }
+}
+
+const std::vector<InputEvent>& FrameEvents() { return S().applied; }
+
+int TouchCount() { return static_cast<int>(S().touches.size()); }
+const Touch& GetTouch(int index) { return S().touches.at(static_cast<size_t>(index)); }
+bool GetMouseButtonDown(int button) { return button == 0 && S().mouseDown; }
+bool GetMouseButton(int button) { return button == 0 && S().mouseHeld; }
+bool GetMouseButtonUp(int button) { return button == 0 && S().mouseUp; }
+Vec3 MousePosition() {
+    const Vec2 p = Flip(S().mouse);
+    return {p.x, p.y, 0};
+}
+bool GetKeyDown(Key key) {
+    const auto& k = S().keys;
+    return std::find(k.begin(), k.end(), key) != k.end();
+}
+
+void Reset() {
+    State& s = S();
+    s.touches.clear();
+    s.deferred.clear();
+    s.applied.clear();
+    s.keys.clear();
+    s.mouseDown = s.mouseHeld = s.mouseUp = false;
+    s.mouse = {};
+}
+
+}  // namespace Input
+}  // namespace bs

@@ -1,0 +1,54 @@
+// What the game needs of the device: the running platform, the application identifier,
+// quitting, opening an address with the system's handler, the data and cache folders, the
+// display's resolutions and full screen, keeping the screen awake, and the system locales.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace bs {
+
+enum class RuntimePlatform { LinuxPlayer, WindowsPlayer, OSXPlayer, Android, IPhonePlayer, WebGL };
+
+struct Resolution {
+    int width = 0, height = 0;
+    bool operator==(const Resolution&) const = default;
+};
+
+class IPlatform {
+public:
+    virtual ~IPlatform() = default;
+    virtual RuntimePlatform GetPlatform() const = 0;
+    virtual std::string ApplicationIdentifier() const = 0;
+    virtual void Quit() = 0;
+    virtual bool QuitRequested() const = 0;
+    // Hands the address to the system's handler (never through a shell).
+    virtual bool OpenURL(const std::string& url) = 0;
+    virtual std::string PersistentDataPath() const = 0;  // no trailing separator
+    virtual std::string TemporaryCachePath() const = 0;
+    // Full-screen resolutions of the display, smallest first.
+    virtual std::vector<Resolution> DisplayResolutions() const = 0;
+    virtual void SetResolution(int width, int height, bool fullScreen) = 0;
+    virtual bool IsFullScreen() const = 0;
+    virtual void SetScreenSleepDisabled(bool disabled) = 0;
+    // The user's preferred locales, best first, e.g. "de_DE", "pt_BR", "zh_TW".
+    virtual std::vector<std::string> PreferredLocales() const = 0;
+};
+
+namespace Platform {
+IPlatform& Get();
+void Set(IPlatform* platform);
+bool IsDesktop();  // Linux, Windows or macOS player
+}  // namespace Platform
+
+// The screen in pixels, as of the current frame.
+namespace Screen {
+int Width();
+int Height();
+void SetSize(int width, int height);  // engine: from the renderer each frame
+// Pixels per unit of the 480 x 320 reference screen: the short side governs on screens wider
+// than 3:2, the long side otherwise, so the reference area always fits.
+float ReferenceScale(int width, int height);
+}  // namespace Screen
+
+}  // namespace bs

@@ -1,0 +1,50 @@
+#include "engine/render/kit_sprite.h"
+
+#include <algorithm>
+
+namespace bs {
+
+BS_REGISTER_COMPONENT(KitSprite);
+void KitSprite::DescribeFields(TypeBuilder<KitSprite>& t) {
+    t.Field("collection", &KitSprite::collection);
+    t.Field("sprite", &KitSprite::sprite);
+    t.Field("scale", &KitSprite::scale);
+    t.Field("color", &KitSprite::color);
+    t.Field("flipX", &KitSprite::flipX);
+    t.Field("flipY", &KitSprite::flipY);
+}
+
+void KitSprite::Awake() { SpriteIndex(); }
+
+int KitSprite::SpriteIndex() const {
+    if (cachedIndex_ == -2 || cachedFor_ != collection || cachedName_ != sprite) {
+        cachedFor_ = collection;
+        cachedName_ = sprite;
+        cachedIndex_ = collection ? collection->Find(sprite) : -1;
+    }
+    return cachedIndex_;
+}
+
+void KitSprite::SetSprite(SpriteCollection* newCollection, const std::string& name) {
+    collection = newCollection;
+    sprite = name;
+    SpriteIndex();
+}
+
+Bounds KitSprite::LocalBounds() const {
+    const int index = SpriteIndex();
+    Vec2 size{1, 1};
+    if (collection && index >= 0) size = collection->sprites[static_cast<size_t>(index)].size;
+    return {{0, 0, 0}, {size.x * scale.x * 0.5f, size.y * scale.y * 0.5f, 0}};
+}
+
+Bounds KitSprite::WorldBounds() const {
+    const Bounds local = LocalBounds();
+    const Mat4 m = GetSceneObject()->LocalToWorld();
+    const Vec3 e = local.extents;
+    Bounds b{m.MultiplyPoint({-e.x, -e.y, 0}), {}};
+    for (Vec3 corner : {Vec3{e.x, -e.y, 0}, Vec3{e.x, e.y, 0}, Vec3{-e.x, e.y, 0}}) b.Encapsulate(m.MultiplyPoint(corner));
+    return b;
+}
+
+}  // namespace bs

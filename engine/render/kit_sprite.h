@@ -1,0 +1,38 @@
+// A sprite of a sprite collection, drawn by the scene's camera back to front by z. It has a
+// local scale of its own (on top of the object's), a colour, flips, and bounds in its own
+// coordinates (centred on the object).
+#pragma once
+
+#include <string>
+
+#include "engine/core/component.h"
+
+namespace bs {
+
+class KitSprite : public Component {
+    BS_COMPONENT(KitSprite, Component)
+public:
+    SpriteCollection* collection = nullptr;
+    std::string sprite;     // name within the collection
+    Vec2 scale{1, 1};       // the sprite's own scale
+    Color color;
+    bool flipX = false;
+    bool flipY = false;
+
+    // Centre and extents in the sprite's own coordinates (before the object's transform).
+    Bounds LocalBounds() const;
+    // Axis-aligned box in world space around the transformed sprite.
+    Bounds WorldBounds() const;
+    // Index in the collection (-1 when the name is not in it).
+    int SpriteIndex() const;
+    void SetSprite(SpriteCollection* newCollection, const std::string& name);
+
+    void Awake() override;
+
+private:
+    mutable int cachedIndex_ = -2;  // -2: not looked up
+    mutable const SpriteCollection* cachedFor_ = nullptr;
+    mutable std::string cachedName_;
+};
+
+}  // namespace bs

@@ -1,0 +1,207 @@
+#include "engine/runtime/engine.h"
+
+#include <algorithm>
+
+#include "engine/audio/audio_backend.h"
+#include "engine/core/component.h"
+#include "engine/core/lifecycle.h"
+#include "engine/core/routine.h"
+#include "engine/core/scene.h"
+#include "engine/core/time.h"
+#include "engine/imgui/gui.h"
+#include "engine/platform/platform.h"
+#include "engine/platform/preferences.h"
+#include "engine/render/camera.h"
+#include "engine/render/kit_sprite.h"
+#include "engine/render/renderer.h"
+
+namespace bs {
+namespace Engine {
+
+namespace {
+struct SpriteItem {
+    float z;
+    uint32_t order;
+    SpriteDrawCmd cmd;
+};
+
+struct State {
+    Backends backends;
+    std::vector<InputEvent> events;
+    std::vector<Component*> gui;
+    std::vector<SpriteItem> sprites;
+    FrameHook hook = nullptr;
+    void* hookUser = nullptr;
+};
+State& S() {
+    static State s = [] {
+        State st;
+        st.events.reserve(64);
+        st.gui.reserve(256);
+        st.sprites.reserve(1024);
+        return st;
+    }();
+    return s;
+}
+
+// Visits every live component of the active objects of both scenes. Index loops: callbacks may
+// make or destroy objects; objects made now wait for the next frame.
+template <class Fn>
+void ForEachComponent(Fn&& fn) {
+    for (Scene* scene : {&SceneManager::ActiveScene(), &SceneManager::PersistentScene()}) {
+        auto& objects = scene->Objects();
+        const size_t count = objects.size();
+        for (size_t i = 0; i < count && i < objects.size(); ++i) {
+            SceneObject* o = objects[i].get();
+            if (o->IsBeingDestroyed() || !o->ActiveInHierarchy()) continue;
+            auto& comps = o->Components();
+            for (size_t k = 0; k < comps.size(); ++k) {
+                Component* c = comps[k].get();
+                if (c->Enabled() && c->awakeCalled && c->IsLive()) fn(c);
+            }
+        }
+    }
+}
+
+void RunGuiPasses() {
+    State& s = S();
+    s.gui.clear();
+    ForEachComponent([&](Component* c) {
+        if (c->startCalled && c->GetType().overridesGUI) s.gui.push_back(c);
+    });
+    // Front first (lower depth) for events; insertion sort keeps ties in order and allocates nothing.
+    auto sortBy = [&](auto less) {
+        for (size_t i = 1; i < s.gui.size(); ++i) {
+            Component* c = s.gui[i];
+            size_t j = i;
+            while (j > 0 && less(c, s.gui[j - 1])) {
+                s.gui[j] = s.gui[j - 1];
+                --j;
+            }
+            s.gui[j] = c;
+        }
+    };
+    sortBy([](Component* a, Component* b) { return a->guiDepth < b->guiDepth; });
+    for (const GuiEvent& e : GUI::FrameEvents()) GUI::RunPass(e, s.gui);
+    // Back first for the repaint, so that the front is drawn last.
+    std::reverse(s.gui.begin(), s.gui.end());
+    sortBy([](Component* a, Component* b) { return a->guiDepth > b->guiDepth; });
+    GuiEvent repaint;
+    repaint.type = GuiEventType::Repaint;
+    GUI::RunPass(repaint, s.gui);
+}
+
+void RenderScene(IRenderer& renderer) {
+    State& s = S();
+    Camera* camera = Camera::Main();
+    renderer.BeginFrame(camera ? camera->backgroundColor : Color::Hex(0x8fd3ff));
+    if (camera) {
+        s.sprites.clear();
+        const float h = static_cast<float>(Screen::Height());
+        uint32_t order = 0;
+        ForEachComponent([&](Component* c) {
+            if (!c->GetType().IsA(KitSprite::StaticType())) return;
+            auto* sprite = static_cast<KitSprite*>(c);
+            const Bounds local = sprite->LocalBounds();
+            const float ex = local.extents.x * (sprite->flipX ? -1.0f : 1.0f);
+            const float ey = local.extents.y * (sprite->flipY ? -1.0f : 1.0f);
+            const Mat4 m = sprite->GetSceneObject()->LocalToWorld();
+            SpriteItem item;
+            item.order = order++;
+            item.z = m.Translation().z;
+            item.cmd.collection = sprite->collection;
+            item.cmd.spriteIndex = sprite->SpriteIndex();
+            item.cmd.color = sprite->color;
+            const Vec3 corners[4] = {{-ex, ey, 0}, {ex, ey, 0}, {ex, -ey, 0}, {-ex, -ey, 0}};
+            for (int i = 0; i < 4; ++i) {
+                const Vec3 p = camera->WorldToScreenPoint(m.MultiplyPoint(corners[i]));
+                item.cmd.corners[i] = {p.x, h - p.y};
+            }
+            s.sprites.push_back(item);
+        });
+        // Far (larger z) first.
+        std::sort(s.sprites.begin(), s.sprites.end(), [](const SpriteItem& a, const SpriteItem& b) {
+            return a.z != b.z ? a.z > b.z : a.order < b.order;
+        });
+        for (const auto& item : s.sprites) renderer.DrawSprite(item.cmd);
+    }
+    GUI::Render(renderer);
+    renderer.EndFrame();
+}
+}  // namespace
+
+void Init(const Backends& backends) {
+    SceneManager::Clear();
+    Routines::Clear();
+    Input::Reset();
+    GUI::Reset();
+    Time::Reset();
+    S().backends = backends;
+    S().hook = nullptr;
+    Audio::SetBackend(backends.audio);
+    Platform::Set(backends.platform);
+    if (backends.renderer) {
+        const Vec2 size = backends.renderer->ScreenSize();
+        Screen::SetSize(static_cast<int>(size.x), static_cast<int>(size.y));
+    }
+}
+
+const Backends& Current() { return S().backends; }
+
+void SetAfterFrameHook(FrameHook hook, void* user) {
+    S().hook = hook;
+    S().hookUser = user;
+}
+
+bool RunFrame() {
+    State& s = S();
+    Backends& b = s.backends;
+    const Vec2 size = b.renderer->ScreenSize();
+    Screen::SetSize(static_cast<int>(size.x), static_cast<int>(size.y));
+    Time::BeginFrame(b.clock->Now());
+
+    // 1. Input.
+    s.events.clear();
+    if (b.input) b.input->Poll(s.events);
+    Input::BeginFrame(s.events, size);
+    GUI::BeginFrame(Input::FrameEvents());
+
+    // 2. Start where due, then Update.
+    ForEachComponent([](Component* c) {
+        if (!c->startCalled) {
+            c->startCalled = true;
+            c->Start();
+        }
+    });
+    ForEachComponent([](Component* c) {
+        if (c->startCalled && c->GetType().overridesUpdate) c->Update();
+    });
+    // 3. Timed routines.
+    Routines::ResumeDue(Time::time());
+    // 4. Late updates.
+    ForEachComponent([](Component* c) {
+        if (c->startCalled && c->GetType().overridesLateUpdate) c->LateUpdate();
+    });
+    // 5. GUI passes.
+    RunGuiPasses();
+    // 6. Scene, then GUI.
+    RenderScene(*b.renderer);
+    if (s.hook) s.hook(s.hookUser);
+    // 7. Destruction and scene switch at the frame boundary.
+    Lifecycle::FlushDestroyed();
+    SceneManager::CompletePendingLoad();
+    Prefs::SaveIfDirty();
+    b.clock->WaitForNextFrame();
+    return !(b.platform && b.platform->QuitRequested());
+}
+
+void Shutdown() {
+    SceneManager::Clear();
+    Routines::Clear();
+    Prefs::SaveIfDirty();
+    S().backends = {};
+    Audio::SetBackend(nullptr);
+}
+
+}  // namespace Engine
+}  // namespace bs

@@ -1,0 +1,52 @@
+// The engine loop. One frame: poll input; Start where due, then Update; resume timed routines;
+// LateUpdate; the GUI passes; draw the scene and then the GUI; destroy what was destroyed and
+// complete a scene load. Backends are handed in; the loop owns none of them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/input/input.h"
+
+namespace bs {
+
+class IRenderer;
+class IAudioBackend;
+class IPlatform;
+
+// Where input events and time come from.
+class IInputSource {
+public:
+    virtual ~IInputSource() = default;
+    virtual void Poll(std::vector<InputEvent>& out) = 0;
+};
+class IClock {
+public:
+    virtual ~IClock() = default;
+    virtual double Now() = 0;             // seconds
+    virtual void WaitForNextFrame() = 0;  // paces the loop (a virtual clock just advances)
+};
+
+struct Backends {
+    IRenderer* renderer = nullptr;
+    IInputSource* input = nullptr;
+    IAudioBackend* audio = nullptr;
+    IPlatform* platform = nullptr;
+    IClock* clock = nullptr;
+};
+
+namespace Engine {
+// Resets all engine state and takes the backends.
+void Init(const Backends& backends);
+// Runs one frame; false once the platform asked to quit.
+bool RunFrame();
+// Destroys every scene and forgets the backends.
+void Shutdown();
+const Backends& Current();
+// Called by the loop after each frame is drawn (scripts take screenshots here).
+using FrameHook = void (*)(void* user);
+void SetAfterFrameHook(FrameHook hook, void* user);
+}  // namespace Engine
+
+}  // namespace bs

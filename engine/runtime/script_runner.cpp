@@ -1,0 +1,234 @@
+#include "engine/runtime/script_runner.h"
+
+#include <cstdlib>
+#include <sstream>
+
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/core/time.h"
+#include "engine/platform/platform.h"
+#include "engine/render/renderer.h"
+
+namespace bs {
+
+namespace {
+bool IsCoordinate(const std::string& s) {
+    std::string v = s;
+    if (!v.empty() && v[0] == 'c') {
+        v = v.substr(1);
+        if (v.empty()) return true;
+    }
+    char* end = nullptr;
+    std::strtod(v.c_str(), &end);
+    return !v.empty() && end && *end == '\0';
+}
+
+bool IsNumber(const std::string& s, float& out) {
+    char* end = nullptr;
+    out = std::strtof(s.c_str(), &end);
+    return !s.empty() && end && *end == '\0';
+}
+
+constexpr int kMaxLoadFrames = 600;
+}  // namespace
+
+ScriptParseResult ParseScript(const std::string& text, const std::string& displayName) {
+    ScriptParseResult result;
+    std::istringstream in(text);
+    std::string line;
+    int number = 0;
+    auto fail = [&](const std::string& what) {
+        result.error = displayName + " line " + std::to_string(number) + ": " + what;
+        result.steps.clear();
+    };
+    while (std::getline(in, line)) {
+        ++number;
+        if (auto hash = line.find('#'); hash != std::string::npos) line = line.substr(0, hash);
+        std::istringstream words(line);
+        std::vector<std::string> w;
+        for (std::string s; words >> s;) w.push_back(s);
+        if (w.empty()) continue;
+        ScriptStep step{};
+        step.line = number;
+        const std::string& cmd = w[0];
+        auto need = [&](size_t n) {
+            if (w.size() != n + 1) {
+                fail("'" + cmd + "' takes " + std::to_string(n) + " value" + (n == 1 ? "" : "s"));
+                return false;
+            }
+            return true;
+        };
+        if (cmd == "wait") {
+            if (!need(1)) return result;
+            step.kind = ScriptStep::Kind::Wait;
+            if (!IsNumber(w[1], step.seconds) || step.seconds < 0) return fail("'wait' needs seconds, 0 or more"), result;
+        } else if (cmd == "tap") {
+            if (!need(2)) return result;
+            step.kind = ScriptStep::Kind::Tap;
+            for (int i = 0; i < 2; ++i) {
+                if (!IsCoordinate(w[1 + i])) return fail("'" + w[1 + i] + "' is not a coordinate"), result;
+                step.args[i] = w[1 + i];
+            }
+        } else if (cmd == "drag") {
+            if (!need(5)) return result;
+            step.kind = ScriptStep::Kind::Drag;
+            for (int i = 0; i < 4; ++i) {
+                if (!IsCoordinate(w[1 + i])) return fail("'" + w[1 + i] + "' is not a coordinate"), result;
+                step.args[i] = w[1 + i];
+            }
+            if (!IsNumber(w[5], step.seconds) || step.seconds < 0) return fail("'drag' needs a duration in seconds"), result;
+        } else if (cmd == "key") {
+            if (!need(1)) return result;
+            step.kind = ScriptStep::Kind::Key;
+            if (KeyFromName(w[1]) == Key::None) return fail("unknown key '" + w[1] + "'"), result;
+            step.text = w[1];
+        } else if (cmd == "screenshot") {
+            if (!need(1)) return result;
+            step.kind = ScriptStep::Kind::Screenshot;
+            step.text = w[1];
+        } else if (cmd == "scene" || cmd == "expect-scene") {
+            if (!need(1)) return result;
+            step.kind = cmd == "scene" ? ScriptStep::Kind::Scene : ScriptStep::Kind::ExpectScene;
+            step.text = w[1];
+        } else if (cmd == "quit") {
+            if (!need(0)) return result;
+            step.kind = ScriptStep::Kind::Quit;
+        } else {
+            return fail("unknown step '" + cmd + "'"), result;
+        }
+        result.steps.push_back(step);
+    }
+    return result;
+}
+
+ScriptRunner::ScriptRunner(std::vector<ScriptStep> steps, IInputSource* inner) : steps_(std::move(steps)), inner_(inner) {
+    if (steps_.empty()) finished_ = true;
+}
+
+float ScriptRunner::ToPixels(const std::string& value, float side, float scale) {
+    if (!value.empty() && value[0] == 'c') {
+        const float offset = value.size() > 1 ? std::strtof(value.c_str() + 1, nullptr) : 0.0f;
+        return side * 0.5f + offset * scale;
+    }
+    const float v = std::strtof(value.c_str(), nullptr);
+    const float px = v * scale;
+    return v < 0 ? side + px : px;
+}
+
+Vec2 ScriptRunner::Point(const std::string& x, const std::string& y) const {
+    const float w = static_cast<float>(Screen::Width()), h = static_cast<float>(Screen::Height());
+    const float s = Screen::ReferenceScale(Screen::Width(), Screen::Height());
+    return {ToPixels(x, w, s), ToPixels(y, h, s)};
+}
+
+void ScriptRunner::Advance() {
+    ++index_;
+    phase_ = 0;
+    stepStart_ = -1;
+    waitFrames_ = 0;
+    if (index_ >= steps_.size()) finished_ = true;
+}
+
+void ScriptRunner::Poll(std::vector<InputEvent>& out) {
+    if (inner_) inner_->Poll(out);
+    // Work through steps until one has to wait for later frames.
+    while (!finished_ && pendingScreenshot_.empty()) {
+        const ScriptStep& s = steps_[index_];
+        const double now = Time::time();
+        if (stepStart_ < 0) stepStart_ = now;
+        switch (s.kind) {
+            case ScriptStep::Kind::Wait:
+                if (now - stepStart_ + 1e-6 < s.seconds) return;
+                Advance();
+                continue;
+            case ScriptStep::Kind::Tap: {
+                const Vec2 p = Point(s.args[0], s.args[1]);
+                if (phase_ == 0) {
+                    out.push_back({InputEvent::Type::MouseMove, p, 0, Key::None});
+                    out.push_back({InputEvent::Type::MouseDown, p, 0, Key::None});
+                    phase_ = 1;
+                    return;
+                }
+                if (phase_ == 1) {
+                    out.push_back({InputEvent::Type::MouseUp, p, 0, Key::None});
+                    phase_ = 2;
+                    return;
+                }
+                Advance();
+                continue;
+            }
+            case ScriptStep::Kind::Drag: {
+                const Vec2 a = Point(s.args[0], s.args[1]), b = Point(s.args[2], s.args[3]);
+                if (phase_ == 0) {
+                    out.push_back({InputEvent::Type::MouseMove, a, 0, Key::None});
+                    out.push_back({InputEvent::Type::MouseDown, a, 0, Key::None});
+                    phase_ = 1;
+                    return;
+                }
+                if (phase_ == 1) {
+                    const float t = s.seconds <= 0 ? 1.0f : static_cast<float>((now - stepStart_) / s.seconds);
+                    const float k = t > 1 ? 1 : t;
+                    out.push_back({InputEvent::Type::MouseMove, a + (b - a) * k, 0, Key::None});
+                    if (k >= 1) {
+                        out.push_back({InputEvent::Type::MouseUp, b, 0, Key::None});
+                        phase_ = 2;
+                    }
+                    return;
+                }
+                Advance();
+                continue;
+            }
+            case ScriptStep::Kind::Key:
+                if (phase_ == 0) {
+                    out.push_back({InputEvent::Type::KeyDown, {}, 0, KeyFromName(s.text)});
+                    phase_ = 1;
+                    return;
+                }
+                Advance();
+                continue;
+            case ScriptStep::Kind::Screenshot:
+                pendingScreenshot_ = s.text;
+                return;
+            case ScriptStep::Kind::Scene:
+                if (phase_ == 0) {
+                    if (!SceneManager::LoadSceneAsync(s.text)) {
+                        Advance();
+                        continue;
+                    }
+                    phase_ = 1;
+                    return;
+                }
+                if (SceneManager::IsLoading() && ++waitFrames_ < kMaxLoadFrames) return;
+                Advance();
+                continue;
+            case ScriptStep::Kind::ExpectScene:
+                if (SceneManager::IsLoading() && ++waitFrames_ < kMaxLoadFrames) return;
+                if (SceneManager::ActiveSceneName() != s.text) {
+                    Log::Error("script line " + std::to_string(s.line) + ": expected the scene \"" + s.text +
+                               "\" but the current scene is \"" + SceneManager::ActiveSceneName() + "\"");
+                    exitCode_ = 3;
+                    finished_ = true;
+                    return;
+                }
+                Advance();
+                continue;
+            case ScriptStep::Kind::Quit:
+                finished_ = true;
+                return;
+        }
+    }
+}
+
+void ScriptRunner::AfterFrame() {
+    if (pendingScreenshot_.empty()) return;
+    IRenderer* renderer = Engine::Current().renderer;
+    if (!renderer || !renderer->SaveScreenshot(pendingScreenshot_))
+        Log::Error("script line " + std::to_string(steps_[index_].line) + ": the screenshot " + pendingScreenshot_ +
+                   " could not be written");
+    else
+        Log::Info("screenshot written: " + pendingScreenshot_);
+    pendingScreenshot_.clear();
+    Advance();
+}
+
+}  // namespace bs
