@@ -98,15 +98,17 @@ def apple(cx, cy, s, fill=TOMATO):
 
 
 def ball(cx, cy, r):
-    """A beach ball: a circle with two coloured bands."""
-    return ('<circle cx="%s" cy="%s" r="%s" fill="#ffffff"/>'
-            '<path d="M%s,%s A%s,%s 0 0 1 %s,%s Q%s,%s %s,%s Z" fill="%s"/>'
-            '<path d="M%s,%s A%s,%s 0 0 0 %s,%s Q%s,%s %s,%s Z" fill="%s"/>'
+    """A beach ball: coloured segments meeting at the poles, seen from the side."""
+    def lens(k, color):
+        return ('<path d="M%s,%s C%s,%s %s,%s %s,%s C%s,%s %s,%s %s,%s Z" fill="%s"/>'
+                % (f(cx), f(cy - r), f(cx - k * r), f(cy - r * 0.6), f(cx - k * r), f(cy + r * 0.6), f(cx), f(cy + r),
+                   f(cx + k * r), f(cy + r * 0.6), f(cx + k * r), f(cy - r * 0.6), f(cx), f(cy - r), color))
+    return ('<circle cx="%s" cy="%s" r="%s" fill="%s"/>' % (f(cx), f(cy), f(r), OCEAN) +
+            lens(0.95, SUNFLOWER) + lens(0.45, TOMATO) +
             '<circle cx="%s" cy="%s" r="%s" fill="none" stroke="%s" stroke-width="%s"/>'
-            % (f(cx), f(cy), f(r),
-               f(cx - r), f(cy), f(r), f(r), f(cx + r), f(cy), f(cx), f(cy - r * 0.55), f(cx - r), f(cy), TOMATO,
-               f(cx - r), f(cy), f(r), f(r), f(cx + r), f(cy), f(cx), f(cy + r * 0.55), f(cx - r), f(cy), OCEAN,
-               f(cx), f(cy), f(r), dark(OCEAN), f(r * 0.14)))
+            % (f(cx), f(cy), f(r), dark(OCEAN), f(r * 0.14)) +
+            '<ellipse cx="%s" cy="%s" rx="%s" ry="%s" transform="rotate(-35 %s %s)" fill="#ffffff" opacity="0.55"/>'
+            % (f(cx - r * 0.45), f(cy - r * 0.45), f(r * 0.28), f(r * 0.16), f(cx - r * 0.45), f(cy - r * 0.45)))
 
 
 # Stroke digits in a 10 x 16 box (origin top left), drawn with round caps.
