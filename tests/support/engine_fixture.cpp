@@ -1,0 +1,62 @@
+#include "tests/support/engine_fixture.h"
+
+#include <filesystem>
+
+#include "engine/core/asset.h"
+#include "engine/core/random.h"
+#include "engine/core/scene.h"
+#include "engine/imgui/skin.h"
+#include "engine/platform/preferences.h"
+#include "engine/runtime/engine.h"
+
+namespace bs {
+
+std::string TestContentRoot() { return BRAINSPROUTS_TEST_CONTENT; }
+
+void EngineTest::SetUp() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    tempDir_ = (std::filesystem::temp_directory_path() / "brainsprouts-tests" /
+                (std::string(info->test_suite_name()) + "." + info->name()))
+                   .string();
+    std::error_code ec;
+    std::filesystem::remove_all(tempDir_, ec);
+    std::filesystem::create_directories(tempDir_, ec);
+    null.platform.dataPath = tempDir_;
+    AssetRegistry::Clear();
+    AssetRegistry::SetContentRoot(TestContentRoot());
+    RegisterSkinAssets();
+    Prefs::Open("");
+    Random::Seed(12345);
+    Engine::Init(null.Get());
+}
+
+void EngineTest::TearDown() {
+    Engine::Shutdown();
+    AssetRegistry::Clear();
+}
+
+void EngineTest::RunFrames(int count) {
+    for (int i = 0; i < count; ++i) Engine::RunFrame();
+}
+
+void EngineTest::RunSeconds(double seconds) {
+    const int frames = static_cast<int>(seconds * 60.0 + 0.5);
+    RunFrames(frames);
+}
+
+bool EngineTest::LoadScene(const std::string& name) { return SceneManager::LoadScene(name); }
+
+void EngineTest::Tap(Vec2 pixel) {
+    null.input.MouseMove(pixel);
+    null.input.MouseDown(pixel);
+    RunFrames(1);
+    null.input.MouseUp(pixel);
+    RunFrames(1);
+}
+
+void EngineTest::PressKey(Key key) {
+    null.input.KeyDown(key);
+    RunFrames(1);
+}
+
+}  // namespace bs

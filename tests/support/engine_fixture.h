@@ -1,0 +1,39 @@
+// A test fixture that runs the real engine loop on the null backend with the build's content.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/backend/null/null_backend.h"
+#include "engine/core/log.h"
+
+namespace bs {
+
+class EngineTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Runs `count` frames (1/60 s each on the virtual clock).
+    void RunFrames(int count = 1);
+    void RunSeconds(double seconds);
+    // Loads a scene file from the content folder at once.
+    bool LoadScene(const std::string& name);
+    // A press and release at a screen pixel (origin top left), spread over frames as a child's tap.
+    void Tap(Vec2 pixel);
+    void PressKey(Key key);
+    // A writable folder of this test, emptied at set-up.
+    std::string TempDir() const { return tempDir_; }
+
+    NullBackends null;
+    LogCapture log;
+
+private:
+    std::string tempDir_;
+};
+
+// The build's content folder.
+std::string TestContentRoot();
+
+}  // namespace bs
