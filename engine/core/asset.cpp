@@ -214,10 +214,14 @@ bool TemplateExists(const std::string& name) {
     return R().templates.count(name) || fs::exists(fs::path(R().root) / "templates" / (name + ".json"));
 }
 
-SceneObject* GetTemplate(const std::string& name) {
+SceneObject* GetTemplate(const std::string& name, bool reportMissing) {
     auto it = R().templates.find(name);
     if (it != R().templates.end()) return it->second;
     if (R().templatesFailed.count(name)) return nullptr;
+    if (name.empty() || name.find("..") != std::string::npos) {
+        if (reportMissing) Log::Error("Template '" + name + "' is not a valid template name");
+        return nullptr;
+    }
     if (R().templatesLoading.count(name)) {
         Log::Error("Template '" + name + "' refers to itself");
         return nullptr;
@@ -225,7 +229,7 @@ SceneObject* GetTemplate(const std::string& name) {
     const fs::path path = fs::path(R().root) / "templates" / (name + ".json");
     if (!fs::exists(path)) {
         R().templatesFailed.insert(name);
-        Log::Error("Template '" + name + "' is missing: " + path.string());
+        if (reportMissing) Log::Error("Template '" + name + "' is missing: " + path.string());
         return nullptr;
     }
     R().templatesLoading.insert(name);

@@ -68,7 +68,7 @@ Asset* Add(const std::string& kind, std::unique_ptr<Asset> asset);
 
 // Templates: stored scene objects from content/templates/NAME.json, loaded once, never in a
 // scene, never receiving callbacks. nullptr (with one error line) when there is none.
-SceneObject* GetTemplate(const std::string& name);
+SceneObject* GetTemplate(const std::string& name, bool reportMissing = true);
 bool TemplateExists(const std::string& name);
 // The template's name if `object` is the root of a loaded template, else empty.
 std::string TemplateNameOf(const SceneObject* object);

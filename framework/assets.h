@@ -1,0 +1,54 @@
+// The resources every scene shares: the GUI skin, common textures, sounds and voices, and the
+// templates of shared objects (timer, scene frame, victory effects, card parts, dialogs). One
+// component on the template "Assets", reached through Assets::Instance().
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/imgui/skin.h"
+#include "engine/render/kit_sprite.h"
+#include "util/singleton_template.h"
+
+class Assets : public SingletonTemplate {
+    BS_COMPONENT(Assets, SingletonTemplate)
+public:
+    static Assets* Instance();
+
+    // The run-time copy of the skin that every GUI pass sets; made once, at the first request.
+    bs::GuiSkin* guiSkin();
+
+    bs::GuiSkin* globalGuiSkin = nullptr;
+    bs::Ref<bs::SceneObject> templateFloatingText;
+    bs::Ref<bs::SceneObject> templateFloatingTexture;
+    bs::Ref<bs::SceneObject> templateEffectLoading;
+    bs::Ref<bs::KitSprite> cardMemoryFront;
+    bs::Ref<bs::KitSprite> cardMemoryBack;
+    bs::Ref<bs::SceneObject> cardMemory;
+    float spriteOnCardScale = 1;
+    bs::Ref<bs::SceneObject> templateTimerDisplay;
+    bs::Texture* texShadeEven50 = nullptr;
+    bs::Texture* texShadeDown = nullptr;
+    bs::Texture* texDotCurrent = nullptr;
+    bs::Texture* texDotOther = nullptr;
+    bs::Texture* texBgDialog = nullptr;
+    bs::Texture* texSpeechBg = nullptr;
+    bs::Texture* texSceneFrame = nullptr;
+    bs::Ref<bs::SceneObject> templateSceneFrame;
+    std::vector<bs::Ref<bs::SceneObject>> templatesGameWonParticleEffects;
+    bs::Ref<bs::SceneObject> templateFadeInOutEffect;
+    bs::Ref<bs::SceneObject> templateParentalGate;
+    bs::Ref<bs::SceneObject> templateUserSatisfactionSurvey;
+    bs::AudioClip* audioButtonPress = nullptr;
+    bs::AudioClip* audioDialogBox = nullptr;
+    bs::AudioClip* audioVictory = nullptr;
+    bs::AudioClip* audioNewRound = nullptr;
+    bs::AudioClip* audioWrongTap = nullptr;
+    std::vector<bs::AudioClip*> audioCorrect;
+    bs::Ref<bs::SceneObject> voiceWrong;
+    bs::Ref<bs::SceneObject> voiceVictory;
+    std::vector<bs::Ref<bs::KitSprite>> sprites;
+
+private:
+    std::unique_ptr<bs::GuiSkin> guiSkinClone;
+};
