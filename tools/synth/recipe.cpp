@@ -152,7 +152,8 @@ void parse_voice(Line& line, Recipe& recipe) {
         else if (key == "detune") voice.detune = in_range(0.0, 100.0);
         else line.fail(cat("unknown setting '", key, "'"));
     }
-    if (line.ok()) recipe.voices.push_back(std::move(voice));
+    // Even a voice with a bad setting is kept, so the notes that use it do not report again.
+    if (find_voice(recipe, voice.name) < 0) recipe.voices.push_back(std::move(voice));
 }
 
 void parse_notes(Line& line, Recipe& recipe, double offset) {
@@ -246,13 +247,20 @@ bool parse_recipe(std::string_view text, std::string_view file_name, Recipe& rec
     }
     double offset = 0.0;
     int line_number = 0;
+    int loop_line = 0;
     std::size_t from = 0;
     while (from <= text.size()) {
         auto newline = text.find('\n', from);
         std::string_view raw = text.substr(from, newline == std::string_view::npos ? std::string_view::npos : newline - from);
         from = newline == std::string_view::npos ? text.size() + 1 : newline + 1;
         ++line_number;
-        if (auto hash = raw.find('#'); hash != std::string_view::npos) raw = raw.substr(0, hash);
+        // A comment starts with a '#' at the start of a word; inside one it is a sharp (F#4).
+        for (std::size_t i = 0; i < raw.size(); ++i) {
+            if (raw[i] == '#' && (i == 0 || raw[i - 1] == ' ' || raw[i - 1] == '\t')) {
+                raw = raw.substr(0, i);
+                break;
+            }
+        }
         auto words = split_words(raw);
         if (words.empty()) continue;
 
@@ -280,6 +288,7 @@ bool parse_recipe(std::string_view text, std::string_view file_name, Recipe& rec
         } else if (kind == "loop") {
             line.expect_count(1, 1);
             recipe.loop = true;
+            loop_line = line_number;
         } else if (kind == "reverb") {
             line.expect_count(3, 3);
             recipe.reverb_size = line.number(1, "reverb size", 0.0, 1.0);
@@ -302,11 +311,10 @@ bool parse_recipe(std::string_view text, std::string_view file_name, Recipe& rec
         if (!error.empty()) errors.push_back(ParseError{std::string(file_name), line_number, error});
     }
 
-    auto whole = [&](const std::string& message) {
-        errors.push_back(ParseError{std::string(file_name), line_number, message});
-    };
-    if (recipe.loop && recipe.length <= 0.0) whole("'loop' needs a 'length'");
-    if (recipe.notes.empty() && errors.size() == errors_before) whole("the recipe has no notes");
+    if (recipe.loop && recipe.length <= 0.0)
+        errors.push_back(ParseError{std::string(file_name), loop_line, "'loop' needs a 'length'"});
+    if (recipe.notes.empty() && errors.size() == errors_before)
+        errors.push_back(ParseError{std::string(file_name), line_number, "the recipe has no notes"});
     return errors.size() == errors_before;
 }
 

@@ -3,7 +3,8 @@
 // a parsed recipe into samples and wav.h writes them out.
 //
 // One sound per file, named after the file (victory.recipe makes victory.wav). One statement per
-// line, words separated by spaces or tabs, '#' starts a comment. Times and durations are in beats.
+// line, words separated by spaces or tabs; a word that starts with '#' begins a comment (a '#'
+// inside a word is a sharp). Times and durations are in beats.
 //
 //   rate HZ                        sample rate, 8000..96000 (default 44100; music uses 22050)
 //   tempo BPM                      beats per minute (default 60, so a beat is a second)

@@ -24,8 +24,9 @@ public:
         for (int i = 0; i <= kSize; ++i) table_[i] = std::sin(kTwoPi * i / kSize);
     }
     // phase in cycles, any value
-    double operator()(double phase) const {
-        phase -= std::floor(phase);
+    double operator()(double phase) const { return wrapped(phase - std::floor(phase)); }
+    // phase in cycles, 0 <= phase < 1
+    double wrapped(double phase) const {
         const double x = phase * kSize;
         const int i = static_cast<int>(x);
         const double f = x - i;
@@ -145,11 +146,12 @@ void additive(NoteJob& job, const std::vector<Partial>& partials, Chirp chirp) {
     }
     const double gain = job.velocity * job.s.gain;
     double phase = 0.0;
+    const SineTable& table = sine();
     for (long n = job.start; n < end; ++n) {
         const double t = (n - job.start) / sr;
         double v = 0.0;
         for (std::size_t k = 0; k < partials.size(); ++k) {
-            v += amp[k] * sine()(phase * partials[k].ratio);
+            v += amp[k] * table(phase * partials[k].ratio);
             amp[k] *= fall[k];
         }
         job.out[n] += gain * envelope(t, job.s.attack, job.hold, job.s.release) * v;
@@ -254,11 +256,12 @@ void pad(NoteJob& job) {
     const double gain = job.velocity * job.s.gain / 2.4;
     const double sag = std::exp(-1.0 / (2.5 * job.s.decay * sr));
     double body = 1.0;
+    const SineTable& table = sine();
     for (long n = job.start; n < end; ++n) {
         const double t = (n - job.start) / sr;
         double v = 0.0;
         for (auto& o : oscs) {
-            v += o.amp * sine()(o.phase);
+            v += o.amp * table.wrapped(o.phase);
             o.phase += o.step;
             if (o.phase >= 1.0) o.phase -= 1.0;
         }
