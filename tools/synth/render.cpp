@@ -304,7 +304,8 @@ void swish(NoteJob& job) {
     const long end = std::min<long>(job.start + count, static_cast<long>(job.out.size()));
     const double sweep = job.s.glide != 0.0 ? job.s.glide : 12.0;
     const double k = 1.0 / (0.8 + 1.5 * job.s.bright);  // 1/Q
-    double ic1 = 0.0, ic2 = 0.0;
+    // Two band-passes in a row: one alone lets too much hiss through above the band.
+    double state[2][2] = {{0.0, 0.0}, {0.0, 0.0}};
     const double gain = job.velocity * job.s.gain;
     for (long n = job.start; n < end; ++n) {
         const double u = double(n - job.start) / std::max<long>(count, 1);
@@ -313,14 +314,17 @@ void swish(NoteJob& job) {
         const double a1 = 1.0 / (1.0 + g * (g + k));
         const double a2 = g * a1;
         const double a3 = g * a2;
-        const double v0 = noise.bipolar();
-        const double v3 = v0 - ic2;
-        const double v1 = a1 * ic1 + a2 * v3;
-        const double v2 = ic2 + a2 * ic1 + a3 * v3;
-        ic1 = 2.0 * v1 - ic1;
-        ic2 = 2.0 * v2 - ic2;
+        double v = noise.bipolar();
+        for (auto& st : state) {
+            const double v3 = v - st[1];
+            const double v1 = a1 * st[0] + a2 * v3;
+            const double v2 = st[1] + a2 * st[0] + a3 * v3;
+            st[0] = 2.0 * v1 - st[0];
+            st[1] = 2.0 * v2 - st[1];
+            v = v1;
+        }
         const double shape = std::sin(std::numbers::pi * u);
-        job.out[n] += gain * shape * shape * v1;
+        job.out[n] += gain * shape * shape * v;
     }
 }
 
