@@ -569,7 +569,6 @@ Sound render(const Recipe& recipe) {
     Sound sound;
     sound.sample_rate = sr;
     sound.loop = recipe.loop;
-    sound.level_db = recipe.level_db;
     sound.samples.assign(out.begin(), out.end());
     return sound;
 }

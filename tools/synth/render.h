@@ -17,7 +17,6 @@ inline constexpr double kPeakLimitDb = -1.0;
 struct Sound {
     int sample_rate = 44100;
     bool loop = false;
-    double level_db = 0.0;       // the recipe's level: the loudness aimed at is the target plus this
     std::vector<float> samples;  // -1..1
 };
 
