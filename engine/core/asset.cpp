@@ -182,7 +182,7 @@ void RegisterKind(const std::string& kind, Loader loader) {
     R().loaders[kind] = std::move(loader);
 }
 
-Asset* Get(const std::string& kind, const std::string& name) {
+Asset* Get(const std::string& kind, const std::string& name, bool reportMissing) {
     EnsureDefaultKinds();
     auto key = std::make_pair(kind, name);
     auto it = R().assets.find(key);
@@ -193,7 +193,7 @@ Asset* Get(const std::string& kind, const std::string& name) {
     if (loader != R().loaders.end()) asset = loader->second(name);
     if (!asset) {
         R().failed.insert(key);
-        Log::Error("The " + kind + " asset '" + name + "' is missing under " + R().root);
+        if (reportMissing) Log::Error("The " + kind + " asset '" + name + "' is missing under " + R().root);
         return nullptr;
     }
     asset->name = name;

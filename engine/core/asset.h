@@ -58,10 +58,10 @@ const std::string& ContentRoot();
 void RegisterKind(const std::string& kind, Loader loader);
 // The asset of that kind and name, loaded on first request. A missing or broken asset logs one
 // error naming it and yields nullptr (the loader may return a placeholder instead).
-Asset* Get(const std::string& kind, const std::string& name);
+Asset* Get(const std::string& kind, const std::string& name, bool reportMissing = true);
 template <class T>
-T* Get(const std::string& name) {
-    return static_cast<T*>(Get(T::kKind, name));
+T* Get(const std::string& name, bool reportMissing = true) {
+    return static_cast<T*>(Get(T::kKind, name, reportMissing));
 }
 // Adds an asset made in memory (tests).
 Asset* Add(const std::string& kind, std::unique_ptr<Asset> asset);

@@ -51,7 +51,7 @@ public:
                 return nullptr;
             }
             const auto name = value.get<std::string>();
-            Asset* a = AssetRegistry::Get(assetKind, name);
+            Asset* a = AssetRegistry::Get(assetKind, name, false);
             if (!a) error = "no " + assetKind + " asset named '" + name + "'";
             return a;
         }

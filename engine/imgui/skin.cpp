@@ -73,7 +73,7 @@ struct StyleReader {
                 if (it.value().is_null()) out.background = nullptr;
                 else if (!it.value().is_string()) Error(field + ".background", "expected a texture name");
                 else {
-                    out.background = AssetRegistry::Get<Texture>(it.value().get<std::string>());
+                    out.background = AssetRegistry::Get<Texture>(it.value().get<std::string>(), false);
                     if (!out.background) Error(field + ".background", "no texture named '" + it.value().get<std::string>() + "'");
                 }
             } else if (it.key() == "textColor") {

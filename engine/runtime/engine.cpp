@@ -69,23 +69,21 @@ void RunGuiPasses() {
     ForEachComponent([&](Component* c) {
         if (c->startCalled && c->GetType().overridesGUI) s.gui.push_back(c);
     });
-    // Front first (lower depth) for events; insertion sort keeps ties in order and allocates nothing.
-    auto sortBy = [&](auto less) {
-        for (size_t i = 1; i < s.gui.size(); ++i) {
-            Component* c = s.gui[i];
-            size_t j = i;
-            while (j > 0 && less(c, s.gui[j - 1])) {
-                s.gui[j] = s.gui[j - 1];
-                --j;
-            }
-            s.gui[j] = c;
+    // Painting order: higher depth first, ties in component order (what is made later is drawn
+    // over what was made before). Events go the other way round: the front sees them first.
+    // Insertion sort keeps ties in order and allocates nothing.
+    for (size_t i = 1; i < s.gui.size(); ++i) {
+        Component* c = s.gui[i];
+        size_t j = i;
+        while (j > 0 && c->guiDepth > s.gui[j - 1]->guiDepth) {
+            s.gui[j] = s.gui[j - 1];
+            --j;
         }
-    };
-    sortBy([](Component* a, Component* b) { return a->guiDepth < b->guiDepth; });
-    for (const GuiEvent& e : GUI::FrameEvents()) GUI::RunPass(e, s.gui);
-    // Back first for the repaint, so that the front is drawn last.
+        s.gui[j] = c;
+    }
     std::reverse(s.gui.begin(), s.gui.end());
-    sortBy([](Component* a, Component* b) { return a->guiDepth > b->guiDepth; });
+    for (const GuiEvent& e : GUI::FrameEvents()) GUI::RunPass(e, s.gui);
+    std::reverse(s.gui.begin(), s.gui.end());
     GuiEvent repaint;
     repaint.type = GuiEventType::Repaint;
     GUI::RunPass(repaint, s.gui);

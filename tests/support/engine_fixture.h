@@ -6,6 +6,8 @@
 #include <string>
 
 #include "engine/backend/null/null_backend.h"
+#include "engine/core/asset.h"
+#include "engine/core/component.h"
 #include "engine/core/log.h"
 
 namespace bs {

@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include "engine/imgui/gui.h"
+#include "engine/input/input.h"
+#include "tests/support/engine_fixture.h"
+
+using namespace bs;
+
+namespace {
+
+class ButtonPanel : public Component {
+    BS_COMPONENT(ButtonPanel, Component)
+public:
+    int depth = 0;
+    int clicks = 0;
+    Rect rect{100, 100, 200, 100};
+    void OnGUI() override {
+        GUI::SetDepth(depth);
+        if (GUI::Button(rect, "", style)) ++clicks;
+    }
+    GuiStyle style;
+};
+BS_REGISTER_COMPONENT(ButtonPanel);
+void ButtonPanel::DescribeFields(TypeBuilder<ButtonPanel>&) {}
+
+class GuiTest : public EngineTest {
+protected:
+    ButtonPanel* Panel(const char* name, int depth) {
+        auto* p = CreateSceneObject(name)->AddComponent<ButtonPanel>();
+        p->depth = depth;
+        return p;
+    }
+};
+
+TEST_F(GuiTest, APressAndReleaseInsideClicksOnceInTheReleasePass) {
+    ButtonPanel* p = Panel("p", 0);
+    RunFrames(2);
+    null.input.MouseDown({150, 150});
+    RunFrames(1);
+    EXPECT_EQ(p->clicks, 0);
+    null.input.MouseUp({160, 150});
+    RunFrames(1);
+    EXPECT_EQ(p->clicks, 1);
+}
+
+TEST_F(GuiTest, AReleaseOutsideTheButtonIsNoClick) {
+    ButtonPanel* p = Panel("p", 0);
+    RunFrames(2);
+    null.input.MouseDown({150, 150});
+    RunFrames(1);
+    null.input.MouseUp({10, 10});
+    RunFrames(1);
+    EXPECT_EQ(p->clicks, 0);
+}
+
+TEST_F(GuiTest, TheFrontControlUsesTheEventAndTheOneBehindNeverSeesIt) {
+    ButtonPanel* back = Panel("back", 5);
+    ButtonPanel* front = Panel("front", -100);  // made second, but in front by depth
+    RunFrames(2);
+    Tap({150, 150});
+    EXPECT_EQ(front->clicks, 1);
+    EXPECT_EQ(back->clicks, 0);
+}
+
+TEST_F(GuiTest, PressAndReleaseWithinOneFrameAreSplitSoTheClickStillCounts) {
+    ButtonPanel* p = Panel("p", 0);
+    RunFrames(2);
+    null.input.MouseDown({150, 150});
+    null.input.MouseUp({150, 150});
+    RunFrames(1);
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    EXPECT_FALSE(Input::GetMouseButtonUp(0));
+    RunFrames(1);
+    EXPECT_TRUE(Input::GetMouseButtonUp(0));
+    EXPECT_EQ(p->clicks, 1);
+}
+
+TEST_F(GuiTest, TouchPhasesAndPositionsUseTheBottomLeftOrigin) {
+    null.renderer.SetScreenSize({960, 640});
+    RunFrames(1);
+    null.input.TouchDown({100, 40});
+    RunFrames(1);
+    ASSERT_EQ(Input::TouchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+    EXPECT_FLOAT_EQ(Input::GetTouch(0).position.y, 600);
+    RunFrames(1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Stationary);
+    null.input.TouchMove({110, 40});
+    RunFrames(1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Moved);
+    EXPECT_FLOAT_EQ(Input::GetTouch(0).deltaPosition.x, 10);
+    null.input.TouchUp({110, 40});
+    RunFrames(1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+    RunFrames(1);
+    EXPECT_EQ(Input::TouchCount(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/scene.h"
+#include "engine/platform/platform.h"
+#include "engine/platform/preferences.h"
+#include "engine/runtime/script_runner.h"
+#include "tests/support/engine_fixture.h"
+
+using namespace bs;
+namespace fs = std::filesystem;
+
+namespace {
+
+class PrefsTest : public EngineTest {};
+
+TEST_F(PrefsTest, ValuesSurviveAReopenOfTheFile) {
+    const std::string path = TempDir() + "/prefs.json";
+    Prefs::Open(path);
+    Prefs::SetInt("sound", 0);
+    Prefs::SetString("language", "DE");
+    RunFrames(1);  // written at the frame's end
+    Prefs::Open("");
+    EXPECT_EQ(Prefs::GetInt("sound", 1), 1);
+    Prefs::Open(path);
+    EXPECT_EQ(Prefs::GetInt("sound", 1), 0);
+    EXPECT_EQ(Prefs::GetString("language"), "DE");
+    EXPECT_FALSE(fs::exists(path + ".tmp"));
+}
+
+TEST_F(PrefsTest, ACorruptFileIsKeptAsideReportedAndDefaultsAreUsed) {
+    const std::string path = TempDir() + "/prefs.json";
+    std::ofstream(path) << "{\"sound\": 0, \"music\": ";  // cut off halfway
+    Prefs::Open(path);
+    ASSERT_EQ(log.Errors().size(), 1u);
+    EXPECT_NE(log.Errors()[0].find(path), std::string::npos);
+    EXPECT_NE(log.Errors()[0].find("line 1"), std::string::npos);
+    EXPECT_EQ(Prefs::GetInt("sound", 1), 1);
+    EXPECT_TRUE(fs::exists(path + ".corrupt"));
+    Prefs::SetInt("music", 1);
+    EXPECT_TRUE(Prefs::Save());
+    Prefs::Open(path);
+    EXPECT_EQ(Prefs::GetInt("music", 0), 1);
+    EXPECT_TRUE(fs::exists(path + ".corrupt")) << "the damaged file is not overwritten";
+}
+
+struct BadScript {
+    const char* text;
+    const char* error;
+};
+
+TEST(ScriptParse, MalformedStepsNameTheirLine) {
+    const BadScript cases[] = {
+        {"wait 1\ntap 10\n", "s.txt line 2: 'tap' takes 2 values"},
+        {"# comment\n\nfly 3\n", "s.txt line 3: unknown step 'fly'"},
+        {"key hyperspace\n", "s.txt line 1: unknown key 'hyperspace'"},
+        {"wait soon\n", "s.txt line 1: 'wait' needs seconds"},
+        {"drag 1 2 3 x 1\n", "s.txt line 1: 'x' is not a coordinate"},
+    };
+    for (const auto& c : cases) {
+        const auto r = ParseScript(c.text, "s.txt");
+        EXPECT_NE(r.error.find(c.error), std::string::npos) << r.error;
+        EXPECT_TRUE(r.steps.empty());
+    }
+    const auto ok = ParseScript("wait 0.5 # half a second\ntap c -52\ndrag 10 10 c+20 c 0.3\nkey w\nscreenshot a.png\nquit\n", "s.txt");
+    EXPECT_TRUE(ok.error.empty()) << ok.error;
+    EXPECT_EQ(ok.steps.size(), 6u);
+}
+
+TEST(ScriptParse, ReferenceCoordinatesScaleLikeTheGui) {
+    // 960 x 640 is scale 2: 10 units are 20 pixels from the edge; -52 counts from the far edge.
+    EXPECT_FLOAT_EQ(ScriptRunner::ToPixels("10", 960, 2), 20);
+    EXPECT_FLOAT_EQ(ScriptRunner::ToPixels("-52", 960, 2), 856);
+    EXPECT_FLOAT_EQ(ScriptRunner::ToPixels("c", 960, 2), 480);
+    EXPECT_FLOAT_EQ(ScriptRunner::ToPixels("c-40", 960, 2), 400);
+    EXPECT_FLOAT_EQ(Screen::ReferenceScale(1920, 1080), 3.375f);
+    EXPECT_FLOAT_EQ(Screen::ReferenceScale(1080, 1920), 3.375f);
+    EXPECT_NEAR(Screen::ReferenceScale(1024, 768), 2.1333f, 1e-3);
+}
+
+class ScriptRunTest : public EngineTest {};
+
+TEST_F(ScriptRunTest, AFailedExpectationEndsTheRunWithCodeThree) {
+    auto parsed = ParseScript("wait 0.1\nexpect-scene Elsewhere\nwait 5\n", "s.txt");
+    ScriptRunner runner(parsed.steps, &null.input);
+    Backends b = null.Get();
+    b.input = &runner;
+    Engine::Init(b);
+    for (int i = 0; i < 100 && !runner.Finished(); ++i) {
+        Engine::RunFrame();
+        runner.AfterFrame();
+    }
+    EXPECT_TRUE(runner.Finished());
+    EXPECT_EQ(runner.ExitCode(), 3);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "expected the scene \"Elsewhere\""));
+}
+
+}  // namespace
