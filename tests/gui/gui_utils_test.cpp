@@ -47,7 +47,7 @@ public:
     Kind kind = Kind::Button;
     Rect rect{100, 100, 200, 80};
     std::optional<std::string> label;
-    CustomStyle style = CustomStyle::BTN_OK;
+    CustomStyle style = CustomStyle::BTN_1_1;
     int clicks = 0;
 
     void OnGUI() override {
@@ -192,7 +192,7 @@ TEST_F(GuiUtilsTest, FullscreenTakesTheLargestDisplayResolution) {
 TEST_F(GuiUtilsTest, ButtonCaptionIsOptionalAndEmptyDiffersFromAbsent) {
     SetScreen(960, 640);  // scale 2
     const int authoredCaption = Authored(CustomStyle::LABEL_CENTERED).fontSize;
-    ASSERT_NE(Authored(CustomStyle::BTN_OK).fontSize, authoredCaption);
+    ASSERT_NE(Authored(CustomStyle::BTN_1_1).fontSize, authoredCaption);
 
     auto* probe = CreateSceneObject("Probe")->AddComponent<GuiProbe>();
     RunFrames(1);

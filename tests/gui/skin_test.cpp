@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 
 #include "framework/assets.h"
@@ -81,15 +82,22 @@ TEST_F(SkinTest, ButtonsHaveALookAndTextStylesStayReadable) {
     EXPECT_GT(white.outlineColor.a, 0);
 }
 
+// Corners that must not stretch, in the texture's own units: the panels keep their detail within
+// 25 units of the edge, the card within 45; the globe and the play triangle sit in a left cell as
+// wide as the texture is high, so they keep their shape on any wider button.
 TEST_F(SkinTest, NineSlicedTexturesKeepTheirCorners) {
-    const auto& styles = Assets::Instance()->globalGuiSkin->customStyles;
-    for (const GuiStyle& s : styles) {
+    const std::map<std::string, RectOffset> borders = {
+        {"gui/btn_wide", {25, 25, 25, 25}},     {"gui/btn_wide_selected", {25, 25, 25, 25}},
+        {"gui/btn_square", {25, 25, 25, 25}},   {"gui/btn_card", {45, 45, 45, 45}},
+        {"gui/btn_language", {100, 25, 25, 25}}, {"gui/btn_play", {100, 50, 0, 0}},
+    };
+    for (const GuiStyle& s : Assets::Instance()->globalGuiSkin->customStyles) {
         if (!s.normal.background) continue;
-        const std::string tex = s.normal.background->name;
-        if (tex.rfind("gui/btn_wide", 0) == 0 || tex == "gui/btn_square")
-            EXPECT_EQ(s.border, (RectOffset{25, 25, 25, 25})) << s.name;
-        else
-            EXPECT_EQ(s.border, RectOffset{}) << s.name << " stretches " << tex << " whole";
+        const auto it = borders.find(s.normal.background->name);
+        EXPECT_EQ(s.border, it == borders.end() ? RectOffset{} : it->second) << s.name;
+        // Opposite borders never overlap.
+        EXPECT_LE(s.border.left + s.border.right, s.normal.background->width) << s.name;
+        EXPECT_LE(s.border.top + s.border.bottom, s.normal.background->height) << s.name;
     }
 }
 
