@@ -10,6 +10,8 @@
 #include "engine/render/kit_sprite.h"
 #include "util/singleton_template.h"
 
+class CardMemory;
+
 class Assets : public SingletonTemplate {
     BS_COMPONENT(Assets, SingletonTemplate)
 public:
@@ -24,7 +26,7 @@ public:
     bs::Ref<bs::SceneObject> templateEffectLoading;
     bs::Ref<bs::KitSprite> cardMemoryFront;
     bs::Ref<bs::KitSprite> cardMemoryBack;
-    bs::Ref<bs::SceneObject> cardMemory;
+    bs::Ref<CardMemory> cardMemory;
     float spriteOnCardScale = 1;
     bs::Ref<bs::SceneObject> templateTimerDisplay;
     bs::Texture* texShadeEven50 = nullptr;
