@@ -59,6 +59,16 @@ void GameReaction::OnAwake() {
     requiredPool.resize(n);
 }
 
+namespace {
+// Hiding a pooled copy turns its sprites off rather than the object: switching objects on and
+// off walks and collects their trees, which a steady round must not pay for every sprite.
+void SetSpritesShown(SceneObject* o, bool shown) {
+    for (const auto& c : o->Components())
+        if (auto* sprite = dynamic_cast<KitSprite*>(c.get())) sprite->SetEnabled(shown);
+    for (SceneObject* child : o->Children()) SetSpritesShown(child, shown);
+}
+}  // namespace
+
 SceneObject* GameReaction::Shown(std::vector<Ref<SceneObject>>& pool, int index, Vec3 position, float reqSize) {
     const auto& templates = SpritesInPlay();
     if (index < 0 || static_cast<size_t>(index) >= templates.size() || static_cast<size_t>(index) >= pool.size()) return nullptr;
@@ -75,7 +85,7 @@ SceneObject* GameReaction::Shown(std::vector<Ref<SceneObject>>& pool, int index,
         pool[static_cast<size_t>(index)] = o;
     }
     o->SetPosition(position);
-    o->SetActive(true);
+    SetSpritesShown(o, true);
     return o;
 }
 
@@ -140,12 +150,12 @@ void GameReaction::ShowRandomSprite() {
 }
 
 void GameReaction::DeletePrevSprite() {
-    if (SceneObject* o = currentSprite.get()) o->SetActive(false);
+    if (SceneObject* o = currentSprite.get()) SetSpritesShown(o, false);
     currentSprite.Reset();
 }
 
 void GameReaction::DeleteReqSprite() {
-    if (SceneObject* o = curReqSprite.get()) o->SetActive(false);
+    if (SceneObject* o = curReqSprite.get()) SetSpritesShown(o, false);
     curReqSprite.Reset();
 }
 
