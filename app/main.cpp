@@ -12,6 +12,7 @@
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
 #include "engine/imgui/skin.h"
+#include "engine/l10n/localization.h"
 #include "engine/platform/preferences.h"
 #include "engine/runtime/engine.h"
 #include "engine/runtime/script_runner.h"
@@ -99,6 +100,9 @@ int main(int argc, char** argv) {
         b.input = script.get();
     }
     Engine::Init(b);
+    // After the engine so that the renderer hears of the start language.
+    L10n::Init();
+    if (!options.language.empty()) L10n::SetRunLanguage(options.language);
     // A missing first scene is logged by the scene manager; the run goes on with an empty one.
     SceneManager::LoadScene(options.scene);
 

@@ -51,7 +51,12 @@ public:
     int guiDepth = 0;
 
     // Engine internals.
-    void Attach(SceneObject* owner) { owner_ = owner; }
+    void Attach(SceneObject* owner) {
+        owner_ = owner;
+        type_ = &GetType();
+    }
+    // GetType without the virtual call, for the loop's per-frame checks.
+    const TypeInfo& CachedType() const { return *type_; }
     bool awakeCalled = false;
     bool startCalled = false;
     bool enableCalled = false;  // OnEnable ran without a matching OnDisable
@@ -62,6 +67,7 @@ protected:
 
 private:
     SceneObject* owner_ = nullptr;
+    const TypeInfo* type_ = nullptr;
     bool enabled_ = true;
 };
 

@@ -5,12 +5,13 @@
 
 namespace bs {
 
+namespace Handles {
+Slot* table = nullptr;
+uint32_t tableSize = 0;
+}  // namespace Handles
+
 namespace {
-struct Slot {
-    EngineObject* object = nullptr;
-    uint32_t generation = 1;
-    bool live = false;
-};
+using Handles::Slot;
 std::vector<Slot>& Slots() {
     static std::vector<Slot> slots(1);  // slot 0 is the empty handle
     return slots;
@@ -31,6 +32,8 @@ uint32_t Register(EngineObject* object) {
     } else {
         index = static_cast<uint32_t>(slots.size());
         slots.emplace_back();
+        table = slots.data();
+        tableSize = static_cast<uint32_t>(slots.size());
     }
     slots[index].object = object;
     slots[index].live = true;
@@ -50,13 +53,6 @@ void Release(uint32_t slot) {
     s.live = false;
     s.object = nullptr;
     FreeSlots().push_back(slot);
-}
-
-EngineObject* Get(uint32_t slot, uint32_t generation) {
-    const auto& slots = Slots();
-    if (slot == 0 || slot >= slots.size()) return nullptr;
-    const auto& s = slots[slot];
-    return (s.live && s.generation == generation) ? s.object : nullptr;
 }
 
 uint32_t Generation(uint32_t slot) { return Slots()[slot].generation; }

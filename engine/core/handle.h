@@ -14,8 +14,22 @@ namespace Handles {
 uint32_t Register(EngineObject* object);    // returns a slot, never 0
 void Kill(uint32_t slot);                   // the object is gone for every handle
 void Release(uint32_t slot);                // the memory is gone; the slot can be reused
-EngineObject* Get(uint32_t slot, uint32_t generation);
 uint32_t Generation(uint32_t slot);
+
+struct Slot {
+    EngineObject* object = nullptr;
+    uint32_t generation = 1;
+    bool live = false;
+};
+// The table itself, so that the lookup below is inlined: it runs for every handle read.
+extern Slot* table;
+extern uint32_t tableSize;
+
+inline EngineObject* Get(uint32_t slot, uint32_t generation) {
+    if (slot == 0 || slot >= tableSize) return nullptr;
+    const Slot& s = table[slot];
+    return (s.live && s.generation == generation) ? s.object : nullptr;
+}
 }  // namespace Handles
 
 // Base of everything a handle can point at.

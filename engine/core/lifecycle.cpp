@@ -9,6 +9,11 @@
 namespace bs {
 namespace Lifecycle {
 
+bool& StartPending() {
+    static bool pending = false;
+    return pending;
+}
+
 namespace {
 std::vector<SceneObject*> pendingObjects;
 std::vector<Component*> pendingComponents;
@@ -25,6 +30,7 @@ void AwakenObject(SceneObject* o) {
         }
         if (c->IsLive() && c->Enabled() && !c->enableCalled && o->ActiveInHierarchy()) {
             c->enableCalled = true;
+            StartPending() = true;
             c->OnEnable();
         }
     }
@@ -52,6 +58,7 @@ void EnableComponentIfNeeded(Component* c) {
     }
     if (c->Enabled() && !c->enableCalled && c->IsLive()) {
         c->enableCalled = true;
+        StartPending() = true;
         c->OnEnable();
     }
 }

@@ -19,6 +19,10 @@ void RefreshEnabled(SceneObject* root);
 void DisableComponent(Component* c);
 void EnableComponentIfNeeded(Component* c);
 
+// Whether some component may be waiting for its Start (set whenever one is awakened or
+// enabled; the loop clears it after a start pass).
+bool& StartPending();
+
 // Destroy requests, carried out at the end of the frame.
 void RequestDestroy(SceneObject* object);
 void RequestDestroy(Component* component);

@@ -29,6 +29,7 @@ std::vector<std::unique_ptr<RoutineState>> states;
 std::vector<std::unique_ptr<RoutineState>> spare;  // reused so that steady frames allocate nothing
 RoutineState* current = nullptr;
 uint64_t nextId = 1;
+bool anyEnded = false;  // a sweep has something to do
 
 bool OwnerAlive(const RoutineState& s) {
     return Handles::Get(s.ownerSlot, s.ownerGeneration) != nullptr;
@@ -41,7 +42,10 @@ void Run(RoutineState& s, std::coroutine_handle<> h) {
     h.resume();
     s.running = false;
     current = previous;
-    if (s.top.done()) s.finished = true;
+    if (s.top.done()) {
+        s.finished = true;
+        anyEnded = true;
+    }
 }
 
 void DestroyFrames(RoutineState& s) {
@@ -51,6 +55,8 @@ void DestroyFrames(RoutineState& s) {
 }
 
 void Sweep() {
+    if (!anyEnded) return;
+    anyEnded = false;
     for (size_t i = 0; i < states.size();) {
         RoutineState& s = *states[i];
         if (!s.running && (s.finished || s.cancelled)) {
@@ -59,6 +65,7 @@ void Sweep() {
             states[i] = std::move(states.back());
             states.pop_back();
         } else {
+            if (s.finished || s.cancelled) anyEnded = true;  // still running: sweep again later
             ++i;
         }
     }
@@ -129,7 +136,10 @@ RoutineId Start(Component* owner, Routine routine) {
 
 void Stop(RoutineId id) {
     for (auto& s : states)
-        if (s->id == id.value) s->cancelled = true;
+        if (s->id == id.value) {
+            s->cancelled = true;
+            anyEnded = true;
+        }
     Sweep();
 }
 
@@ -140,7 +150,10 @@ void StopAll(const Component* owner) {
             s->cancelled = true;
             any = true;
         }
-    if (any) Sweep();
+    if (any) {
+        anyEnded = true;
+        Sweep();
+    }
 }
 
 void ResumeDue(double now) {
@@ -152,6 +165,7 @@ void ResumeDue(double now) {
         if (s.finished || s.cancelled || s.running) continue;
         if (!OwnerAlive(s)) {
             s.cancelled = true;
+            anyEnded = true;
             continue;
         }
         if (s.suspendedInFrame == frame) continue;  // waited this very frame

@@ -1,6 +1,7 @@
 // The immediate-mode GUI. Components call these from OnGUI; the engine runs one GUI pass per
 // input event of the frame and then one repaint pass. Components take their passes in GUI-depth
-// order (a lower depth is in front: it sees events first and is drawn last). A control that
+// order (a lower depth is in front: it sees events first and is drawn last; at equal depth what
+// was made later is in front). A control that
 // uses an event hides it from the controls behind it. A button returns true in the pass of the
 // release that completes a press inside it.
 #pragma once

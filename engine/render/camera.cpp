@@ -1,5 +1,8 @@
 #include "engine/render/camera.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/platform/platform.h"
 
 namespace bs {
@@ -11,10 +14,26 @@ void Camera::DescribeFields(TypeBuilder<Camera>& t) {
     t.Field("depth", &Camera::depth).Markers(CanBeZero | CanBeNegative);
 }
 
+namespace {
+// The enabled cameras of active objects, in the order they were enabled: looked up every frame,
+// so kept here instead of searched for.
+std::vector<Camera*>& EnabledCameras() {
+    static std::vector<Camera*> cameras;
+    return cameras;
+}
+}  // namespace
+
+void Camera::OnEnable() { EnabledCameras().push_back(this); }
+
+void Camera::OnDisable() {
+    auto& v = EnabledCameras();
+    v.erase(std::remove(v.begin(), v.end(), this), v.end());
+}
+
 Camera* Camera::Main() {
     Camera* best = nullptr;
-    for (auto* c : FindObjectsOfType<Camera>())
-        if (c->Enabled() && (!best || c->depth > best->depth)) best = c;
+    for (Camera* c : EnabledCameras())
+        if (c->IsLive() && (!best || c->depth > best->depth)) best = c;
     return best;
 }
 

@@ -22,6 +22,9 @@ public:
     Vec3 WorldToScreenPoint(Vec3 world) const;   // z of the result: world z minus camera z
     Ray ScreenPointToRay(Vec3 screen) const;
     float WorldUnitsPerPixel() const;
+
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 }  // namespace bs

@@ -14,7 +14,34 @@ void KitSprite::DescribeFields(TypeBuilder<KitSprite>& t) {
     t.Field("flipY", &KitSprite::flipY);
 }
 
+namespace {
+std::vector<KitSprite*>& Registry() {
+    static std::vector<KitSprite*> sprites;
+    return sprites;
+}
+uint64_t nextSerial = 1;
+}  // namespace
+
+KitSprite::KitSprite() : serial_(nextSerial++) {}
+
 void KitSprite::Awake() { SpriteIndex(); }
+
+void KitSprite::OnEnable() {
+    if (enabledIndex_ != SIZE_MAX) return;
+    enabledIndex_ = Registry().size();
+    Registry().push_back(this);
+}
+
+void KitSprite::OnDisable() {
+    if (enabledIndex_ == SIZE_MAX) return;
+    auto& r = Registry();
+    r[enabledIndex_] = r.back();
+    r[enabledIndex_]->enabledIndex_ = enabledIndex_;
+    r.pop_back();
+    enabledIndex_ = SIZE_MAX;
+}
+
+const std::vector<KitSprite*>& KitSprite::EnabledSprites() { return Registry(); }
 
 int KitSprite::SpriteIndex() const {
     if (cachedIndex_ == -2 || cachedFor_ != collection || cachedName_ != sprite) {

@@ -3,7 +3,9 @@
 // coordinates (centred on the object).
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/core/component.h"
 
@@ -28,8 +30,19 @@ public:
     void SetSprite(SpriteCollection* newCollection, const std::string& name);
 
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+    // The sprites to draw this frame: enabled, on active objects. `Serial` orders sprites of the
+    // same depth by when they were made.
+    static const std::vector<KitSprite*>& EnabledSprites();
+    uint64_t Serial() const { return serial_; }
+
+    KitSprite();
 
 private:
+    uint64_t serial_;
+    size_t enabledIndex_ = SIZE_MAX;
     mutable int cachedIndex_ = -2;  // -2: not looked up
     mutable const SpriteCollection* cachedFor_ = nullptr;
     mutable std::string cachedName_;

@@ -21,7 +21,7 @@ namespace Engine {
 namespace {
 struct SpriteItem {
     float z;
-    uint32_t order;
+    uint64_t order;
     SpriteDrawCmd cmd;
 };
 
@@ -67,7 +67,7 @@ void RunGuiPasses() {
     State& s = S();
     s.gui.clear();
     ForEachComponent([&](Component* c) {
-        if (c->startCalled && c->GetType().overridesGUI) s.gui.push_back(c);
+        if (c->startCalled && c->CachedType().overridesGUI) s.gui.push_back(c);
     });
     // Painting order: higher depth first, ties in component order (what is made later is drawn
     // over what was made before). Events go the other way round: the front sees them first.
@@ -96,16 +96,14 @@ void RenderScene(IRenderer& renderer) {
     if (camera) {
         s.sprites.clear();
         const float h = static_cast<float>(Screen::Height());
-        uint32_t order = 0;
-        ForEachComponent([&](Component* c) {
-            if (!c->GetType().IsA(KitSprite::StaticType())) return;
-            auto* sprite = static_cast<KitSprite*>(c);
+        for (KitSprite* sprite : KitSprite::EnabledSprites()) {
+            if (!sprite->IsLive()) continue;
             const Bounds local = sprite->LocalBounds();
             const float ex = local.extents.x * (sprite->flipX ? -1.0f : 1.0f);
             const float ey = local.extents.y * (sprite->flipY ? -1.0f : 1.0f);
             const Mat4 m = sprite->GetSceneObject()->LocalToWorld();
             SpriteItem item;
-            item.order = order++;
+            item.order = sprite->Serial();
             item.z = m.Translation().z;
             item.cmd.collection = sprite->collection;
             item.cmd.spriteIndex = sprite->SpriteIndex();
@@ -116,7 +114,7 @@ void RenderScene(IRenderer& renderer) {
                 item.cmd.corners[i] = {p.x, h - p.y};
             }
             s.sprites.push_back(item);
-        });
+        }
         // Far (larger z) first.
         std::sort(s.sprites.begin(), s.sprites.end(), [](const SpriteItem& a, const SpriteItem& b) {
             return a.z != b.z ? a.z > b.z : a.order < b.order;
@@ -165,20 +163,23 @@ bool RunFrame() {
     GUI::BeginFrame(Input::FrameEvents());
 
     // 2. Start where due, then Update.
+    if (Lifecycle::StartPending()) {
+        Lifecycle::StartPending() = false;
+        ForEachComponent([](Component* c) {
+            if (!c->startCalled) {
+                c->startCalled = true;
+                c->Start();
+            }
+        });
+    }
     ForEachComponent([](Component* c) {
-        if (!c->startCalled) {
-            c->startCalled = true;
-            c->Start();
-        }
-    });
-    ForEachComponent([](Component* c) {
-        if (c->startCalled && c->GetType().overridesUpdate) c->Update();
+        if (c->startCalled && c->CachedType().overridesUpdate) c->Update();
     });
     // 3. Timed routines.
     Routines::ResumeDue(Time::time());
     // 4. Late updates.
     ForEachComponent([](Component* c) {
-        if (c->startCalled && c->GetType().overridesLateUpdate) c->LateUpdate();
+        if (c->startCalled && c->CachedType().overridesLateUpdate) c->LateUpdate();
     });
     // 5. GUI passes.
     RunGuiPasses();

@@ -6,6 +6,7 @@
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
 #include "engine/imgui/skin.h"
+#include "engine/l10n/localization.h"
 #include "engine/platform/preferences.h"
 #include "engine/runtime/engine.h"
 
@@ -28,6 +29,7 @@ void EngineTest::SetUp() {
     Prefs::Open("");
     Random::Seed(12345);
     Engine::Init(null.Get());
+    L10n::Init();  // the build's languages; the null platform's locale is en_US
 }
 
 void EngineTest::TearDown() {

@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "engine/audio/audio_source.h"
+#include "engine/core/random.h"
+#include "engine/l10n/localization.h"
+#include "localization/localized_voiceover.h"
+#include "tests/support/engine_fixture.h"
+
+namespace {
+
+// Voices are off in this build; a test that needs them switches them on for its own duration.
+struct VoicesOn {
+    VoicesOn() { LocalizedVoiceover::IS_ENABLED = true; }
+    ~VoicesOn() { LocalizedVoiceover::IS_ENABLED = false; }
+};
+
+class VoiceoverTest : public bs::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        bs::SceneObject* object = bs::CreateSceneObject("Speaker");
+        audio = object->AddComponent<bs::AudioSource>();
+        voice = object->AddComponent<LocalizedVoiceover>();
+        randomVoice = object->AddComponent<LocalizedRandomVoiceover>();
+        for (auto* clip : {&en, &de, &pt, &en2, &en3}) clip->length = 1;
+        voice->EN = &en;
+        voice->DE = &de;
+        voice->PT = &pt;
+        randomVoice->EN = {&en, &en2, &en3};
+        randomVoice->PT = {&pt};
+        log.Clear();
+    }
+    std::vector<const bs::AudioClip*> Played() const {
+        std::vector<const bs::AudioClip*> out;
+        for (const auto& p : null.audio.played) out.push_back(p.clip);
+        return out;
+    }
+
+    bs::AudioClip en, de, pt, en2, en3;
+    bs::AudioSource* audio = nullptr;
+    LocalizedVoiceover* voice = nullptr;
+    LocalizedRandomVoiceover* randomVoice = nullptr;
+};
+
+TEST_F(VoiceoverTest, SaysTheClipOfTheCurrentLanguage) {
+    VoicesOn on;
+    const struct {
+        const char* language;
+        const bs::AudioClip* expected;  // nullptr: nothing said
+    } cases[] = {
+        {"EN", &en},
+        {"DE", &de},
+        {"PT", &pt},
+        {"RU", nullptr},  // a field, but empty: silence, and no error
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        ASSERT_TRUE(bs::L10n::SetRunLanguage(c.language));
+        null.audio.played.clear();
+        voice->Say(audio);
+        EXPECT_EQ(Played(), c.expected ? std::vector<const bs::AudioClip*>{c.expected} : std::vector<const bs::AudioClip*>{});
+        if (!null.audio.played.empty()) {
+            EXPECT_FLOAT_EQ(null.audio.played[0].volume, audio->volume);
+        }
+    }
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST_F(VoiceoverTest, LanguageWithoutAFieldLogsAndSaysNothing) {
+    VoicesOn on;
+    ASSERT_TRUE(bs::L10n::SetRunLanguage("PT_BR"));
+    voice->Say(audio);
+    randomVoice->Say(audio);
+    EXPECT_TRUE(null.audio.played.empty()) << "the Portuguese clip must not stand in";
+    EXPECT_EQ(log.Errors(), (std::vector<std::string>{"Unhandled language code PT_BR in LocalizedVoiceover!",
+                                                      "Unhandled language code PT_BR in LocalizedVoiceover!"}));
+}
+
+TEST_F(VoiceoverTest, RandomVoicePicksEachClipAboutEquallyOften) {
+    VoicesOn on;
+    ASSERT_TRUE(bs::L10n::SetRunLanguage("EN"));
+    bs::Random::Seed(2024);
+    const int draws = 3000;
+    for (int i = 0; i < draws; ++i) randomVoice->Say(audio);
+    std::map<const bs::AudioClip*, int> counts;
+    for (const auto* clip : Played()) ++counts[clip];
+    ASSERT_EQ(null.audio.played.size(), static_cast<size_t>(draws));
+    EXPECT_EQ(counts.size(), 3u);
+    for (const auto* clip : {&en, &en2, &en3}) {
+        EXPECT_GT(counts[clip], 900) << clip;   // a third is 1000; 100 is about four standard deviations
+        EXPECT_LT(counts[clip], 1100) << clip;
+    }
+}
+
+TEST_F(VoiceoverTest, RandomVoiceWithAnEmptyListIsSilent) {
+    VoicesOn on;
+    ASSERT_TRUE(bs::L10n::SetRunLanguage("DE"));
+    randomVoice->Say(audio);
+    ASSERT_TRUE(bs::L10n::SetRunLanguage("PT"));
+    randomVoice->Say(audio);
+    EXPECT_EQ(Played(), (std::vector<const bs::AudioClip*>{&pt}));
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST_F(VoiceoverTest, SwitchedOffSaysNothingAndLogsNothing) {
+    ASSERT_FALSE(LocalizedVoiceover::IS_ENABLED);
+    for (const char* language : {"EN", "PT_BR", "DE"}) {
+        ASSERT_TRUE(bs::L10n::SetRunLanguage(language));
+        voice->Say(audio);
+        randomVoice->Say(audio);
+    }
+    EXPECT_TRUE(null.audio.played.empty());
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+// Scene files set the clips by field name; each field answers to the code of its name.
+TEST(VoiceoverFields, OneFieldPerVoiceLanguageInOrder) {
+    const std::vector<std::pair<std::string, int>> expected = {
+        {"EN", 25}, {"RU", 98},  {"DE", 22},  {"FR", 34}, {"ES", 27}, {"PT", 93},  {"ZH", 141}, {"JA", 56},  {"KO", 64},
+        {"AR", 5},  {"NL", 85},  {"IT", 53},  {"SV", 115}, {"HI", 42}, {"UK", 131}, {"BE", 10},  {"NO", 86},  {"FI", 31},
+        {"DA", 21}, {"TR", 126}, {"PL", 91},  {"RO", 97}, {"HU", 45}, {"SH", 103}, {"CS", 19},  {"IN", 51},  {"MS", 80},
+        {"FA", 30}, {"HE", 43},  {"EL", 24},  {"TH", 120}, {"BG", 11}, {"ET", 28},  {"LA", 68},  {"LT", 71},  {"UR", 132},
+    };
+    for (const bs::TypeInfo* type : {&LocalizedVoiceover::StaticType(), &LocalizedRandomVoiceover::StaticType()}) {
+        SCOPED_TRACE(type->name);
+        ASSERT_EQ(type->fields.size(), expected.size());
+        LocalizedRandomVoiceover lists;
+        LocalizedVoiceover clips;
+        for (size_t i = 0; i < expected.size(); ++i) {
+            const auto& [name, value] = expected[i];
+            EXPECT_EQ(type->fields[i].name, name);
+            EXPECT_EQ(type->fields[i].kind, type == &LocalizedVoiceover::StaticType() ? bs::FieldKind::Reference : bs::FieldKind::Array);
+            const auto code = bs::LanguageCodeFromName(name);
+            ASSERT_TRUE(code.has_value()) << name;
+            EXPECT_EQ(static_cast<int>(*code), value) << name;
+            EXPECT_NE(VoiceFieldOf(clips, *code), nullptr) << name;
+            EXPECT_NE(VoiceFieldOf(lists, *code), nullptr) << name;
+        }
+    }
+    LocalizedVoiceover clips;
+    for (const char* name : {"PT_BR", "ZH_TW", "LV", "SR", "HR", "SK", "SL", "AF", "VI", "N"})
+        EXPECT_EQ(VoiceFieldOf(clips, *bs::LanguageCodeFromName(name)), nullptr) << name;
+}
+
+}  // namespace
