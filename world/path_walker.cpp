@@ -39,6 +39,7 @@ bool PathWalker::CanWalk(MovementPath*& path) {
     }
     if (!(walkSpeed > 0)) {
         Log::Error(Location() + ": field walkSpeed is " + std::to_string(walkSpeed) + "; it must be above 0");
+        path->TeleportToWaypoint(0);
         return false;
     }
     return true;

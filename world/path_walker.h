@@ -20,7 +20,7 @@ public:
 
     // Puts the object on waypoint `fromIndex` and walks on from there. A path of fewer than two
     // waypoints, no path or a speed of 0 or less is logged (scene, object and field) and leaves
-    // the object standing (on the only waypoint, when there is one).
+    // the object standing (on the first waypoint, when there is one).
     void StartWalking(int fromIndex = 0);
     void StopWalking();
     bool IsWalking() const { return walking_; }
