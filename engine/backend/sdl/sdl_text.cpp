@@ -1,6 +1,10 @@
 #include "engine/backend/sdl/sdl_text.h"
 
+#include <unicode/ubrk.h>
+#include <unicode/utext.h>
+
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "engine/core/asset.h"
@@ -242,16 +246,38 @@ void SdlText::WrapParagraph(FontFace face, bool bold, int size, std::string_view
     for (size_t i = 0; i < text.size();) {
         const size_t at = i;
         const uint32_t c = NextCodePoint(text, i);
-        if (at > 0) {
-            if (!IsCombining(c) && prev != 0x94d) clusters.push_back(at);
-            bool can = false;
-            if (IsSpace(prev) && !IsSpace(c)) can = true;
-            else if ((IsIdeographic(prev) || IsIdeographic(c)) && !IsSpace(c) && !NoLineStart(c) && !NoLineEnd(prev)) can = true;
-            else if (ThaiBreakBetween(prev, c)) can = true;
-            if (can) breaks.push_back(at);
-        }
+        if (at > 0 && !IsCombining(c) && prev != 0x94d) clusters.push_back(at);
         prev = c;
     }
+    // ICU knows where lines may end in every script: between words by its dictionaries where
+    // words are not spaced (Thai), between characters in CJK with the rules for punctuation.
+    UErrorCode status = U_ZERO_ERROR;
+    UText* utext = utext_openUTF8(nullptr, text.data(), static_cast<int64_t>(text.size()), &status);
+    char locale[8] = {};
+    for (size_t i = 0; i < language_.size() && i < 2; ++i) locale[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(language_[i])));
+    UBreakIterator* it = U_SUCCESS(status) ? ubrk_open(UBRK_LINE, locale, nullptr, 0, &status) : nullptr;
+    if (it && U_SUCCESS(status)) ubrk_setUText(it, utext, &status);
+    if (it && U_SUCCESS(status)) {
+        for (int32_t b = ubrk_following(it, 0); b != UBRK_DONE; b = ubrk_next(it))
+            if (static_cast<size_t>(b) < text.size()) breaks.push_back(static_cast<size_t>(b));
+    } else {
+        // Without ICU's data: after spaces, around ideographs, and at likely Thai syllables.
+        prev = 0;
+        for (size_t i = 0; i < text.size();) {
+            const size_t at = i;
+            const uint32_t c = NextCodePoint(text, i);
+            if (at > 0) {
+                bool can = false;
+                if (IsSpace(prev) && !IsSpace(c)) can = true;
+                else if ((IsIdeographic(prev) || IsIdeographic(c)) && !IsSpace(c) && !NoLineStart(c) && !NoLineEnd(prev)) can = true;
+                else if (ThaiBreakBetween(prev, c)) can = true;
+                if (can) breaks.push_back(at);
+            }
+            prev = c;
+        }
+    }
+    if (it) ubrk_close(it);
+    if (utext) utext_close(utext);
     breaks.push_back(text.size());
     clusters.push_back(text.size());
 
