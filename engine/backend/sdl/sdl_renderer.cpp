@@ -222,6 +222,12 @@ SdlRenderer::Cached* SdlRenderer::Raster(uint64_t key, const std::string& path, 
         s = IMG_LoadSizedSVG_RW(rw, longSide, longSide);
         SDL_RWclose(rw);
     }
+    // In the frame's own format, the software renderer blends without converting each pixel.
+    if (s && s->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        SDL_Surface* converted = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(s);
+        s = converted;
+    }
     if (s) {
         c.texture = SDL_CreateTextureFromSurface(renderer_, s);
         c.w = s->w;
