@@ -15,6 +15,7 @@ int MixVolume(float v) { return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * MIX
 SdlAudio::SdlAudio(bool open) {
     if (!open) return;
     Mix_Init(MIX_INIT_OGG);
+    initialised_ = true;
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         Log::Info(std::string("no sound: ") + Mix_GetError());
         return;
@@ -24,12 +25,13 @@ SdlAudio::SdlAudio(bool open) {
 }
 
 SdlAudio::~SdlAudio() {
-    if (!open_) return;
-    Mix_HaltChannel(-1);
-    for (auto& [id, chunk] : chunks_)
-        if (chunk) Mix_FreeChunk(chunk);
-    Mix_CloseAudio();
-    Mix_Quit();
+    if (open_) {
+        Mix_HaltChannel(-1);
+        for (auto& [id, chunk] : chunks_)
+            if (chunk) Mix_FreeChunk(chunk);
+        Mix_CloseAudio();
+    }
+    if (initialised_) Mix_Quit();
 }
 
 Mix_Chunk* SdlAudio::Chunk(const AudioClip* clip) {

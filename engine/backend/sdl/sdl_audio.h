@@ -31,6 +31,7 @@ private:
     int Channel(uint32_t voice) const;  // -1 when the voice is gone
     Mix_Chunk* Chunk(const AudioClip* clip);
 
+    bool initialised_ = false;
     bool open_ = false;
     std::unordered_map<uint32_t, Mix_Chunk*> chunks_;  // by clip id; nullptr: failed to load
     uint32_t voices_[kChannels] = {};

@@ -63,7 +63,8 @@ std::unique_ptr<SdlBackends> SdlBackends::Create(const SdlOptions& o, std::strin
         SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    // Touches are delivered as touches; the mouse events SDL makes from them are ignored anyway.
+    // The mouse stays a mouse (no touches made up from it); the mouse events SDL makes up from
+    // touches are dropped by the input.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     const Uint32 systems = SDL_INIT_VIDEO | SDL_INIT_EVENTS | (o.audio ? SDL_INIT_AUDIO : 0u);
     if (SDL_Init(systems) != 0) {

@@ -14,6 +14,10 @@ namespace bs {
 
 namespace {
 
+// The size of texts whose style leaves it at 0.
+constexpr int kDefaultFontSize = 16;
+int SizeOf(const TextStyleSpec& style) { return style.fontSize > 0 ? style.fontSize : kDefaultFontSize; }
+
 // Frames a drawn text may go unused before its texture is dropped (about three seconds).
 constexpr uint64_t kUnusedFrames = 180;
 
@@ -385,7 +389,7 @@ SDL_Texture* SdlText::Render(const TextStyleSpec& style, int size, bool bakeColo
 Vec2 SdlText::Measure(const TextStyleSpec& style, std::string_view text, float wrapWidth) {
     const FontFace face = FaceForText(text, language_);
     uint64_t params = Mix(static_cast<uint64_t>(face), style.bold);
-    params = Mix(params, static_cast<uint64_t>(style.fontSize));
+    params = Mix(params, static_cast<uint64_t>(SizeOf(style)));
     params = Mix(params, static_cast<uint64_t>(std::max(0.0f, wrapWidth)));
     params = Mix(params, static_cast<uint64_t>(std::lround(style.outlineWidth * 16)));
     const uint64_t key = Mix(Fnv(text), params);
@@ -396,7 +400,7 @@ Vec2 SdlText::Measure(const TextStyleSpec& style, std::string_view text, float w
     }
     Layout layout;
     Vec2 size{0, 0};
-    if (LayOut(face, style, style.fontSize, text, wrapWidth, layout)) size = {static_cast<float>(layout.width), static_cast<float>(layout.height)};
+    if (LayOut(face, style, SizeOf(style), text, wrapWidth, layout)) size = {static_cast<float>(layout.width), static_cast<float>(layout.height)};
     measured_[key] = Measured{std::string(text), params, size, frame_};
     return size;
 }
@@ -410,7 +414,7 @@ void SdlText::Draw(const TextDrawCmd& cmd) {
     const bool bake = style.outlineWidth > 0;
     const bool fitting = cmd.shrinkToFit && cmd.rect.width > 0;
     uint64_t params = Mix(static_cast<uint64_t>(face), style.bold);
-    params = Mix(params, static_cast<uint64_t>(style.fontSize));
+    params = Mix(params, static_cast<uint64_t>(SizeOf(style)));
     params = Mix(params, (uint64_t{cmd.wordWrap} << 1) | uint64_t{fitting});
     if (cmd.wordWrap || fitting) {
         params = Mix(params, static_cast<uint64_t>(std::lround(cmd.rect.width)));
@@ -427,7 +431,7 @@ void SdlText::Draw(const TextDrawCmd& cmd) {
     if (it == drawn_.end() || it->second.params != params || it->second.text != cmd.text) {
         if (it != drawn_.end() && it->second.texture) SDL_DestroyTexture(it->second.texture);
         const float wrap = cmd.wordWrap ? cmd.rect.width : 0;
-        int size = style.fontSize;
+        int size = SizeOf(style);
         Layout layout;
         bool ok = LayOut(face, style, size, cmd.text, wrap, layout);
         // Smaller until the text fits: the width exactly, the height by the letters' size rather
@@ -436,7 +440,7 @@ void SdlText::Draw(const TextDrawCmd& cmd) {
             const float inkHeight = static_cast<float>((layout.lines.size() - 1) * layout.lineSkip + size + 2 * layout.outline);
             return layout.width <= cmd.rect.width + 0.5f && (cmd.rect.height <= 0 || inkHeight <= cmd.rect.height + 0.5f);
         };
-        const int smallest = std::max(6, style.fontSize / 4);
+        const int smallest = std::max(6, SizeOf(style) / 4);
         while (ok && fitting && !fits() && size > smallest) {
             size = std::max(smallest, size - std::max(1, size / 12));
             ok = LayOut(face, style, size, cmd.text, wrap, layout);
