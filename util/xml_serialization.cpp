@@ -1,5 +1,6 @@
 #include "util/xml_serialization.h"
 
+#include <algorithm>
 #include <charconv>
 #include <filesystem>
 #include <sstream>
@@ -23,15 +24,16 @@ constexpr const char kBom[] = "\xEF\xBB\xBF";
 // into the content value the field's accessor expects.
 struct Shape {
     bs::FieldKind kind = bs::FieldKind::String;
-    bool knownElement = true;         // false for arrays of arrays: written and read by form
     bs::FieldKind elementKind = bs::FieldKind::String;
     const bs::RecordType* record = nullptr;
+    // The table describes one level of arrays only; the items of an inner array are written
+    // and read by their form.
+    bool itemsByForm = false;
 
     static Shape Of(const bs::FieldInfo& f) {
         Shape s;
         s.kind = f.kind;
         s.elementKind = f.elementKind;
-        s.knownElement = !(f.kind == bs::FieldKind::Array && f.elementKind == bs::FieldKind::Array);
         s.record = f.record ? f.record() : nullptr;
         return s;
     }
@@ -39,7 +41,7 @@ struct Shape {
         Shape e;
         e.kind = elementKind;
         e.record = record;
-        e.knownElement = knownElement;
+        e.itemsByForm = elementKind == bs::FieldKind::Array;
         return e;
     }
 };
@@ -87,8 +89,8 @@ void WriteValue(pugi::xml_node node, const Shape& shape, const json& v) {
         case bs::FieldKind::Array:
             for (const auto& e : v) {
                 pugi::xml_node item = node.append_child("item");
-                if (shape.knownElement) WriteValue(item, shape.Element(), e);
-                else WriteByForm(item, e);
+                if (shape.itemsByForm) WriteByForm(item, e);
+                else WriteValue(item, shape.Element(), e);
             }
             return;
         case bs::FieldKind::Struct:
@@ -158,6 +160,12 @@ public:
         return c;
     }
 };
+
+// Where the element's "<" stands (the parser notes where its name begins).
+size_t ElementStart(pugi::xml_node node) {
+    const ptrdiff_t at = node.offset_debug();
+    return at > 0 ? static_cast<size_t>(at - 1) : 0;
+}
 
 bool IsNil(pugi::xml_node node) {
     const pugi::xml_attribute nil = node.attribute("nil");
@@ -232,7 +240,7 @@ json ReadValue(pugi::xml_node node, const Shape& shape) {
             json out = json::array();
             for (pugi::xml_node c : node.children()) {
                 if (c.type() != pugi::node_element) continue;
-                out.push_back(shape.knownElement ? ReadValue(c, shape.Element()) : ReadByForm(c));
+                out.push_back(shape.itemsByForm ? ReadByForm(c) : ReadValue(c, shape.Element()));
             }
             return out;
         }
@@ -298,15 +306,29 @@ size_t FirstInvalidUtf8(const std::string& s) {
     return std::string::npos;
 }
 
-// Parses `body` (no byte-order mark); a problem text when it is not one XML document.
+// Parses `body` (no byte-order mark); a problem text when it is not one XML document. The
+// parser runs in fragment mode so that text outside the root reaches us; the one-root rule
+// is checked here.
 std::string ParseProblem(pugi::xml_document& doc, const std::string& body) {
     const size_t bad = FirstInvalidUtf8(body);
     if (bad != std::string::npos) return "invalid UTF-8 at " + bs::DescribeTextPosition(body, bad);
-    const pugi::xml_parse_result parsed =
-        doc.load_buffer(body.data(), body.size(), pugi::parse_default | pugi::parse_ws_pcdata, pugi::encoding_utf8);
-    if (!parsed)
-        return "malformed XML at " + bs::DescribeTextPosition(body, static_cast<size_t>(parsed.offset)) + ": " +
-               parsed.description();
+    const pugi::xml_parse_result parsed = doc.load_buffer(
+        body.data(), body.size(), pugi::parse_default | pugi::parse_ws_pcdata | pugi::parse_fragment, pugi::encoding_utf8);
+    auto at = [&body](ptrdiff_t offset) {
+        return "malformed XML at " + bs::DescribeTextPosition(body, static_cast<size_t>(std::max<ptrdiff_t>(offset, 0)));
+    };
+    if (!parsed) return at(parsed.offset) + ": " + parsed.description();
+    bool seenRoot = false;
+    for (pugi::xml_node n : doc.children()) {
+        if (n.type() == pugi::node_element) {
+            if (seenRoot) return at(static_cast<ptrdiff_t>(ElementStart(n))) + ": a second root element";
+            seenRoot = true;
+        } else if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata) {
+            if (std::string_view(n.value()).find_first_not_of(" \t\r\n") != std::string_view::npos)
+                return at(n.offset_debug()) + ": text outside the root element";
+        }
+    }
+    if (!seenRoot) return at(static_cast<ptrdiff_t>(body.size())) + ": no root element";
     return "";
 }
 
@@ -409,7 +431,7 @@ XMLSerialization::ReadResult XMLSerialization::ReadObject(void* owner, const Sch
     XmlResolver resolver;
     for (pugi::xml_node node : root.children()) {
         if (node.type() != pugi::node_element) continue;
-        const std::string where = bs::DescribeTextPosition(body, static_cast<size_t>(node.offset_debug()));
+        const std::string where = bs::DescribeTextPosition(body, ElementStart(node));
         const bs::FieldInfo* field = nullptr;
         for (const bs::FieldInfo* f : schema.fields)
             if (f->name == node.name()) field = f;
