@@ -76,9 +76,9 @@ void ConfettiBurst::DescribeFields(TypeBuilder<ConfettiBurst>&) {}
 void ConfettiBurst::SpawnPiece(Piece& p, int, int) {
     // An upward fan, a little wider than straight up, so the pieces fill the screen's width.
     const float angle = Random::Range(25.0f, 155.0f) * kPi / 180;
-    const float speed = Random::Range(1.6f, 2.8f);
+    const float speed = Random::Range(2.0f, 3.4f);
     p.start = {Random::Range(-0.15f, 0.15f), Random::Range(-0.35f, -0.2f), Random::Range(-0.05f, 0.05f)};
-    p.velocity = {std::cos(angle) * speed * 1.3f, std::sin(angle) * speed, 0};
+    p.velocity = {std::cos(angle) * speed * 1.5f, std::sin(angle) * speed, 0};
     p.spin = Random::Range(-540.0f, 540.0f);
     p.phase = Random::Value();
     p.size = Random::Range(0.8f, 1.2f);
