@@ -69,6 +69,7 @@ TEST_F(CorrectionTest, WrongTapsPlayTheWrongSoundAndKeepTheMarks) {
     ASSERT_GE(target, 0);
     ASSERT_GE(other, 0);
     const int toMark = game->NumToMark();
+    ASSERT_GE(toMark, 2);  // 20 tiles of 4 types, with the fixture's seed
 
     TapTile(other);
     EXPECT_EQ(PlayedWrong(), 1);
@@ -78,15 +79,13 @@ TEST_F(CorrectionTest, WrongTapsPlayTheWrongSoundAndKeepTheMarks) {
     TapTileBackground(target);
     EXPECT_TRUE(game->HasMark(target));
     EXPECT_EQ(game->NumToMark(), toMark - 1);
-    if (toMark > 1) EXPECT_EQ(PlayedCorrect(), 1);
+    EXPECT_EQ(PlayedCorrect(), 1);
 
     // A found one tapped again is wrong, and stays marked.
-    if (toMark > 1) {
-        TapTile(target);
-        EXPECT_EQ(PlayedWrong(), 2);
-        EXPECT_TRUE(game->HasMark(target));
-        EXPECT_EQ(game->NumToMark(), toMark - 1);
-    }
+    TapTile(target);
+    EXPECT_EQ(PlayedWrong(), 2);
+    EXPECT_TRUE(game->HasMark(target));
+    EXPECT_EQ(game->NumToMark(), toMark - 1);
 
     // The sample and its frame belong to no tile: no sound at all.
     const size_t sounds = SoundsSoFar();

@@ -136,7 +136,9 @@ TEST_F(RecallBucketsTest, DifficultiesDrawNewArrangementsAndMoveTheBuckets) {
             Click(BtnNext());
             moved = moved || BucketPositions() != before;
             EXPECT_EQ(game->AreAllSpritesPlaced(), c.dealtIntoBuckets);
-            if (c.dealtIntoBuckets) EXPECT_FALSE(game->IsEachSpriteInCorrectBucket());
+            if (c.dealtIntoBuckets) {
+                EXPECT_FALSE(game->IsEachSpriteInCorrectBucket());
+            }
             PressKey(Key::W);
             RunSeconds(2.1);
         }
