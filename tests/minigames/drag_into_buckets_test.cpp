@@ -153,9 +153,10 @@ TEST_F(DragIntoBucketsTest, DropsSwapWithWhatTheyLandOn) {
     KitSprite* doghouse = Bucket("BucketDoghouse");
     const Vec3 birdStart = At(bird);
 
-    // A loose picture dropped on an occupied bucket: it goes in, the occupant takes its place.
+    // A loose picture dropped on an occupied bucket, beside the occupant: it goes in, the
+    // occupant takes its place.
     DragOnto(dog, doghouse);
-    DragOnto(bird, doghouse);
+    DragWorld(birdStart, At(doghouse) + Vec3{0.2f, 0.15f, 0});
     EXPECT_EQ(game->GetSpriteInBucket(doghouse), bird);
     EXPECT_EQ(game->GetBucketOfSprite(dog), nullptr);
     EXPECT_TRUE(Near(At(dog), birdStart));

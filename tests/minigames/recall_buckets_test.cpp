@@ -49,8 +49,10 @@ TEST_F(RecallBucketsTest, MemorizeThenRebuildFromMemoryWins) {
     const Vec3 at = At(first);
     TapObject(first->GetSceneObject());
     EXPECT_EQ(game->SelectedSprite(), nullptr);
-    DragWorld(at, Vec3{1.2f, -0.2f, 0});
+    DragWorld(at, Vec3{1.2f, -0.2f, 0}, 8, false);
+    EXPECT_EQ(game->DraggedSprite(), nullptr);
     EXPECT_TRUE(Near(At(first), at));
+    Lift(Vec3{1.2f, -0.2f, 0});
     EXPECT_TRUE(ShowsTheSolution());
 
     const std::vector<Vec3> before = BucketPositions();
