@@ -103,7 +103,7 @@ TEST_F(CorrectionTest, EveryDifficultyLaysOutTheSampleAndTheTypes) {
         int types;
     };
     for (const Case& c : {Case{"CorrectionEasy", 6, 2}, Case{"Correction", 12, 3}, Case{"CorrectionHard", 20, 4},
-                          Case{"CorrectionVeryHard", 30, 5}}) {
+                          Case{"CorrectionVeryHard", 24, 5}}) {
         SCOPED_TRACE(c.scene);
         OpenCorrection(c.scene);
         ASSERT_EQ(Tiles(), c.tiles);

@@ -83,13 +83,13 @@ def row(n, y, pitch, z):
 
 
 # ---- Correction task ---------------------------------------------------------------------
-# From 6 tiles and two very different pictures (find the cat) up to 30 tiles and five types.
+# From 6 tiles and two very different pictures (find the cat) up to 24 tiles and five types.
 CORRECTION = [
     dict(columns=3, rows=2, types=2, pool=['cat', 'apple', 'car', 'sun'], mark='cat'),
     dict(columns=4, rows=3, types=3, pool=['cat', 'apple', 'car', 'sun', 'fish', 'ball'], mark=None),
     dict(columns=5, rows=4, types=4, pool=['cat', 'apple', 'car', 'sun', 'fish', 'ball', 'rocket', 'duck',
                                             'banana', 'teddy'], mark=None),
-    dict(columns=6, rows=5, types=5, pool=['cat', 'dog', 'rabbit', 'bird', 'duck', 'fish', 'turtle', 'snail',
+    dict(columns=6, rows=4, types=5, pool=['cat', 'dog', 'rabbit', 'bird', 'duck', 'fish', 'turtle', 'snail',
                                             'bee', 'frog', 'apple', 'strawberry', 'cherries', 'banana'], mark=None),
 ]
 
@@ -97,7 +97,8 @@ CORRECTION = [
 def correction(level):
     c = CORRECTION[level]
     game = {'type': 'GameCorrectionTask', 'columns': c['columns'], 'rows': c['rows'],
-            'fieldMaxWidth': 2.1, 'fieldMaxHeight': 1.35, 'tableCenterPos': [0.3, 0.15, 0],
+            # Clear of the corner buttons, the timer above the sample and the instruction bubble.
+            'fieldMaxWidth': 2.0, 'fieldMaxHeight': 1.3, 'tableCenterPos': [0.25, 0.05, 0],
             'templateTileBg': {'template': 'TileBg'},
             'templateSprites': [{'template': template_name(p)} for p in c['pool']],
             'spriteTypesPerRound': c['types'],
@@ -117,7 +118,7 @@ RECALL_SUBSET = [
     dict(subset=['dog', 'ball', 'banana'], distracting=['boat', 'bird', 'strawberry']),
     dict(population=['cat', 'dog', 'fish', 'bird', 'frog', 'rabbit', 'apple', 'banana', 'ball', 'teddy',
                      'car', 'sun'], full=8, sub=3),
-    dict(common=True, full=12, sub=5),
+    dict(common=True, full=12, sub=5, ratio=3),
 ]
 
 
@@ -140,6 +141,8 @@ def recall_subset(level):
         game['takeCommonSpritesSet'] = bool(r.get('common'))
         game['fullSetSize'] = r['full']
         game['correctSubsetSize'] = r['sub']
+        if 'ratio' in r:
+            game['columnsToRowsRatio'] = r['ratio']  # 12 pictures fill a 6 x 2 table
         names = []
         for p in r.get('population', []):
             names.append(piece_name(p))

@@ -36,7 +36,7 @@ S
 # The apple of the easy sorting scene on its way to the fruit basket.
 cat > "$SCRIPTS/Drag.txt" <<'S'
 wait 1
-drag c-34 c+67 c-44 c-10 0.5 hold
+drag c-34 c+67 c-44 c-40 0.5 hold
 wait 0.2
 screenshot OUT.png
 release
