@@ -55,19 +55,7 @@ void Measure(NullBackends& null, const char* label, const std::string& scene) {
     RunFrames(3);
     Game* game = FindObjectOfType<Game>();
     Vec3 from{-1.2f, -0.6f, 0}, to{1.2f, 0.6f, 0};
-    if (auto* d = FindObjectOfType<GameDragIntoBuckets>()) {
-        if (dynamic_cast<GameRecallBuckets*>(d)) {
-            // Into the recall step, where pictures can be dragged.
-            const Rect next = GUIUtils::MakeRect(-52, -52, 48, 48);
-            null.input.MouseMove({next.x + next.width / 2, next.y + next.height / 2});
-            null.input.MouseDown({next.x + next.width / 2, next.y + next.height / 2});
-            RunFrames(1);
-            null.input.MouseUp({next.x + next.width / 2, next.y + next.height / 2});
-            RunFrames(3);
-        }
-        from = d->Sprites().front()->GetSceneObject()->Position();
-        to = d->buckets.back()->GetSceneObject()->Position();
-    }
+    auto* d = FindObjectOfType<GameDragIntoBuckets>();
 
     // New rounds: the set-up alone, a frame between them so that the old pieces go.
     const int rounds = 50;
@@ -81,6 +69,21 @@ void Measure(NullBackends& null, const char* label, const std::string& scene) {
         RunFrames(1);
     }
     RunFrames(10);
+
+    if (dynamic_cast<GameRecallBuckets*>(d)) {
+        // Into the recall step, where pictures can be dragged.
+        const Rect next = GUIUtils::MakeRect(-52, -52, 48, 48);
+        const Vec2 p{next.x + next.width / 2, next.y + next.height / 2};
+        null.input.MouseMove(p);
+        null.input.MouseDown(p);
+        RunFrames(1);
+        null.input.MouseUp(p);
+        RunFrames(3);
+    }
+    if (d) {
+        from = d->Sprites().front()->GetSceneObject()->Position();
+        to = d->buckets.back()->GetSceneObject()->Position();
+    }
 
     // Idle steady frames.
     const int frames = 300;
@@ -105,12 +108,14 @@ void Measure(NullBackends& null, const char* label, const std::string& scene) {
         Engine::RunFrame();
     }
     const double dragMs = Ms(dragStart) / frames;
+    const bool pictureDragged = d && d->DraggedSprite();
     const double dragAllocs = static_cast<double>(bench::allocations - before) / frames;
     null.input.MouseUp(b);
     RunFrames(2);
 
     std::printf("%s new round: %.3f ms (worst %.3f ms, goal < 2)\n", label, roundMs / rounds, worstRoundMs);
-    std::printf("%s frame during a drag: %.4f ms (goal < 1)\n", label, dragMs);
+    std::printf("%s frame during a drag: %.4f ms (goal < 1)%s\n", label, dragMs,
+                d ? (pictureDragged ? ", a picture under the finger" : ", but no picture was picked up") : "");
     std::printf("%s allocations per steady frame: %.2f idle, %.2f during a drag (goal 0)\n", label, idleAllocs, dragAllocs);
 }
 
