@@ -218,6 +218,21 @@ std::string DragScene(const std::string& buckets, const std::string& solution) {
     return s;
 }
 
+// With one picture and one bucket every deal is the solution: dealing gives up after a
+// hundred tries and the picture stays in its home, ready for OK.
+TEST_F(DragIntoBucketsTest, ADealThatCanOnlySolveThePuzzleEndsAfterAHundredTries) {
+    std::string scene = DragScene(R"(["Nest"])", R"([{"sprite": "Bird", "bucket": "Nest"}])");
+    scene.replace(scene.find("\"buckets\""), 0, "\"putRandomlyIntoBacketAtStart\": true, ");
+    UseTestScenes({{"OneBird", scene}});
+    OpenDrag("OneBird");
+    EXPECT_EQ(game->GetBucketOfSprite(Sprite("Bird")), Bucket("Nest"));
+    EXPECT_EQ(game->CurPlacement().size(), 1u);
+    RunFrames(1);
+    ASSERT_TRUE(ButtonShown(BtnNext(), CustomStyle::BTN_OK));
+    Click(BtnNext());
+    EXPECT_EQ(PlayedVictory(), 1);
+}
+
 // Bad solutions: one error line that names what is wrong, and a scene that still plays.
 TEST_F(DragIntoBucketsTest, FaultySolutionsAreReportedAndTheScenePlaysOn) {
     struct Case {
