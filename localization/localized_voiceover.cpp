@@ -2,7 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/l10n/localization.h"
-#include "localization/voiceover_playback.h"
+#include "framework/audio_utils.h"
 
 namespace {
 void LogUnhandledLanguage() {
@@ -25,7 +25,7 @@ void LocalizedVoiceover::Say(bs::AudioSource* audio) {
         LogUnhandledLanguage();
         return;
     }
-    if (*clip) PlayVoice(audio, *clip);
+    if (*clip) AudioUtils::PlaySound(audio, *clip, 1);
 }
 
 BS_REGISTER_COMPONENT(LocalizedRandomVoiceover);
@@ -42,5 +42,5 @@ void LocalizedRandomVoiceover::Say(bs::AudioSource* audio) {
         LogUnhandledLanguage();
         return;
     }
-    if (!clips->empty()) PlayRandomVoice(audio, *clips);
+    if (!clips->empty()) AudioUtils::PlayRandomSound(audio, *clips, 1);
 }

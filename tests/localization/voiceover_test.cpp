@@ -5,6 +5,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/random.h"
 #include "engine/l10n/localization.h"
+#include "framework/my_audio_settings.h"
 #include "localization/localized_voiceover.h"
 #include "tests/support/engine_fixture.h"
 
@@ -102,6 +103,18 @@ TEST_F(VoiceoverTest, RandomVoiceWithAnEmptyListIsSilent) {
     randomVoice->Say(audio);
     EXPECT_EQ(Played(), (std::vector<const bs::AudioClip*>{&pt}));
     EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST_F(VoiceoverTest, TheSoundSwitchSilencesVoicesToo) {
+    VoicesOn on;
+    ASSERT_TRUE(bs::L10n::SetRunLanguage("EN"));
+    MyAudioSettings::SetSoundOn(false);
+    voice->Say(audio);
+    randomVoice->Say(audio);
+    MyAudioSettings::SetSoundOn(true);
+    EXPECT_TRUE(null.audio.played.empty());
+    voice->Say(audio);
+    EXPECT_EQ(Played(), std::vector<const bs::AudioClip*>({&en}));
 }
 
 TEST_F(VoiceoverTest, SwitchedOffSaysNothingAndLogsNothing) {

@@ -1,0 +1,21 @@
+// Effect sounds and voice clips, played as one-shots on an audio source, and only while the sound
+// switch is on. Every sound of the game goes through here; music does not.
+#pragma once
+
+#include <vector>
+
+#include "engine/audio/audio_source.h"
+
+class AudioUtils {
+public:
+    // A one-shot over whatever the source plays, at its volume times `volumeScale`. Nothing
+    // without a source or a clip.
+    static void PlaySound(bs::AudioSource* audioSource, const bs::AudioClip* audioClip, float volumeScale = 1);
+    // One clip of the list, picked at random; an empty list plays nothing.
+    static void PlayRandomSound(bs::AudioSource* audioSource, const std::vector<bs::AudioClip*>& audioClips,
+                                float volumeScale = 1);
+    // The clip becomes the source's own, looping.
+    static void StartLoopingSound(bs::AudioSource* audioSource, bs::AudioClip* audioClip);
+    // Stops the loop whatever the switch.
+    static void StopLooping(bs::AudioSource* audioSource);
+};

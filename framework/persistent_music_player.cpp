@@ -1,0 +1,65 @@
+#include "framework/persistent_music_player.h"
+
+#include "engine/core/scene_object.h"
+#include "framework/my_audio_settings.h"
+
+using namespace bs;
+
+Ref<PersistentMusicPlayer> PersistentMusicPlayer::instance;
+
+BS_REGISTER_COMPONENT(PersistentMusicPlayer);
+void PersistentMusicPlayer::DescribeFields(TypeBuilder<PersistentMusicPlayer>& t) {
+    t.StaticField("instance", &PersistentMusicPlayer::instance).Private().NonSerialized();
+    t.Requires<AudioSource>();
+}
+
+void PersistentMusicPlayer::OnAwake() {
+    CheckedBehaviour::OnAwake();
+    if (IsAnotherPersistentPlayerAlive()) {
+        if (!IsOtherPlayerPlayingDifferentMusic()) {
+            Destroy(GetSceneObject());
+            return;
+        }
+        DestroyPersistentPlayer();
+    }
+    instance = this;
+    DontDestroyOnLoad(GetSceneObject());
+    if (MyAudioSettings::IsMusicOn()) {
+        if (AudioSource* source = Source()) source->Play();
+    } else {
+        Pause();
+    }
+}
+
+void PersistentMusicPlayer::Pause() {
+    if (PersistentMusicPlayer* player = instance.get())
+        if (AudioSource* source = player->Source()) source->Pause();
+}
+
+// Picks up where the pause left off; a source that never started (music off at take-over)
+// starts from the beginning.
+void PersistentMusicPlayer::Resume() {
+    if (PersistentMusicPlayer* player = instance.get())
+        if (AudioSource* source = player->Source()) {
+            if (source->IsPaused()) source->UnPause();
+            else if (!source->IsPlaying()) source->Play();
+        }
+}
+
+void PersistentMusicPlayer::DestroyPersistentPlayer() {
+    if (PersistentMusicPlayer* player = instance.get()) Destroy(player->GetSceneObject());
+    instance.Reset();
+}
+
+bool PersistentMusicPlayer::IsAnotherPersistentPlayerAlive() const {
+    const PersistentMusicPlayer* other = instance.get();
+    return other && other != this;
+}
+
+bool PersistentMusicPlayer::IsOtherPlayerPlayingDifferentMusic() const {
+    const AudioSource* mine = Source();
+    const AudioSource* theirs = instance ? instance->Source() : nullptr;
+    const AudioClip* myClip = mine ? mine->clip : nullptr;
+    const AudioClip* theirClip = theirs ? theirs->clip : nullptr;
+    return myClip != theirClip;
+}

@@ -1,0 +1,28 @@
+// Background music that survives scene changes: the music is the clip of the audio source on
+// the player's object. A scene that brings the same clip leaves the music running without a
+// break; a different clip takes over. At most one player owns the music at a time.
+// The scene's audio source should not play on awake: the player starts it (or not, with the
+// music switch off), and a duplicate removes itself before it makes a sound.
+#pragma once
+
+#include "engine/audio/audio_source.h"
+#include "framework/checked_behaviour.h"
+
+class PersistentMusicPlayer : public CheckedBehaviour {
+    BS_COMPONENT(PersistentMusicPlayer, CheckedBehaviour)
+public:
+    // On the player that owns the music, if any.
+    static void Pause();
+    static void Resume();
+    static void DestroyPersistentPlayer();
+
+protected:
+    void OnAwake() override;
+
+private:
+    bool IsAnotherPersistentPlayerAlive() const;
+    bool IsOtherPlayerPlayingDifferentMusic() const;
+    bs::AudioSource* Source() const { return GetComponent<bs::AudioSource>(); }
+
+    static bs::Ref<PersistentMusicPlayer> instance;
+};

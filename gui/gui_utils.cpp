@@ -1,0 +1,153 @@
+#include "gui/gui_utils.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/imgui/gui.h"
+#include "engine/platform/platform.h"
+#include "framework/assets.h"
+#include "gui/gui_scale.h"
+
+using namespace bs;
+
+bool GUIUtils::areFontsInitialized = false;
+std::vector<int> GUIUtils::cashedUnscaledFontSizes;
+std::vector<int> GUIUtils::cashedUnscaledFontPaddingsLeft;
+std::vector<int> GUIUtils::cashedUnscaledFontPaddingsRight;
+
+Rect GUIUtils::MakeRect(float left, float top, float width, float height) {
+    const float s = GUIScale::Scale();
+    float x = left * s;
+    if (x < 0) x += static_cast<float>(Screen::Width());
+    float y = top * s;
+    if (y < 0) y += static_cast<float>(Screen::Height());
+    return {x, y, width * s, height * s};
+}
+
+Rect GUIUtils::MakeRectCentered(float left, float top, float width, float height) {
+    Rect r = MakeRect(0, top, width, height);
+    r.x = static_cast<float>(Screen::Width()) * 0.5f + left * GUIScale::Scale();
+    return r;
+}
+
+Rect GUIUtils::MakeRectVertCentered(float left, float top, float width, float height) {
+    Rect r = MakeRect(left, 0, width, height);
+    r.y = static_cast<float>(Screen::Height()) * 0.5f + top * GUIScale::Scale();
+    return r;
+}
+
+float GUIUtils::UnscaledScreenHeight() { return static_cast<float>(Screen::Height()) / GUIScale::Scale(); }
+
+bool GUIUtils::DrawButton(const Rect& rect, std::optional<std::string_view> label, CustomStyle customStyle) {
+    const bool clicked = GUI::Button(rect, "", GetStyle(customStyle));
+    if (label) DrawLabelCentered(rect, *label);
+    return clicked;
+}
+
+bool GUIUtils::DrawInvisibleButton(const Rect& rect) { return DrawButton(rect, "", CustomStyle::BTN_INVISIBLE); }
+
+void GUIUtils::DrawLabel(const Rect& rect, std::string_view sText) {
+    InitializeFonts();
+    if (USE_SHADED_LABELS) GUI::Label(rect, sText, GetStyle(CustomStyle::LABEL_SHADE));
+    GUI::Label(rect, sText, GetStyle(CustomStyle::LABEL));
+}
+
+void GUIUtils::DrawLabelCentered(const Rect& rect, std::string_view sText) {
+    InitializeFonts();
+    if (USE_SHADED_LABELS) GUI::Label(rect, sText, GetStyle(CustomStyle::LABEL_CENTERED_SHADE));
+    GUI::Label(rect, sText, GetStyle(CustomStyle::LABEL_CENTERED));
+}
+
+void GUIUtils::DrawHeader(const Rect& rect, std::string_view sText) {
+    InitializeFonts();
+    if (USE_SHADED_HEADERS) GUI::Label(rect, sText, GetStyle(CustomStyle::HEADER_SHADE));
+    GUI::Label(rect, sText, GetStyle(CustomStyle::HEADER));
+}
+
+void GUIUtils::DrawHeaderWhite(const Rect& rect, std::string_view sText) {
+    InitializeFonts();
+    GUI::Label(rect, sText, GetStyle(CustomStyle::HEADER_WHITE));
+}
+
+std::vector<GuiStyle>* GUIUtils::CustomStyles() {
+    Assets* assets = Assets::Instance();
+    GuiSkin* skin = assets ? assets->guiSkin() : nullptr;
+    return skin ? &skin->customStyles : nullptr;
+}
+
+GuiStyle& GUIUtils::GetStyle(CustomStyle customStyle) {
+    static GuiStyle fallback;
+    static bool reported = false;
+    const int index = static_cast<int>(customStyle);
+    std::vector<GuiStyle>* styles = CustomStyles();
+    if (styles && index >= 0 && index < static_cast<int>(styles->size())) return (*styles)[static_cast<size_t>(index)];
+    if (!reported) {
+        reported = true;
+        Log::Error("The GUI skin of Assets has no custom style " + std::to_string(index) + " (it needs " +
+                   std::to_string(static_cast<int>(CustomStyle::NUM_OF)) + "); a default style is drawn instead");
+    }
+    fallback = GuiStyle{};
+    return fallback;
+}
+
+void GUIUtils::InitializeFonts() {
+    if (areFontsInitialized) return;
+    areFontsInitialized = true;
+    AdjustFontSizesToGUIScale();
+    AdjustFontAlignmentForCurLanguage();
+}
+
+void GUIUtils::AdjustFontSizesToGUIScale() {
+    std::vector<GuiStyle>* styles = CustomStyles();
+    if (!styles) return;
+    if (cashedUnscaledFontSizes.empty()) CacheUnscaledFontSizes();
+    const float scale = GUIScale::Scale();
+    const size_t n = std::min(styles->size(), cashedUnscaledFontSizes.size());
+    for (size_t i = 0; i < n; ++i) {
+        GuiStyle& s = (*styles)[i];
+        // Conversion to int truncates toward zero, as the authored sizes expect.
+        s.fontSize = static_cast<int>(static_cast<float>(cashedUnscaledFontSizes[i]) * scale);
+        s.padding.left = static_cast<int>(static_cast<float>(cashedUnscaledFontPaddingsLeft[i]) * scale);
+        s.padding.right = static_cast<int>(static_cast<float>(cashedUnscaledFontPaddingsRight[i]) * scale);
+    }
+}
+
+void GUIUtils::CacheUnscaledFontSizes() {
+    std::vector<GuiStyle>* styles = CustomStyles();
+    if (!styles) return;
+    cashedUnscaledFontSizes.assign(styles->size(), 0);
+    cashedUnscaledFontPaddingsLeft.assign(styles->size(), 0);
+    cashedUnscaledFontPaddingsRight.assign(styles->size(), 0);
+    for (size_t i = 0; i < styles->size(); ++i) {
+        cashedUnscaledFontSizes[i] = (*styles)[i].fontSize;
+        cashedUnscaledFontPaddingsLeft[i] = (*styles)[i].padding.left;
+        cashedUnscaledFontPaddingsRight[i] = (*styles)[i].padding.right;
+    }
+}
+
+void GUIUtils::AdjustFontAlignmentForCurLanguage() {
+    std::vector<GuiStyle>* styles = CustomStyles();
+    if (!styles) return;
+    for (GuiStyle& s : *styles) {
+        switch (s.alignment) {
+            case TextAnchor::UpperRight: s.alignment = TextAnchor::UpperLeft; break;
+            case TextAnchor::MiddleRight: s.alignment = TextAnchor::MiddleLeft; break;
+            case TextAnchor::LowerRight: s.alignment = TextAnchor::LowerLeft; break;
+            default: break;
+        }
+    }
+}
+
+void GUIUtils::SetFullscreenAtNativeResolution() {
+    const std::vector<Resolution> resolutions = Platform::Get().DisplayResolutions();
+    if (resolutions.empty()) return;
+    Platform::Get().SetResolution(resolutions.back().width, resolutions.back().height, true);
+}
+
+void GUIUtils::ResetForTests() {
+    areFontsInitialized = false;
+    cashedUnscaledFontSizes.clear();
+    cashedUnscaledFontPaddingsLeft.clear();
+    cashedUnscaledFontPaddingsRight.clear();
+}
