@@ -7,6 +7,7 @@
 #include "services/config_loader.h"
 #include "tests/support/engine_fixture.h"
 #include "tests/support/local_http_server.h"
+#include "tests/services/scene_content.h"
 
 using namespace bs;
 using bs::testing::LocalHttpServer;
@@ -89,10 +90,11 @@ TEST_F(ConfigLoaderTest, QueuedRequestsShareOneDownloadAndAreAnsweredInOrder) {
 }
 
 TEST_F(ConfigLoaderTest, TheDownloadOutlivesASceneChange) {
-    ServeConfig("WEBSITE = \"w\"");
+    bs::testing::UseContentWithEmptyScenes(TempDir(), {"First", "Second"});
+    ASSERT_TRUE(LoadScene("First"));
     server.Serve(kPath, {200, "WEBSITE = \"w\"", 0.3});
     Ask("WEBSITE", "d");
-    SceneManager::LoadScene("Nowhere");  // the screen that asked is gone
+    ASSERT_TRUE(LoadScene("Second"));  // the screen that asked is gone
     ASSERT_TRUE(RunUntilLoaded());
     EXPECT_EQ(answers, std::vector<std::string>{"WEBSITE=w"});
 }

@@ -9,6 +9,7 @@
 #include "framework/game_version.h"
 #include "services/screenshots_maker.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/services/scene_content.h"
 
 using namespace bs;
 
@@ -55,13 +56,15 @@ TEST_F(ScreenshotsMakerTest, NormalBuildRemovesTheComponent) {
 
 TEST_F(ScreenshotsMakerTest, PKeySavesANamedPngAndSurvivesSceneChanges) {
     ScreenshotsMaker::forceForTests = true;
+    bs::testing::UseContentWithEmptyScenes(TempDir(), {"First", "Second"});
+    ASSERT_TRUE(LoadScene("First"));
     L10n::SetRunLanguage("TH");
     ScreenshotsMaker* maker = Make();
     ASSERT_TRUE(maker->IsLive());
     RunFrames(2);
     EXPECT_TRUE(null.renderer.screenshots.empty());  // nothing without the key
 
-    SceneManager::LoadScene("Nowhere");
+    ASSERT_TRUE(LoadScene("Second"));
     RunFrames(2);
     ASSERT_TRUE(maker->IsLive());
 
