@@ -135,13 +135,15 @@ void Cutscene::DrawConversation() {
     const ConversationLine* line = CurrentLine();
     if (!line || line->message.empty()) return;
     const std::string& text = LanguageUtils::Get(line->message);
+    // Nine-sliced, so that the bubble's rounded ends and tail keep their shape in a wide box.
+    const NineSlice border{40, 40, 40, 40};
     if (!line->speakingPortrait) {
-        GUI::DrawTexture(rectSpeechBg, SpeechBgTexture(false));
+        GUI::DrawTexture(rectSpeechBg, SpeechBgTexture(false), border);
         GUIUtils::DrawLabel(rectSpeech, text);
         return;
     }
     const Rect& speech = line->showOnRight ? rectSpeechRight : rectSpeechLeft;
-    GUI::DrawTexture(speech, SpeechBgTexture(line->showOnRight));
+    GUI::DrawTexture(speech, SpeechBgTexture(line->showOnRight), border);
     GUIUtils::DrawLabel(SpeechTextRect(speech, line->showOnRight), text);
     GUI::DrawTexture(line->showOnRight ? rectPortraitRight : rectPortraitLeft, line->speakingPortrait);
 }

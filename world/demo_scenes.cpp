@@ -1,5 +1,6 @@
 #include "world/demo_scenes.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/audio/audio_source.h"
@@ -46,9 +47,11 @@ const Texture* DemoCutscene::SpeechBgTexture(bool onRight) const {
 }
 
 Rect DemoCutscene::SpeechTextRect(const Rect& box, bool onRight) const {
-    // The bubble's tail takes the outer 30 of its 400 units on the speaker's side.
+    // The bubble's tail lies in the 40 units of its nine-sliced border on the speaker's side,
+    // drawn at the scale that fits its 400 x 100 units into the box.
     const float s = GUIScale::Scale();
-    const float tail = box.width * 30 / 400, side = 10 * s;
+    const float k = std::min(box.width / 400, box.height / 100);
+    const float tail = 40 * k, side = 10 * s;
     return {box.x + (onRight ? side : tail + side * 0.5f), box.y + 3 * s, box.width - tail - side * 1.5f, box.height - 6 * s};
 }
 
