@@ -1,5 +1,7 @@
 #include "world/gui_testing_screen.h"
 
+#include <algorithm>
+
 #include "engine/audio/audio_source.h"
 #include "engine/core/asset.h"
 #include "engine/imgui/gui.h"
@@ -27,6 +29,15 @@ namespace {
 // Reference units: a grid of three columns and two rows under the title.
 constexpr int kColumns = 3;
 constexpr float kButton = 90, kCaption = 22, kGapX = 36, kGapY = 14, kGridTop = 62, kIconInset = 12;
+
+// The picture over the whole screen at its own aspect: what sticks out is cut off.
+Rect CoverRect(const Texture& texture) {
+    const float w = static_cast<float>(Screen::Width()), h = static_cast<float>(Screen::Height());
+    if (texture.width <= 0 || texture.height <= 0) return {0, 0, w, h};
+    const float k = std::max(w / static_cast<float>(texture.width), h / static_cast<float>(texture.height));
+    const float tw = static_cast<float>(texture.width) * k, th = static_cast<float>(texture.height) * k;
+    return {(w - tw) / 2, (h - th) / 2, tw, th};
+}
 
 std::function<void(GUITestingScreen&)> OpenScene(const char* scene) {
     return [scene](GUITestingScreen& screen) { screen.LoadScene(scene); };
@@ -69,7 +80,7 @@ void GUITestingScreen::Update() {
 void GUITestingScreen::OnGUI() {
     Assets* assets = Assets::Instance();
     if (assets) GUI::SetSkin(assets->guiSkin());
-    if (texBackground) GUI::DrawTexture({0, 0, static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())}, texBackground);
+    if (texBackground) GUI::DrawTexture(CoverRect(*texBackground), texBackground);
     if (ParentalGate::IsShown() || UserSatisfactionSurvey::IsShown()) return;
     if (loadingLevelProgress) {
         Popup::DrawLoadingLevelProgress(loadingLevelProgress);
