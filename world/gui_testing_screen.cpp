@@ -14,6 +14,7 @@
 #include "gui/popup.h"
 #include "services/parental_gate.h"
 #include "services/user_satisfaction_survey.h"
+#include "services/web_links.h"
 
 using namespace bs;
 
@@ -49,6 +50,10 @@ void GUITestingScreen::OnAwake() {
         {"Cutscene", "story/portrait_sprout", OpenScene("DemoCutscene")},
         {"Hex field", "story/icon_hex_field", OpenScene("DemoHexField")},
         {"Path and effects", "story/icon_path", OpenScene("DemoPath")},
+        {"Parental gate", "story/icon_gate",
+         [](GUITestingScreen&) { ParentalGate::OpenURLWithExplanation(TEST_URL, "The right sum opens a test page"); }},
+        {"Survey", "gui/sprout_cheer", [](GUITestingScreen&) { UserSatisfactionSurvey::Show(); }},
+        {"Web link", "story/icon_link", [](GUITestingScreen&) { WebLinks::OpenMoreGames(); }},
     };
     icons_.clear();
     for (const Entry& e : entries_) icons_.push_back(AssetRegistry::Get<Texture>(e.icon));

@@ -15,6 +15,9 @@
 class GUITestingScreen : public CheckedBehaviour {
     BS_COMPONENT(GUITestingScreen, CheckedBehaviour)
 public:
+    // What the gate's button asks the gate to open: a page reserved for examples.
+    static constexpr const char* TEST_URL = "https://www.example.org/";
+
     std::string sceneOnClose = "StartScreen";
     std::string title = "Testing";
     bs::Texture* texBackground = nullptr;  // stretched over the screen behind the page

@@ -7,6 +7,7 @@
 #include "engine/render/kit_sprite.h"
 #include "localization/language_utils.h"
 #include "tests/world/story_fixture.h"
+#include "engine/core/asset.h"
 #include "world/demo_scenes.h"
 #include "world/effects.h"
 #include "world/gui_testing_screen.h"
@@ -47,7 +48,7 @@ TEST_F(TestingScenesTest, EachButtonOpensItsDemoWhichLoadsCleanAndReturnsWithEsc
     ASSERT_NE(testing, nullptr);
     EXPECT_TRUE(log.Errors().empty());
     const char* demos[] = {"DemoCutscene", "DemoHexField", "DemoPath"};
-    ASSERT_EQ(testing->Entries().size(), std::size(demos));
+    ASSERT_GE(testing->Entries().size(), std::size(demos));  // the demos first, then the dialogs
     for (size_t i = 0; i < std::size(demos); ++i) {
         SCOPED_TRACE(demos[i]);
         for (bool useEscape : {true, false}) {
@@ -85,6 +86,47 @@ TEST_F(TestingScenesTest, TheTestingPageLeavesForItsCloseSceneWithCloseOrEscape)
         RunFrames(1);
     }
     EXPECT_TRUE(log.Errors().empty());
+}
+
+TEST_F(TestingScenesTest, TheServiceButtonsPutUpTheGateOrTheSurveyAndThePageDrawsNothingBehindThem) {
+    GUITestingScreen* testing = OpenTesting();
+    ASSERT_NE(testing, nullptr);
+    ASSERT_EQ(testing->Entries().size(), 6u);
+    const Texture* lock = AssetRegistry::Get<Texture>("story/icon_gate");
+    const struct {
+        int entry;
+        bool gate;
+    } cases[] = {{3, true}, {4, false}, {5, true}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(testing->Entries()[static_cast<size_t>(k.entry)].caption);
+        EXPECT_TRUE(DrewTexture(lock));
+        TapRect(testing->ButtonRect(k.entry));
+        RunFrames(1);
+        EXPECT_EQ(ParentalGate::IsShown(), k.gate);
+        EXPECT_EQ(UserSatisfactionSurvey::IsShown(), !k.gate);
+        EXPECT_FALSE(DrewTexture(lock));
+        TapRect(testing->ButtonRect(0));  // nothing behind the dialog takes a tap
+        EXPECT_FALSE(testing->IsLeaving());
+        Component* dialog = k.gate ? static_cast<Component*>(ParentalGate::instance.get())
+                                   : static_cast<Component*>(UserSatisfactionSurvey::instance.get());
+        ASSERT_NE(dialog, nullptr);
+        Destroy(dialog->GetSceneObject());
+        RunFrames(2);
+        EXPECT_FALSE(ParentalGate::IsShown() || UserSatisfactionSurvey::IsShown());
+    }
+
+    // The gate's right answer opens the test address.
+    TapRect(testing->ButtonRect(3));
+    RunFrames(1);
+    ParentalGate* gate = ParentalGate::instance.get();
+    ASSERT_NE(gate, nullptr);
+    EXPECT_EQ(gate->Url(), GUITestingScreen::TEST_URL);
+    for (int i = 0; i < ParentalGate::NUM_REPLIES; ++i)
+        if (gate->Replies()[static_cast<size_t>(i)] == gate->CorrectReply()) TapRect(gate->RectReplies()[static_cast<size_t>(i)]);
+    ASSERT_EQ(null.platform.openedUrls.size(), 1u);
+    EXPECT_EQ(null.platform.openedUrls[0], GUITestingScreen::TEST_URL);
+    EXPECT_FALSE(ParentalGate::IsShown());
+    EXPECT_TRUE(log.Errors().empty()) << (log.Errors().empty() ? "" : log.Errors()[0]);
 }
 
 TEST_F(TestingScenesTest, TheDemoCutscenePagesThroughTheSeedlingsTalkAndSkipsBackToTesting) {
