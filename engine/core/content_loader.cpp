@@ -188,45 +188,7 @@ private:
             Log::Error(file_ + ": object '" + name + "', field 'template': no template named '" + value.get<std::string>() + "'");
             return nullptr;
         }
-        return CloneForFile(tpl, nullptr, out);
-    }
-
-    // A copy of a template tree, owned by this file's objects, with references remapped.
-    SceneObject* CloneForFile(const SceneObject* original, SceneObject* parent, LoadedObjects& out) {
-        std::map<EngineObject*, EngineObject*> map;
-        SceneObject* root = CloneRec(original, parent, out, map);
-        const RemapFn remap = [&map](EngineObject* p) {
-            auto it = map.find(p);
-            return it == map.end() ? p : it->second;
-        };
-        for (auto& [from, to] : map)
-            if (auto* c = dynamic_cast<Component*>(to))
-                for (const TypeInfo* t = &c->GetType(); t; t = t->base)
-                    for (const auto& f : t->fields)
-                        if (!f.isStatic && !f.nonSerialized) f.accessor->Remap(c, remap);
-        return root;
-    }
-
-    SceneObject* CloneRec(const SceneObject* original, SceneObject* parent, LoadedObjects& out,
-                          std::map<EngineObject*, EngineObject*>& map) {
-        out.objects.push_back(std::make_unique<SceneObject>(original->name, home_));
-        SceneObject* copy = out.objects.back().get();
-        map[const_cast<SceneObject*>(original)] = copy;
-        copy->localPosition = original->localPosition;
-        copy->localEulerAngles = original->localEulerAngles;
-        copy->localScale = original->localScale;
-        if (!original->ActiveSelf()) copy->SetActive(false);
-        for (const auto& c : original->Components()) {
-            Component* cc = copy->AdoptComponent(c->GetType().create());
-            for (const TypeInfo* t = &c->GetType(); t; t = t->base)
-                for (const auto& f : t->fields)
-                    if (!f.isStatic && !f.nonSerialized) f.accessor->Copy(cc, c.get());
-            if (!c->Enabled()) cc->SetEnabled(false);
-            map[c.get()] = cc;
-        }
-        if (parent) copy->SetParentRaw(parent);
-        for (const auto* child : original->Children()) CloneRec(child, copy, out, map);
-        return copy;
+        return detail::CopyTree(tpl, home_, out.objects);
     }
 
     void AddComponent(PendingObject& pending, const json& c) {

@@ -220,10 +220,10 @@ void RemapFields(Component& c, const RemapFn& remap) {
                 f.accessor->Remap(&c, remap);
 }
 
-SceneObject* CloneTree(const SceneObject* original, SceneObject* parent,
+SceneObject* CloneTree(const SceneObject* original, SceneObject* parent, ObjectHome home,
                        std::unordered_map<EngineObject*, EngineObject*>& map,
                        std::vector<std::unique_ptr<SceneObject>>& made) {
-    made.push_back(std::make_unique<SceneObject>(original->name, ObjectHome::Scene));
+    made.push_back(std::make_unique<SceneObject>(original->name, home));
     SceneObject* copy = made.back().get();
     map[const_cast<SceneObject*>(original)] = copy;
     copy->localPosition = original->localPosition;
@@ -242,28 +242,36 @@ SceneObject* CloneTree(const SceneObject* original, SceneObject* parent,
     if (parent) copy->SetParentRaw(parent);
     for (const auto* child : original->Children()) {
         if (child->IsBeingDestroyed()) continue;
-        CloneTree(child, copy, map, made);
+        CloneTree(child, copy, home, map, made);
     }
     return copy;
 }
 }  // namespace
+
+namespace detail {
+SceneObject* CopyTree(const SceneObject* original, ObjectHome home, std::vector<std::unique_ptr<SceneObject>>& made) {
+    std::unordered_map<EngineObject*, EngineObject*> map;
+    const size_t first = made.size();
+    SceneObject* root = CloneTree(original, nullptr, home, map, made);
+    const RemapFn remap = [&map](EngineObject* p) {
+        auto it = map.find(p);
+        return it == map.end() ? p : it->second;
+    };
+    for (size_t i = first; i < made.size(); ++i)
+        for (auto& c : made[i]->Components()) RemapFields(*c, remap);
+    return root;
+}
+}  // namespace detail
 
 SceneObject* Instantiate(const SceneObject* original, Vec3 position, Vec3 eulerAngles) {
     if (!original) {
         Log::Error("Instantiate was asked to copy an object that does not exist");
         return nullptr;
     }
-    std::unordered_map<EngineObject*, EngineObject*> map;
     std::vector<std::unique_ptr<SceneObject>> made;
-    SceneObject* root = CloneTree(original, nullptr, map, made);
+    SceneObject* root = detail::CopyTree(original, ObjectHome::Scene, made);
     root->localPosition = position;
     root->localEulerAngles = eulerAngles;
-    const RemapFn remap = [&map](EngineObject* p) {
-        auto it = map.find(p);
-        return it == map.end() ? p : it->second;
-    };
-    for (auto& o : made)
-        for (auto& c : o->Components()) RemapFields(*c, remap);
     auto& objects = SceneManager::ActiveScene().Objects();
     for (auto& o : made) objects.push_back(std::move(o));
     root->UpdateActiveInHierarchy();

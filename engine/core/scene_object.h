@@ -168,8 +168,11 @@ std::vector<T*> SceneObject::GetComponentsInChildren(bool includeInactive) const
 }
 
 namespace detail {
-// Index path of a component within its object tree, to find its counterpart in a copy.
+// The copy's component that stands where `original` stands on the copied object.
 Component* CounterpartInCopy(const Component* original, SceneObject* copyRoot);
+// Copies `original` and its descendants into `made` without any callbacks and without placing
+// them in a scene; references inside the copied tree point at the copies. Returns the root copy.
+SceneObject* CopyTree(const SceneObject* original, ObjectHome home, std::vector<std::unique_ptr<SceneObject>>& made);
 }
 
 template <class T>
