@@ -1,5 +1,5 @@
-// Which backends a run uses: the SDL window, the SDL headless surface, or (with no SDL build)
-// the null backends.
+// Which backends a run uses: the SDL window, or with --headless the SDL software surface
+// (app/backends_sdl.cpp).
 #pragma once
 
 #include <memory>

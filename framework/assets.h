@@ -8,6 +8,8 @@
 
 #include "engine/imgui/skin.h"
 #include "engine/render/kit_sprite.h"
+#include "framework/timer_display.h"
+#include "localization/localized_voiceover.h"
 #include "util/singleton_template.h"
 
 class Assets : public SingletonTemplate {
@@ -26,7 +28,7 @@ public:
     bs::Ref<bs::KitSprite> cardMemoryBack;
     bs::Ref<bs::SceneObject> cardMemory;
     float spriteOnCardScale = 1;
-    bs::Ref<bs::SceneObject> templateTimerDisplay;
+    bs::Ref<TimerDisplay> templateTimerDisplay;
     bs::Texture* texShadeEven50 = nullptr;
     bs::Texture* texShadeDown = nullptr;
     bs::Texture* texDotCurrent = nullptr;
@@ -45,8 +47,8 @@ public:
     bs::AudioClip* audioNewRound = nullptr;
     bs::AudioClip* audioWrongTap = nullptr;
     std::vector<bs::AudioClip*> audioCorrect;
-    bs::Ref<bs::SceneObject> voiceWrong;
-    bs::Ref<bs::SceneObject> voiceVictory;
+    bs::Ref<LocalizedRandomVoiceover> voiceWrong;
+    bs::Ref<LocalizedRandomVoiceover> voiceVictory;
     std::vector<bs::Ref<bs::KitSprite>> sprites;
 
 private:

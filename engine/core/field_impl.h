@@ -48,10 +48,12 @@ std::string LoadStruct(Vec2& v, const nlohmann::json& j);
 std::string LoadStruct(Vec3& v, const nlohmann::json& j);
 std::string LoadStruct(Color& v, const nlohmann::json& j);
 std::string LoadStruct(Rect& v, const nlohmann::json& j);
+std::string LoadStruct(Quat& v, const nlohmann::json& j);
 nlohmann::json SaveStruct(const Vec2& v);
 nlohmann::json SaveStruct(const Vec3& v);
 nlohmann::json SaveStruct(const Color& v);
 nlohmann::json SaveStruct(const Rect& v);
+nlohmann::json SaveStruct(const Quat& v);
 
 // Operations on one value of type T.
 template <class T>

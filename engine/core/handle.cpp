@@ -12,13 +12,15 @@ uint32_t tableSize = 0;
 
 namespace {
 using Handles::Slot;
+// Never destroyed: objects held by other statics (the template store) are destroyed at exit,
+// after this file's statics would be, and their destructors still release their slots.
 std::vector<Slot>& Slots() {
-    static std::vector<Slot> slots(1);  // slot 0 is the empty handle
-    return slots;
+    static auto* slots = new std::vector<Slot>(1);  // slot 0 is the empty handle
+    return *slots;
 }
 std::vector<uint32_t>& FreeSlots() {
-    static std::vector<uint32_t> free;
-    return free;
+    static auto* free = new std::vector<uint32_t>;
+    return *free;
 }
 }  // namespace
 

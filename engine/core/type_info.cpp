@@ -149,10 +149,19 @@ std::string LoadStruct(Rect& v, const nlohmann::json& j) {
     if (e.empty()) v = {f[0], f[1], f[2], f[3]};
     return e;
 }
+// [x, y, z, w], or Euler degrees [x, y, z] as a scene author writes a rotation by hand.
+std::string LoadStruct(Quat& v, const nlohmann::json& j) {
+    float f[4] = {0, 0, 0, 1};
+    auto e = LoadFloats(j, f, 3, 4);
+    if (!e.empty()) return e;
+    v = j.size() == 4 ? Quat{f[0], f[1], f[2], f[3]} : Quat::FromEuler({f[0], f[1], f[2]});
+    return "";
+}
 nlohmann::json SaveStruct(const Vec2& v) { return {v.x, v.y}; }
 nlohmann::json SaveStruct(const Vec3& v) { return {v.x, v.y, v.z}; }
 nlohmann::json SaveStruct(const Color& v) { return {v.r, v.g, v.b, v.a}; }
 nlohmann::json SaveStruct(const Rect& v) { return {v.x, v.y, v.width, v.height}; }
+nlohmann::json SaveStruct(const Quat& v) { return {v.x, v.y, v.z, v.w}; }
 
 }  // namespace detail
 }  // namespace bs

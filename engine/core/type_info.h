@@ -17,6 +17,7 @@
 #include "engine/core/asset.h"
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
+#include "engine/core/quaternion.h"
 
 namespace bs {
 

@@ -1,0 +1,31 @@
+// The shipped backends: the SDL window, or with --headless the same drawing without a window,
+// sound device or real clock.
+#include "app/backends.h"
+#include "engine/backend/sdl/sdl_backend.h"
+
+namespace bs {
+
+namespace {
+class SdlAppBackends final : public AppBackends {
+public:
+    explicit SdlAppBackends(std::unique_ptr<SdlBackends> sdl) : sdl_(std::move(sdl)) {}
+    Backends Get() override { return sdl_->Get(); }
+
+private:
+    std::unique_ptr<SdlBackends> sdl_;
+};
+}  // namespace
+
+std::unique_ptr<AppBackends> CreateBackends(const Options& options, const std::string& dataDir, std::string& error) {
+    SdlOptions o;
+    o.headless = options.headless;
+    o.width = options.width;
+    o.height = options.height;
+    o.fullscreen = options.fullscreen;
+    o.dataDir = dataDir;
+    auto sdl = SdlBackends::Create(o, error);
+    if (!sdl) return nullptr;
+    return std::make_unique<SdlAppBackends>(std::move(sdl));
+}
+
+}  // namespace bs

@@ -1,0 +1,41 @@
+// Sound through SDL_mixer: each clip (WAV or OGG) is decoded once and kept; a play takes a free
+// channel of 32. Voice ids carry the channel and a serial number, so a voice whose channel was
+// reused reads as finished. Without a sound device every call is a quiet no-op.
+#pragma once
+
+#include <SDL_mixer.h>
+
+#include <cstdint>
+#include <unordered_map>
+
+#include "engine/audio/audio_backend.h"
+
+namespace bs {
+
+class SdlAudio final : public IAudioBackend {
+public:
+    static constexpr int kChannels = 32;
+    // Opens the device (or whatever driver SDL_AUDIODRIVER names); a failure means no sound.
+    explicit SdlAudio(bool open);
+    ~SdlAudio() override;
+    bool HasDevice() const { return open_; }
+
+    uint32_t Play(const AudioClip* clip, float volume, bool loop) override;
+    void Pause(uint32_t voice) override;
+    void Resume(uint32_t voice) override;
+    void Stop(uint32_t voice) override;
+    bool IsPlaying(uint32_t voice) const override;
+    void SetVolume(uint32_t voice, float volume) override;
+
+private:
+    int Channel(uint32_t voice) const;  // -1 when the voice is gone
+    Mix_Chunk* Chunk(const AudioClip* clip);
+
+    bool initialised_ = false;
+    bool open_ = false;
+    std::unordered_map<uint32_t, Mix_Chunk*> chunks_;  // by clip id; nullptr: failed to load
+    uint32_t voices_[kChannels] = {};
+    uint32_t serial_ = 0;
+};
+
+}  // namespace bs

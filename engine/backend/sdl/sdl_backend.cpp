@@ -1,0 +1,121 @@
+#include "engine/backend/sdl/sdl_backend.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include "engine/backend/null/null_backend.h"
+#include "engine/backend/sdl/sdl_audio.h"
+#include "engine/backend/sdl/sdl_context.h"
+#include "engine/backend/sdl/sdl_input.h"
+#include "engine/backend/sdl/sdl_platform.h"
+#include "engine/backend/sdl/sdl_renderer.h"
+#include "engine/core/asset.h"
+#include "engine/core/log.h"
+
+namespace bs {
+
+struct SdlBackends::Impl {
+    bool sdlUp = false, ttfUp = false, imgUp = false;
+    SdlContext context;
+    std::unique_ptr<SdlRenderer> renderer;
+    std::unique_ptr<SdlInput> input;
+    std::unique_ptr<SdlAudio> audio;
+    std::unique_ptr<SdlPlatform> platform;
+    std::unique_ptr<IClock> clock;
+
+    ~Impl() {
+        // Everything that holds SDL objects goes before SDL itself.
+        audio.reset();
+        renderer.reset();
+        if (context.window) SDL_DestroyWindow(context.window);
+        if (imgUp) IMG_Quit();
+        if (ttfUp) TTF_Quit();
+        if (sdlUp) SDL_Quit();
+    }
+};
+
+SdlBackends::SdlBackends() : impl_(std::make_unique<Impl>()) {}
+SdlBackends::~SdlBackends() = default;
+
+namespace {
+void SetIcon(SDL_Window* window) {
+    const std::string path = AssetRegistry::ContentRoot() + "/textures/gui/app_icon.svg";
+    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+    SDL_Surface* icon = rw ? IMG_LoadSizedSVG_RW(rw, 128, 128) : nullptr;
+    if (rw) SDL_RWclose(rw);
+    if (!icon) {
+        Log::Warning(path + ": the window icon can't be drawn");
+        return;
+    }
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+}
+}  // namespace
+
+std::unique_ptr<SdlBackends> SdlBackends::Create(const SdlOptions& o, std::string& error) {
+    std::unique_ptr<SdlBackends> b(new SdlBackends());
+    Impl& s = *b->impl_;
+    s.context.headless = o.headless;
+    if (o.headless) {
+        // No window and no sound device: SDL's dummy drivers keep events and the mixer working.
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // The mouse stays a mouse (no touches made up from it); the mouse events SDL makes up from
+    // touches are dropped by the input.
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    const Uint32 systems = SDL_INIT_VIDEO | SDL_INIT_EVENTS | (o.audio ? SDL_INIT_AUDIO : 0u);
+    if (SDL_Init(systems) != 0) {
+        // Sound is optional: try again without it.
+        if (!(o.audio && SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0)) {
+            error = std::string("SDL can't start: ") + SDL_GetError();
+            return nullptr;
+        }
+    }
+    s.sdlUp = true;
+    if (TTF_Init() != 0) {
+        error = std::string("SDL_ttf can't start: ") + TTF_GetError();
+        return nullptr;
+    }
+    s.ttfUp = true;
+    IMG_Init(IMG_INIT_PNG);
+    s.imgUp = true;
+
+    if (o.headless) {
+        s.renderer = SdlRenderer::Headless(o.width > 0 ? o.width : 1280, o.height > 0 ? o.height : 800, error);
+    } else {
+        Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+        if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        s.context.window = SDL_CreateWindow("Brain Sprouts", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width > 0 ? o.width : 1280,
+                                            o.height > 0 ? o.height : 800, flags);
+        if (!s.context.window) {
+            error = std::string("SDL can't open a window: ") + SDL_GetError();
+            return nullptr;
+        }
+        SDL_SetWindowMinimumSize(s.context.window, 480, 320);
+        SetIcon(s.context.window);
+        s.renderer = SdlRenderer::ForWindow(s.context.window, error);
+    }
+    if (!s.renderer) return nullptr;
+    s.context.renderer = s.renderer.get();
+    s.input = std::make_unique<SdlInput>(s.context);
+    s.audio = std::make_unique<SdlAudio>(o.audio && SDL_WasInit(SDL_INIT_AUDIO));
+    if (o.audio && !SDL_WasInit(SDL_INIT_AUDIO)) Log::Info("no sound: the audio system can't start");
+    s.platform = std::make_unique<SdlPlatform>(s.context, o.dataDir);
+    if (o.headless) s.clock = std::make_unique<VirtualClock>();
+    else s.clock = std::make_unique<SdlClock>(s.renderer->HasVsync());
+    return b;
+}
+
+Backends SdlBackends::Get() {
+    Impl& s = *impl_;
+    return {s.renderer.get(), s.input.get(), s.audio.get(), s.platform.get(), s.clock.get()};
+}
+SdlRenderer& SdlBackends::Renderer() { return *impl_->renderer; }
+SdlInput& SdlBackends::Input() { return *impl_->input; }
+SdlAudio& SdlBackends::Audio() { return *impl_->audio; }
+SdlPlatform& SdlBackends::Platform() { return *impl_->platform; }
+
+}  // namespace bs

@@ -1,0 +1,25 @@
+// What the SDL backends share: the window (none when headless), the renderer, and the quit
+// request that input and platform both see.
+#pragma once
+
+#include <SDL.h>
+
+namespace bs {
+
+class SdlRenderer;
+
+struct SdlContext {
+    SDL_Window* window = nullptr;  // nullptr when headless
+    SdlRenderer* renderer = nullptr;
+    bool headless = false;
+    bool quitRequested = false;
+
+    // F11: desktop full screen and back.
+    void ToggleFullScreen() {
+        if (!window) return;
+        const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+        SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
+};
+
+}  // namespace bs

@@ -1,0 +1,387 @@
+#include "engine/backend/sdl/sdl_renderer.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "engine/core/log.h"
+
+namespace bs {
+
+namespace {
+
+// Frames a rasterised picture may go unused before it is dropped (about five seconds).
+constexpr uint64_t kUnusedFrames = 300;
+constexpr int kMaxRaster = 4096;
+
+uint8_t Byte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+SDL_Color ToSdl(Color c) { return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}; }
+float Distance(Vec2 a, Vec2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
+bool EndsWith(const std::string& s, const char* suffix) {
+    const size_t n = std::char_traits<char>::length(suffix);
+    return s.size() >= n && s.compare(s.size() - n, n, suffix) == 0;
+}
+
+// A magenta rounded box with a darker rim: what a missing picture looks like.
+SDL_Surface* MakePlaceholder() {
+    constexpr int n = 64;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, n, n, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return nullptr;
+    const float half = n / 2.0f, radius = n * 0.22f, rim = n * 0.08f;
+    for (int y = 0; y < n; ++y) {
+        auto* row = reinterpret_cast<uint8_t*>(s->pixels) + y * s->pitch;
+        for (int x = 0; x < n; ++x) {
+            // Signed distance to the rounded square's edge (negative inside).
+            const float qx = std::fabs(x + 0.5f - half) - (half - radius - 0.5f);
+            const float qy = std::fabs(y + 0.5f - half) - (half - radius - 0.5f);
+            const float outside = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f));
+            const float d = outside + std::min(std::max(qx, qy), 0.0f) - radius;
+            const float alpha = std::clamp(0.5f - d, 0.0f, 1.0f);
+            const float inRim = std::clamp(d + rim + 0.5f, 0.0f, 1.0f);
+            uint8_t* p = row + x * 4;
+            p[0] = static_cast<uint8_t>(240 - inRim * 100);
+            p[1] = static_cast<uint8_t>(80 - inRim * 40);
+            p[2] = static_cast<uint8_t>(220 - inRim * 80);
+            p[3] = static_cast<uint8_t>(alpha * 255);
+        }
+    }
+    return s;
+}
+
+}  // namespace
+
+int SdlRenderer::SizeBucket(float pixels) {
+    const int p = static_cast<int>(std::ceil(std::max(pixels, 1.0f)));
+    const int step = p <= 256 ? 16 : p <= 512 ? 32 : 64;
+    return std::min(kMaxRaster, (p + step - 1) / step * step);
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::ForWindow(SDL_Window* window, std::string& error) {
+    std::unique_ptr<SdlRenderer> r(new SdlRenderer());
+    r->window_ = window;
+    r->renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+    if (!r->renderer_) {
+        Log::Info(std::string("no accelerated renderer (") + SDL_GetError() + "); drawing in software");
+        r->renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!r->renderer_) {
+        error = std::string("SDL can't make a renderer for the window: ") + SDL_GetError();
+        return nullptr;
+    }
+    r->text_.SetRenderer(r->renderer_);
+    return r;
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::Headless(int width, int height, std::string& error) {
+    std::unique_ptr<SdlRenderer> r(new SdlRenderer());
+    r->surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    r->renderer_ = r->surface_ ? SDL_CreateSoftwareRenderer(r->surface_) : nullptr;
+    if (!r->renderer_) {
+        error = std::string("SDL can't make a software renderer: ") + SDL_GetError();
+        return nullptr;
+    }
+    r->text_.SetRenderer(r->renderer_);
+    return r;
+}
+
+SdlRenderer::~SdlRenderer() {
+    DropCaches();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+}
+
+void SdlRenderer::DropCaches() {
+    text_.SetRenderer(nullptr);
+    for (auto& [key, c] : cache_)
+        if (c.texture) SDL_DestroyTexture(c.texture);
+    cache_.clear();
+    if (placeholder_) SDL_DestroyTexture(placeholder_);
+    placeholder_ = nullptr;
+    if (frame_) SDL_DestroyTexture(frame_);
+    frame_ = nullptr;
+    frameW_ = frameH_ = 0;
+}
+
+void SdlRenderer::ResizeHeadless(int width, int height) {
+    if (!surface_ || width <= 0 || height <= 0) return;
+    DropCaches();
+    SDL_DestroyRenderer(renderer_);
+    SDL_FreeSurface(surface_);
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    text_.SetRenderer(renderer_);
+    hasFrame_ = false;
+}
+
+const char* SdlRenderer::DriverName() const {
+    SDL_RendererInfo info;
+    return renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 ? info.name : "none";
+}
+
+bool SdlRenderer::HasVsync() const {
+    SDL_RendererInfo info;
+    return window_ && SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+}
+
+Vec2 SdlRenderer::ScreenSize() const {
+    if (surface_) return {static_cast<float>(surface_->w), static_cast<float>(surface_->h)};
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+void SdlRenderer::EnsureFrameTarget() {
+    if (!window_) return;
+    SDL_SetRenderTarget(renderer_, nullptr);
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    if (frame_ && w == frameW_ && h == frameH_) return;
+    if (frame_) SDL_DestroyTexture(frame_);
+    frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    frameW_ = w;
+    frameH_ = h;
+    if (!frame_) Log::Warning(std::string("no frame texture (") + SDL_GetError() + "); screenshots of the window are off");
+}
+
+void SdlRenderer::BeginFrame(Color clear) {
+    EnsureFrameTarget();
+    if (frame_) SDL_SetRenderTarget(renderer_, frame_);
+    const SDL_Color c = ToSdl(clear);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
+    SDL_RenderClear(renderer_);
+}
+
+void SdlRenderer::EndFrame() {
+    text_.EndFrame();
+    ++frame_count_;
+    if (frame_count_ % 60 == 0) {
+        for (auto it = cache_.begin(); it != cache_.end();) {
+            if (frame_count_ - it->second.lastFrame > kUnusedFrames) {
+                if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+                it = cache_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    if (window_) {
+        if (frame_) {
+            SDL_SetRenderTarget(renderer_, nullptr);
+            SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
+        }
+        SDL_RenderPresent(renderer_);
+    } else {
+        SDL_RenderFlush(renderer_);
+    }
+    hasFrame_ = true;
+}
+
+bool SdlRenderer::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
+    if (!hasFrame_ || (window_ && !frame_)) return false;
+    const Vec2 size = surface_ ? ScreenSize() : Vec2{static_cast<float>(frameW_), static_cast<float>(frameH_)};
+    width = static_cast<int>(size.x);
+    height = static_cast<int>(size.y);
+    rgba.resize(static_cast<size_t>(width) * height * 4);
+    if (frame_) SDL_SetRenderTarget(renderer_, frame_);
+    const int rc = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), width * 4);
+    if (frame_) SDL_SetRenderTarget(renderer_, nullptr);
+    return rc == 0;
+}
+
+bool SdlRenderer::SaveScreenshot(const std::string& pngPath) {
+    std::vector<uint8_t> pixels;
+    int w = 0, h = 0;
+    if (!ReadPixels(pixels, w, h)) return false;
+    std::error_code ec;
+    const auto parent = std::filesystem::path(pngPath).parent_path();
+    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return false;
+    const bool ok = IMG_SavePNG(s, pngPath.c_str()) == 0;
+    if (!ok) Log::Error(pngPath + ": the screenshot can't be written: " + IMG_GetError());
+    SDL_FreeSurface(s);
+    return ok;
+}
+
+SdlRenderer::Cached* SdlRenderer::Raster(uint64_t key, const std::string& path, int longSide) {
+    auto it = cache_.find(key);
+    if (it != cache_.end()) {
+        it->second.lastFrame = frame_count_;
+        return &it->second;
+    }
+    Cached c;
+    c.lastFrame = frame_count_;
+    SDL_Surface* s = nullptr;
+    if (longSide == 0) {
+        s = IMG_Load(path.c_str());
+    } else if (SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb")) {
+        s = IMG_LoadSizedSVG_RW(rw, longSide, longSide);
+        SDL_RWclose(rw);
+    }
+    // In the frame's own format, the software renderer blends without converting each pixel.
+    if (s && s->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        SDL_Surface* converted = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(s);
+        s = converted;
+    }
+    if (s) {
+        c.texture = SDL_CreateTextureFromSurface(renderer_, s);
+        c.w = s->w;
+        c.h = s->h;
+        SDL_FreeSurface(s);
+        if (c.texture) {
+            SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(c.texture, SDL_ScaleModeLinear);
+        }
+        ++rasterised_;
+    } else {
+        const uint64_t pathKey = std::hash<std::string>{}(path);
+        if (std::find(reportedBroken_.begin(), reportedBroken_.end(), pathKey) == reportedBroken_.end()) {
+            reportedBroken_.push_back(pathKey);
+            Log::Error(path + ": the picture can't be rasterised (" + IMG_GetError() + "); a placeholder is drawn");
+        }
+    }
+    return &cache_.emplace(key, c).first->second;
+}
+
+SDL_Texture* SdlRenderer::Placeholder() {
+    if (placeholder_) return placeholder_;
+    if (SDL_Surface* s = MakePlaceholder()) {
+        placeholder_ = SDL_CreateTextureFromSurface(renderer_, s);
+        SDL_FreeSurface(s);
+        if (placeholder_) {
+            SDL_SetTextureBlendMode(placeholder_, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(placeholder_, SDL_ScaleModeLinear);
+        }
+    }
+    return placeholder_;
+}
+
+void SdlRenderer::DrawQuad(SDL_Texture* texture, const Vec2 corners[4], Color color) {
+    const SDL_Color c = ToSdl(color);
+    static constexpr float u[4] = {0, 1, 1, 0}, v[4] = {0, 0, 1, 1};
+    SDL_Vertex vertices[4];
+    for (int i = 0; i < 4; ++i) vertices[i] = SDL_Vertex{{corners[i].x, corners[i].y}, c, {u[i], v[i]}};
+    static constexpr int indices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(renderer_, texture, vertices, 4, indices, 6);
+}
+
+void SdlRenderer::DrawSprite(const SpriteDrawCmd& cmd) {
+    const Vec2* k = cmd.corners;
+    // Nothing of it on the screen: no raster, no draw.
+    const Vec2 screen = ScreenSize();
+    const float minX = std::min({k[0].x, k[1].x, k[2].x, k[3].x}), maxX = std::max({k[0].x, k[1].x, k[2].x, k[3].x});
+    const float minY = std::min({k[0].y, k[1].y, k[2].y, k[3].y}), maxY = std::max({k[0].y, k[1].y, k[2].y, k[3].y});
+    if (maxX < 0 || maxY < 0 || minX > screen.x || minY > screen.y) return;
+    const float longSide = std::max(Distance(k[0], k[1]), Distance(k[0], k[3]));
+    if (longSide < 0.5f) return;
+
+    const SpriteCollection* coll = cmd.collection;
+    SDL_Texture* texture = nullptr;
+    if (coll && !coll->placeholder && cmd.spriteIndex >= 0 && cmd.spriteIndex < static_cast<int>(coll->sprites.size())) {
+        const int bucket = SizeBucket(longSide);
+        const uint64_t key = (uint64_t{coll->id} << 32) | (static_cast<uint64_t>(cmd.spriteIndex & 0xffff) << 16) | static_cast<uint64_t>(bucket);
+        texture = Raster(key, coll->sprites[static_cast<size_t>(cmd.spriteIndex)].path, bucket)->texture;
+    }
+    if (!texture) {
+        texture = Placeholder();
+        if (texture) SDL_SetTextureColorMod(texture, 255, 255, 255);
+    }
+    DrawQuad(texture, k, cmd.color);
+}
+
+void SdlRenderer::DrawTexture(const TextureDrawCmd& cmd) {
+    const Rect& r = cmd.rect;
+    if (r.width <= 0 || r.height <= 0) return;
+    const Texture* t = cmd.texture;
+    if (!t || t->placeholder || t->width <= 0 || t->height <= 0) {
+        const Vec2 corners[4] = {{r.x, r.y}, {r.xMax(), r.y}, {r.xMax(), r.yMax()}, {r.x, r.yMax()}};
+        if (SDL_Texture* p = Placeholder()) {
+            SDL_SetTextureColorMod(p, 255, 255, 255);
+            DrawQuad(p, corners, cmd.tint);
+        }
+        return;
+    }
+    const float tw = static_cast<float>(t->width), th = static_cast<float>(t->height);
+    const bool png = EndsWith(t->path, ".png");
+    const bool nine = !cmd.srcBorder.IsZero();
+    // Nine-slice textures are rasterised where their corners come out at the asked size, so the
+    // corners stay crisp; stretched ones at the size of the rectangle (in size buckets).
+    float scale = std::max(r.width / tw, r.height / th);
+    if (nine && !cmd.dstBorder.IsZero()) {
+        scale = 0;
+        const NineSlice& s = cmd.srcBorder;
+        const NineSlice& d = cmd.dstBorder;
+        for (auto [src, dst] : {std::pair{s.left, d.left}, {s.right, d.right}, {s.top, d.top}, {s.bottom, d.bottom}})
+            if (src > 0) scale = std::max(scale, dst / src);
+        if (scale <= 0) scale = std::max(r.width / tw, r.height / th);
+    }
+    int longSide = 0;
+    if (!png) {
+        const float pixels = std::max(tw, th) * scale;
+        longSide = nine ? std::clamp(static_cast<int>(std::ceil(pixels - 0.01f)), 1, kMaxRaster) : SizeBucket(pixels);
+    }
+    const uint64_t key = (1ull << 63) | (uint64_t{t->id} << 20) | static_cast<uint64_t>(longSide);
+    Cached* c = Raster(key, t->path, longSide);
+    SDL_Texture* texture = c->texture;
+    if (!texture) {
+        const Vec2 corners[4] = {{r.x, r.y}, {r.xMax(), r.y}, {r.xMax(), r.yMax()}, {r.x, r.yMax()}};
+        if (SDL_Texture* p = Placeholder()) DrawQuad(p, corners, cmd.tint);
+        return;
+    }
+    const SDL_Color tint = ToSdl(cmd.tint);
+    SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(texture, tint.a);
+    if (!nine) {
+        const SDL_FRect dst{r.x, r.y, r.width, r.height};
+        SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
+        return;
+    }
+    // Source borders in raster pixels; screen borders as asked (or as the source at the raster
+    // scale), shrunk together when the rectangle is smaller than two of them.
+    const float kx = static_cast<float>(c->w) / tw, ky = static_cast<float>(c->h) / th;
+    const NineSlice& s = cmd.srcBorder;
+    NineSlice d = cmd.dstBorder.IsZero() ? NineSlice{s.left * kx, s.top * ky, s.right * kx, s.bottom * ky} : cmd.dstBorder;
+    if (d.left + d.right > r.width) {
+        const float f = r.width / (d.left + d.right);
+        d.left *= f;
+        d.right *= f;
+    }
+    if (d.top + d.bottom > r.height) {
+        const float f = r.height / (d.top + d.bottom);
+        d.top *= f;
+        d.bottom *= f;
+    }
+    const int sx[4] = {0, static_cast<int>(std::lround(s.left * kx)), c->w - static_cast<int>(std::lround(s.right * kx)), c->w};
+    const int sy[4] = {0, static_cast<int>(std::lround(s.top * ky)), c->h - static_cast<int>(std::lround(s.bottom * ky)), c->h};
+    const float dx[4] = {std::round(r.x), std::round(r.x + d.left), std::round(r.xMax() - d.right), std::round(r.xMax())};
+    const float dy[4] = {std::round(r.y), std::round(r.y + d.top), std::round(r.yMax() - d.bottom), std::round(r.yMax())};
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 3; ++col) {
+            const SDL_Rect src{sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]};
+            const SDL_FRect dst{dx[col], dy[row], dx[col + 1] - dx[col], dy[row + 1] - dy[row]};
+            if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) continue;
+            SDL_RenderCopyF(renderer_, texture, &src, &dst);
+        }
+    }
+}
+
+void SdlRenderer::DrawRect(const Rect& rect, Color color) {
+    const SDL_Color c = ToSdl(color);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    const SDL_FRect r{rect.x, rect.y, rect.width, rect.height};
+    SDL_RenderFillRectF(renderer_, &r);
+}
+
+void SdlRenderer::DrawText(const TextDrawCmd& cmd) { text_.Draw(cmd); }
+
+Vec2 SdlRenderer::MeasureText(const TextStyleSpec& style, std::string_view text, float wrapWidth) {
+    return text_.Measure(style, text, wrapWidth);
+}
+
+}  // namespace bs

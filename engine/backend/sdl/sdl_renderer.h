@@ -1,0 +1,80 @@
+// The SDL renderer: sprites rasterised from SVG at the size they are shown (cached per size
+// bucket, rasterised again only when that size changes), nine-slice GUI textures, rectangles
+// and text. A window renders into a target texture so the finished frame can still be read back
+// after it was presented; headless rendering uses SDL's software renderer on a surface.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/backend/sdl/sdl_text.h"
+#include "engine/render/renderer.h"
+
+namespace bs {
+
+class SdlRenderer final : public IRenderer {
+public:
+    // Draws into `window` (nullptr and `error` filled when no renderer can be made).
+    static std::unique_ptr<SdlRenderer> ForWindow(SDL_Window* window, std::string& error);
+    // Draws into an offscreen surface of that size with the software renderer.
+    static std::unique_ptr<SdlRenderer> Headless(int width, int height, std::string& error);
+    ~SdlRenderer() override;
+
+    Vec2 ScreenSize() const override;
+    void BeginFrame(Color clear) override;
+    void DrawSprite(const SpriteDrawCmd& cmd) override;
+    void DrawTexture(const TextureDrawCmd& cmd) override;
+    void DrawRect(const Rect& rect, Color color) override;
+    void DrawText(const TextDrawCmd& cmd) override;
+    Vec2 MeasureText(const TextStyleSpec& style, std::string_view text, float wrapWidth) override;
+    void EndFrame() override;
+    bool SaveScreenshot(const std::string& pngPath) override;
+    void SetLanguageHint(const std::string& languageCode) override { text_.SetLanguage(languageCode); }
+
+    // The last finished frame as RGBA bytes, row by row.
+    bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height);
+    // Headless: a new surface of that size (every cached texture is made again on use).
+    void ResizeHeadless(int width, int height);
+    bool IsHeadless() const { return window_ == nullptr; }
+    const char* DriverName() const;
+    bool HasVsync() const;
+
+    // Rasterisations so far (tests and benchmarks see that steady frames make none).
+    uint64_t SpriteRasterisations() const { return rasterised_; }
+    uint64_t TextRasterisations() const { return text_.Rasterised(); }
+    // The long side in pixels a sprite shown `pixels` large is rasterised at.
+    static int SizeBucket(float pixels);
+
+private:
+    SdlRenderer() = default;
+    struct Cached {
+        SDL_Texture* texture = nullptr;  // nullptr: the file could not be rasterised
+        int w = 0, h = 0;
+        uint64_t lastFrame = 0;
+    };
+    void DropCaches();
+    void EnsureFrameTarget();
+    Cached* Raster(uint64_t key, const std::string& path, int longSide);
+    SDL_Texture* Placeholder();
+    void DrawQuad(SDL_Texture* texture, const Vec2 corners[4], Color color);
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Surface* surface_ = nullptr;  // headless
+    SDL_Texture* frame_ = nullptr;    // window: the frame drawn before it is shown
+    int frameW_ = 0, frameH_ = 0;
+    SDL_Texture* placeholder_ = nullptr;
+    std::unordered_map<uint64_t, Cached> cache_;
+    std::vector<uint64_t> reportedBroken_;
+    uint64_t frame_count_ = 0;
+    uint64_t rasterised_ = 0;
+    bool hasFrame_ = false;
+    SdlText text_;
+};
+
+}  // namespace bs

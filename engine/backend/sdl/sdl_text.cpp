@@ -1,0 +1,485 @@
+#include "engine/backend/sdl/sdl_text.h"
+
+#include <unicode/ubrk.h>
+#include <unicode/utext.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "engine/core/asset.h"
+#include "engine/core/log.h"
+
+namespace bs {
+
+namespace {
+
+// The size of texts whose style leaves it at 0.
+constexpr int kDefaultFontSize = 16;
+int SizeOf(const TextStyleSpec& style) { return style.fontSize > 0 ? style.fontSize : kDefaultFontSize; }
+
+// Frames a drawn text may go unused before its texture is dropped (about three seconds).
+constexpr uint64_t kUnusedFrames = 180;
+
+struct FaceFile {
+    const char* regular;
+    const char* bold;
+    long index;  // face within a collection file
+    const char* script;  // HarfBuzz script tag
+};
+// Indexed by FontFace. The CJK collection holds JP, KR, SC and TC at 0 to 3.
+constexpr FaceFile kFaces[] = {
+    {"Andika-Regular.ttf", "Andika-Bold.ttf", 0, "Latn"},
+    {"NotoSans-Regular.ttf", "NotoSans-Bold.ttf", 0, "Grek"},
+    {"NotoSansDevanagari-Regular.ttf", "NotoSansDevanagari-Bold.ttf", 0, "Deva"},
+    {"NotoSansThai-Regular.ttf", "NotoSansThai-Bold.ttf", 0, "Thai"},
+    {"NotoSansCJK-Regular.ttc", "NotoSansCJK-Bold.ttc", 0, "Hani"},
+    {"NotoSansCJK-Regular.ttc", "NotoSansCJK-Bold.ttc", 1, "Hang"},
+    {"NotoSansCJK-Regular.ttc", "NotoSansCJK-Bold.ttc", 2, "Hani"},
+    {"NotoSansCJK-Regular.ttc", "NotoSansCJK-Bold.ttc", 3, "Hani"},
+};
+
+// The next code point of UTF-8 text at `i` (advancing it); U+FFFD for broken bytes.
+uint32_t NextCodePoint(std::string_view s, size_t& i) {
+    const auto c = static_cast<unsigned char>(s[i++]);
+    if (c < 0x80) return c;
+    int extra = c >= 0xf0 ? 3 : c >= 0xe0 ? 2 : c >= 0xc0 ? 1 : -1;
+    if (extra < 0) return 0xfffd;
+    uint32_t cp = c & (0x3f >> extra);
+    for (; extra > 0; --extra) {
+        if (i >= s.size() || (static_cast<unsigned char>(s[i]) & 0xc0) != 0x80) return 0xfffd;
+        cp = (cp << 6) | (static_cast<unsigned char>(s[i++]) & 0x3f);
+    }
+    return cp;
+}
+
+bool IsDevanagari(uint32_t c) { return (c >= 0x900 && c <= 0x97f) || (c >= 0xa8e0 && c <= 0xa8ff); }
+bool IsThai(uint32_t c) { return c >= 0xe00 && c <= 0xe7f; }
+bool IsHangul(uint32_t c) { return (c >= 0x1100 && c <= 0x11ff) || (c >= 0x3130 && c <= 0x318f) || (c >= 0xac00 && c <= 0xd7af); }
+bool IsKana(uint32_t c) { return (c >= 0x3040 && c <= 0x30ff) || (c >= 0x31f0 && c <= 0x31ff) || (c >= 0xff66 && c <= 0xff9f); }
+bool IsHan(uint32_t c) { return (c >= 0x4e00 && c <= 0x9fff) || (c >= 0x3400 && c <= 0x4dbf) || (c >= 0xf900 && c <= 0xfaff) || (c >= 0x20000 && c <= 0x2ffff); }
+bool IsGreek(uint32_t c) { return (c >= 0x370 && c <= 0x3ff) || (c >= 0x1f00 && c <= 0x1fff); }
+bool IsCyrillic(uint32_t c) { return c >= 0x400 && c <= 0x52f; }
+bool IsSpace(uint32_t c) { return c == ' ' || c == '\t' || c == 0x3000; }
+// Characters written without spaces between them, so a line may end between any two.
+bool IsIdeographic(uint32_t c) { return IsHan(c) || IsKana(c) || (c >= 0x3000 && c <= 0x303f) || (c >= 0xff00 && c <= 0xffef); }
+// No line starts with these (closing marks, small kana, the prolonged sound mark)...
+bool NoLineStart(uint32_t c) {
+    switch (c) {
+        case 0x3001: case 0x3002: case 0xff0c: case 0xff0e: case 0xff01: case 0xff1f: case 0xff1a: case 0xff1b:
+        case 0x300d: case 0x300f: case 0x3011: case 0xff09: case 0x30fc: case 0x3005: case 0x3009: case 0x300b:
+        case 0x3041: case 0x3043: case 0x3045: case 0x3047: case 0x3049: case 0x3063: case 0x3083: case 0x3085:
+        case 0x3087: case 0x30a1: case 0x30a3: case 0x30a5: case 0x30a7: case 0x30a9: case 0x30c3: case 0x30e3:
+        case 0x30e5: case 0x30e7: case '!': case '?': case '.': case ',': case ':': case ';': case ')':
+            return true;
+        default:
+            return false;
+    }
+}
+// ... and none ends with these (opening marks).
+bool NoLineEnd(uint32_t c) { return c == 0x300c || c == 0x300e || c == 0x3010 || c == 0xff08 || c == 0x3008 || c == 0x300a || c == '('; }
+// Marks that belong to the character before them: never split from it.
+bool IsCombining(uint32_t c) {
+    return (c >= 0x300 && c <= 0x36f) || c == 0xe31 || (c >= 0xe34 && c <= 0xe3a) || (c >= 0xe47 && c <= 0xe4e) ||
+           (c >= 0x900 && c <= 0x903) || (c >= 0x93a && c <= 0x94f) || (c >= 0x951 && c <= 0x957) || c == 0x962 ||
+           c == 0x963 || c == 0x200d || c == 0x200c || (c >= 0xfe00 && c <= 0xfe0f);
+}
+// Thai has no spaces between words; without a dictionary, a new syllable is assumed before a
+// leading vowel and after the final vowels sara a and sara am, and after the repetition mark.
+bool ThaiBreakBetween(uint32_t before, uint32_t after) {
+    if (!IsThai(before) || !IsThai(after)) return false;
+    if (before >= 0xe40 && before <= 0xe44) return false;  // a leading vowel stays with its consonant
+    if (after >= 0xe40 && after <= 0xe44) return true;
+    return (before == 0xe30 || before == 0xe33 || before == 0xe46 || before == 0xe2f) && !IsCombining(after);
+}
+
+uint64_t Fnv(std::string_view s) {
+    uint64_t h = 1469598103934665603ull;
+    for (char c : s) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+uint64_t Mix(uint64_t h, uint64_t v) {
+    h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+    return h;
+}
+uint8_t Byte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+uint32_t Rgb(Color c) { return (uint32_t{Byte(c.r)} << 16) | (uint32_t{Byte(c.g)} << 8) | Byte(c.b); }
+
+// `src` over `dst` (both ARGB8888, straight alpha) at dst position (x, y).
+void Over(SDL_Surface* src, SDL_Surface* dst, int x, int y) {
+    for (int sy = 0; sy < src->h; ++sy) {
+        const int dy = y + sy;
+        if (dy < 0 || dy >= dst->h) continue;
+        const auto* s = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(src->pixels) + sy * src->pitch);
+        auto* d = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(dst->pixels) + dy * dst->pitch);
+        for (int sx = 0; sx < src->w; ++sx) {
+            const int dx = x + sx;
+            if (dx < 0 || dx >= dst->w) continue;
+            const uint32_t sp = s[sx];
+            const uint32_t sa = sp >> 24;
+            if (sa == 0) continue;
+            const uint32_t dp = d[dx];
+            const uint32_t da = dp >> 24;
+            if (sa == 255 || da == 0) {
+                d[dx] = sp;
+                continue;
+            }
+            const uint32_t outA = sa + da * (255 - sa) / 255;
+            auto channel = [&](int shift) {
+                const uint32_t sc = (sp >> shift) & 0xff, dc = (dp >> shift) & 0xff;
+                return ((sc * sa + dc * da * (255 - sa) / 255) / outA) << shift;
+            };
+            d[dx] = (outA << 24) | channel(16) | channel(8) | channel(0);
+        }
+    }
+}
+
+}  // namespace
+
+FontFace FaceForText(std::string_view text, std::string_view language) {
+    bool deva = false, thai = false, hangul = false, kana = false, han = false, greek = false;
+    for (size_t i = 0; i < text.size();) {
+        const uint32_t c = NextCodePoint(text, i);
+        if (c < 0x370) continue;
+        deva |= IsDevanagari(c);
+        thai |= IsThai(c);
+        hangul |= IsHangul(c);
+        kana |= IsKana(c);
+        han |= IsHan(c);
+        greek |= IsGreek(c);
+    }
+    if (deva) return FontFace::Devanagari;
+    if (thai) return FontFace::Thai;
+    if (hangul) return FontFace::CjkKR;
+    if (kana) return FontFace::CjkJP;
+    if (han) {
+        if (language == "JA") return FontFace::CjkJP;
+        if (language == "KO") return FontFace::CjkKR;
+        if (language == "ZH_TW" || language == "ZH_HK") return FontFace::CjkTC;
+        return FontFace::CjkSC;
+    }
+    if (greek) return FontFace::Greek;
+    return FontFace::Latin;
+}
+
+SdlText::~SdlText() {
+    SetRenderer(nullptr);
+    for (auto& [key, font] : fonts_) TTF_CloseFont(font);
+}
+
+void SdlText::SetRenderer(SDL_Renderer* renderer) {
+    for (auto& [key, d] : drawn_)
+        if (d.texture) SDL_DestroyTexture(d.texture);
+    drawn_.clear();
+    renderer_ = renderer;
+}
+
+TTF_Font* SdlText::Font(FontFace face, bool bold, int size, int outline) {
+    size = std::clamp(size, 1, 1024);
+    outline = std::clamp(outline, 0, 63);
+    const uint64_t key = (uint64_t{static_cast<uint8_t>(face)} << 24) | (uint64_t{bold} << 23) | (uint64_t(size) << 8) | uint64_t(outline);
+    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+    const FaceFile& f = kFaces[static_cast<int>(face)];
+    const std::string path = AssetRegistry::ContentRoot() + "/fonts/" + (bold ? f.bold : f.regular);
+    TTF_Font* font = TTF_OpenFontIndex(path.c_str(), size, f.index);
+    if (!font) {
+        const size_t slot = static_cast<size_t>(face) * 2 + (bold ? 1 : 0);
+        if (!missingReported_[slot]) {
+            missingReported_[slot] = true;
+            Log::Error(path + ": the font can't be opened (" + TTF_GetError() + "); its texts are not drawn");
+        }
+    } else {
+        TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+        TTF_SetFontDirection(font, TTF_DIRECTION_LTR);
+        TTF_SetFontScriptName(font, f.script);
+        if (outline > 0) TTF_SetFontOutline(font, outline);
+    }
+    // A face that failed is remembered as null so the file is not tried every frame.
+    fonts_[key] = font;
+    return font;
+}
+
+int SdlText::MeasureSpan(FontFace face, bool bold, int size, std::string_view text, std::vector<Run>* runs) {
+    TTF_Font* primary = Font(face, bold, size, 0);
+    if (!primary) return 0;
+    TTF_Font* latin = face == FontFace::Latin ? primary : Font(FontFace::Latin, bold, size, 0);
+    TTF_Font* greek = face == FontFace::Greek ? primary : Font(FontFace::Greek, bold, size, 0);
+    // Cut into runs of one face: the text's own face wherever it has the glyph.
+    int total = 0;
+    size_t runStart = 0;
+    FontFace runFace = face;
+    auto flush = [&](size_t end) {
+        if (end <= runStart) return;
+        scratch_.assign(text.substr(runStart, end - runStart));
+        int w = 0, h = 0;
+        TTF_Font* f = runFace == face ? primary : runFace == FontFace::Latin ? latin : greek;
+        if (f && runFace == FontFace::Latin) TTF_SetFontScriptName(f, latinScript_);
+        if (f) TTF_SizeUTF8(f, scratch_.c_str(), &w, &h);
+        total += w;
+        if (runs) runs->push_back({runFace, scratch_, w});
+    };
+    for (size_t i = 0; i < text.size();) {
+        const size_t at = i;
+        const uint32_t c = NextCodePoint(text, i);
+        FontFace want = runFace;
+        if (!IsCombining(c) && !(IsSpace(c) && at > 0)) {
+            if (TTF_GlyphIsProvided32(primary, c)) want = face;
+            else if (latin && TTF_GlyphIsProvided32(latin, c)) want = FontFace::Latin;
+            else if (greek && TTF_GlyphIsProvided32(greek, c)) want = FontFace::Greek;
+            else want = face;
+        }
+        if (want != runFace) {
+            flush(at);
+            runStart = at;
+            runFace = want;
+        }
+    }
+    flush(text.size());
+    return total;
+}
+
+void SdlText::WrapParagraph(FontFace face, bool bold, int size, std::string_view text, int maxWidth, std::vector<std::string_view>& out) {
+    // Places where a line may end, as byte offsets; a line is trimmed of the spaces at its end
+    // and the next one starts after them. `clusters` are the last resort for a word wider than
+    // the line.
+    std::vector<size_t> breaks, clusters;
+    uint32_t prev = 0;
+    for (size_t i = 0; i < text.size();) {
+        const size_t at = i;
+        const uint32_t c = NextCodePoint(text, i);
+        if (at > 0 && !IsCombining(c) && prev != 0x94d) clusters.push_back(at);
+        prev = c;
+    }
+    // ICU knows where lines may end in every script: between words by its dictionaries where
+    // words are not spaced (Thai), between characters in CJK with the rules for punctuation.
+    UErrorCode status = U_ZERO_ERROR;
+    UText* utext = utext_openUTF8(nullptr, text.data(), static_cast<int64_t>(text.size()), &status);
+    char locale[8] = {};
+    for (size_t i = 0; i < language_.size() && i < 2; ++i) locale[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(language_[i])));
+    UBreakIterator* it = U_SUCCESS(status) ? ubrk_open(UBRK_LINE, locale, nullptr, 0, &status) : nullptr;
+    if (it && U_SUCCESS(status)) ubrk_setUText(it, utext, &status);
+    if (it && U_SUCCESS(status)) {
+        for (int32_t b = ubrk_following(it, 0); b != UBRK_DONE; b = ubrk_next(it))
+            if (static_cast<size_t>(b) < text.size()) breaks.push_back(static_cast<size_t>(b));
+    } else {
+        // Without ICU's data: after spaces, around ideographs, and at likely Thai syllables.
+        prev = 0;
+        for (size_t i = 0; i < text.size();) {
+            const size_t at = i;
+            const uint32_t c = NextCodePoint(text, i);
+            if (at > 0) {
+                bool can = false;
+                if (IsSpace(prev) && !IsSpace(c)) can = true;
+                else if ((IsIdeographic(prev) || IsIdeographic(c)) && !IsSpace(c) && !NoLineStart(c) && !NoLineEnd(prev)) can = true;
+                else if (ThaiBreakBetween(prev, c)) can = true;
+                if (can) breaks.push_back(at);
+            }
+            prev = c;
+        }
+    }
+    if (it) ubrk_close(it);
+    if (utext) utext_close(utext);
+    breaks.push_back(text.size());
+    clusters.push_back(text.size());
+
+    auto trimmed = [&](size_t from, size_t to) {
+        std::string_view s = text.substr(from, to - from);
+        while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+        if (s.size() >= 3 && s.substr(s.size() - 3) == "\u3000") s.remove_suffix(3);
+        return s;
+    };
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t best = 0;
+        for (size_t b : breaks) {
+            if (b <= start) continue;
+            if (MeasureSpan(face, bold, size, trimmed(start, b), nullptr) <= maxWidth) best = b;
+            else break;
+        }
+        if (best == 0) {
+            for (size_t c : clusters) {
+                if (c <= start) continue;
+                if (best == 0 || MeasureSpan(face, bold, size, trimmed(start, c), nullptr) <= maxWidth) best = c;
+                else break;
+            }
+        }
+        out.push_back(trimmed(start, best));
+        start = best;
+        while (start < text.size() && (text[start] == ' ' || text[start] == '\t')) ++start;
+    }
+}
+
+bool SdlText::LayOut(FontFace face, const TextStyleSpec& style, int size, std::string_view text, float wrapWidth, Layout& out) {
+    TTF_Font* font = Font(face, style.bold, size, 0);
+    if (!font) return false;
+    out = Layout{};
+    out.face = face;
+    latinScript_ = "Latn";
+    for (size_t i = 0; i < text.size();)
+        if (IsCyrillic(NextCodePoint(text, i))) {
+            latinScript_ = "Cyrl";
+            break;
+        }
+    out.outline = style.outlineWidth > 0 ? std::max(1, static_cast<int>(std::lround(style.outlineWidth))) : 0;
+    out.lineSkip = TTF_FontLineSkip(font);
+    out.ascent = TTF_FontAscent(font);
+    std::vector<std::string_view> pieces;
+    size_t from = 0;
+    while (from <= text.size()) {
+        size_t nl = text.find('\n', from);
+        if (nl == std::string_view::npos) nl = text.size();
+        const std::string_view paragraph = text.substr(from, nl - from);
+        if (wrapWidth > 0 && !paragraph.empty())
+            WrapParagraph(face, style.bold, size, paragraph, std::max(1, static_cast<int>(wrapWidth) - 2 * out.outline), pieces);
+        else
+            pieces.push_back(paragraph);
+        from = nl + 1;
+    }
+    for (std::string_view piece : pieces) {
+        Line line;
+        line.width = MeasureSpan(face, style.bold, size, piece, &line.runs);
+        out.width = std::max(out.width, line.width);
+        out.lines.push_back(std::move(line));
+    }
+    out.width += 2 * out.outline;
+    out.height = static_cast<int>(out.lines.size() - 1) * out.lineSkip + TTF_FontHeight(font) + 2 * out.outline;
+    return true;
+}
+
+SDL_Texture* SdlText::Render(const TextStyleSpec& style, int size, bool bakeColor, const Layout& layout, TextAnchor anchor) {
+    if (!renderer_ || layout.width <= 0 || layout.height <= 0) return nullptr;
+    SDL_Surface* block = SDL_CreateRGBSurfaceWithFormat(0, layout.width, layout.height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!block) return nullptr;
+    SDL_FillRect(block, nullptr, 0);
+    const int a = static_cast<int>(anchor) % 3;  // 0 left, 1 centre, 2 right
+    const SDL_Color text = bakeColor ? SDL_Color{Byte(style.color.r), Byte(style.color.g), Byte(style.color.b), 255} : SDL_Color{255, 255, 255, 255};
+    const SDL_Color outline{Byte(style.outlineColor.r), Byte(style.outlineColor.g), Byte(style.outlineColor.b), Byte(style.outlineColor.a)};
+    // Outlines of every line first, so that no outline covers the letters of the line above.
+    for (int pass = layout.outline > 0 ? 0 : 1; pass < 2; ++pass) {
+        for (size_t li = 0; li < layout.lines.size(); ++li) {
+            const Line& line = layout.lines[li];
+            int x = layout.outline + (layout.width - 2 * layout.outline - line.width) * a / 2;
+            const int y = layout.outline + static_cast<int>(li) * layout.lineSkip;
+            for (const Run& run : line.runs) {
+                TTF_Font* f = Font(run.face, style.bold, size, pass == 0 ? layout.outline : 0);
+                TTF_Font* plain = Font(run.face, style.bold, size, 0);
+                if (f && plain && !run.text.empty()) {
+                    if (run.face == FontFace::Latin) TTF_SetFontScriptName(f, latinScript_);
+                    const int baseline = y + layout.ascent - TTF_FontAscent(plain);
+                    if (SDL_Surface* s = TTF_RenderUTF8_Blended(f, run.text.c_str(), pass == 0 ? outline : text)) {
+                        const int off = pass == 0 ? layout.outline : 0;
+                        Over(s, block, x - off, baseline - off);
+                        SDL_FreeSurface(s);
+                    }
+                }
+                x += run.width;
+            }
+        }
+    }
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, block);
+    SDL_FreeSurface(block);
+    if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    ++rasterised_;
+    return texture;
+}
+
+Vec2 SdlText::Measure(const TextStyleSpec& style, std::string_view text, float wrapWidth) {
+    const FontFace face = FaceForText(text, language_);
+    uint64_t params = Mix(static_cast<uint64_t>(face), style.bold);
+    params = Mix(params, static_cast<uint64_t>(SizeOf(style)));
+    params = Mix(params, static_cast<uint64_t>(std::max(0.0f, wrapWidth)));
+    params = Mix(params, static_cast<uint64_t>(std::lround(style.outlineWidth * 16)));
+    const uint64_t key = Mix(Fnv(text), params);
+    auto it = measured_.find(key);
+    if (it != measured_.end() && it->second.params == params && it->second.text == text) {
+        it->second.lastFrame = frame_;
+        return it->second.size;
+    }
+    Layout layout;
+    Vec2 size{0, 0};
+    if (LayOut(face, style, SizeOf(style), text, wrapWidth, layout)) size = {static_cast<float>(layout.width), static_cast<float>(layout.height)};
+    measured_[key] = Measured{std::string(text), params, size, frame_};
+    return size;
+}
+
+void SdlText::Draw(const TextDrawCmd& cmd) {
+    if (cmd.text.empty() || !renderer_) return;
+    const TextStyleSpec& style = cmd.style;
+    const FontFace face = FaceForText(cmd.text, language_);
+    // Texts without an outline are drawn white and coloured when drawn; outlined ones carry
+    // both colours, all but the text's alpha, which fades without a new rasterisation.
+    const bool bake = style.outlineWidth > 0;
+    const bool fitting = cmd.shrinkToFit && cmd.rect.width > 0;
+    uint64_t params = Mix(static_cast<uint64_t>(face), style.bold);
+    params = Mix(params, static_cast<uint64_t>(SizeOf(style)));
+    params = Mix(params, (uint64_t{cmd.wordWrap} << 1) | uint64_t{fitting});
+    if (cmd.wordWrap || fitting) {
+        params = Mix(params, static_cast<uint64_t>(std::lround(cmd.rect.width)));
+        params = Mix(params, static_cast<uint64_t>(std::lround(cmd.rect.height)));
+    }
+    params = Mix(params, static_cast<uint64_t>(cmd.anchor) % 3);
+    if (bake) {
+        params = Mix(params, static_cast<uint64_t>(std::lround(style.outlineWidth * 16)));
+        params = Mix(params, (uint64_t{Rgb(style.color)} << 32) | Rgb(style.outlineColor));
+        params = Mix(params, Byte(style.outlineColor.a));
+    }
+    const uint64_t key = Mix(Fnv(cmd.text), params);
+    auto it = drawn_.find(key);
+    if (it == drawn_.end() || it->second.params != params || it->second.text != cmd.text) {
+        if (it != drawn_.end() && it->second.texture) SDL_DestroyTexture(it->second.texture);
+        const float wrap = cmd.wordWrap ? cmd.rect.width : 0;
+        int size = SizeOf(style);
+        Layout layout;
+        bool ok = LayOut(face, style, size, cmd.text, wrap, layout);
+        // Smaller until the text fits: the width exactly, the height by the letters' size rather
+        // than the full line height, so a one-line label in a snug box keeps its size.
+        auto fits = [&] {
+            const float inkHeight = static_cast<float>((layout.lines.size() - 1) * layout.lineSkip + size + 2 * layout.outline);
+            return layout.width <= cmd.rect.width + 0.5f && (cmd.rect.height <= 0 || inkHeight <= cmd.rect.height + 0.5f);
+        };
+        const int smallest = std::max(6, SizeOf(style) / 4);
+        while (ok && fitting && !fits() && size > smallest) {
+            size = std::max(smallest, size - std::max(1, size / 12));
+            ok = LayOut(face, style, size, cmd.text, wrap, layout);
+        }
+        Drawn d;
+        d.text.assign(cmd.text);
+        d.params = params;
+        d.texture = ok ? Render(style, size, bake, layout, cmd.anchor) : nullptr;
+        d.w = layout.width;
+        d.h = layout.height;
+        it = drawn_.insert_or_assign(key, std::move(d)).first;
+    }
+    Drawn& d = it->second;
+    d.lastFrame = frame_;
+    if (!d.texture) return;
+    const int ax = static_cast<int>(cmd.anchor) % 3, ay = static_cast<int>(cmd.anchor) / 3;
+    const SDL_Rect dst{static_cast<int>(std::lround(cmd.rect.x + (cmd.rect.width - static_cast<float>(d.w)) * static_cast<float>(ax) * 0.5f)),
+                       static_cast<int>(std::lround(cmd.rect.y + (cmd.rect.height - static_cast<float>(d.h)) * static_cast<float>(ay) * 0.5f)), d.w, d.h};
+    if (bake) SDL_SetTextureColorMod(d.texture, 255, 255, 255);
+    else SDL_SetTextureColorMod(d.texture, Byte(style.color.r), Byte(style.color.g), Byte(style.color.b));
+    SDL_SetTextureAlphaMod(d.texture, Byte(style.color.a));
+    SDL_RenderCopy(renderer_, d.texture, nullptr, &dst);
+}
+
+void SdlText::EndFrame() {
+    ++frame_;
+    if (frame_ % 60 != 0) return;
+    for (auto it = drawn_.begin(); it != drawn_.end();) {
+        if (frame_ - it->second.lastFrame > kUnusedFrames) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = drawn_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = measured_.begin(); it != measured_.end();) {
+        if (frame_ - it->second.lastFrame > kUnusedFrames) it = measured_.erase(it);
+        else ++it;
+    }
+}
+
+}  // namespace bs

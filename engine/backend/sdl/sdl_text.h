@@ -1,0 +1,96 @@
+// Text for the SDL renderer: picks a face per text by its script (and the language for Han),
+// shapes with HarfBuzz through SDL_ttf, wraps lines (spaces, and between CJK characters or Thai
+// syllables where no spaces are), draws outlines, and keeps rendered texts as textures that are
+// dropped a few seconds after their last use. Measuring and drawing share one layout.
+#pragma once
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/renderer.h"
+
+namespace bs {
+
+enum class FontFace : uint8_t { Latin, Greek, Devanagari, Thai, CjkJP, CjkKR, CjkSC, CjkTC, Count };
+
+// The face for a UTF-8 text: Devanagari, Thai, Hangul, kana, Han (by the language code: "JA",
+// "ZH", "ZH_TW", ...), Greek, else Latin and Cyrillic.
+FontFace FaceForText(std::string_view text, std::string_view languageCode);
+
+class SdlText {
+public:
+    SdlText() = default;
+    ~SdlText();
+    SdlText(const SdlText&) = delete;
+    SdlText& operator=(const SdlText&) = delete;
+
+    void SetRenderer(SDL_Renderer* renderer);  // drops every texture made for the old one
+    void SetLanguage(std::string_view code) { language_ = code; }
+
+    Vec2 Measure(const TextStyleSpec& style, std::string_view text, float wrapWidth);
+    void Draw(const TextDrawCmd& cmd);
+    // Called once per frame: forgets textures unused for a while.
+    void EndFrame();
+
+    size_t CachedTextures() const { return drawn_.size(); }
+    uint64_t Rasterised() const { return rasterised_; }
+
+private:
+    // A piece of a line in one face: the text's own face, or a fallback for characters it
+    // lacks (digits and Latin letters in Thai texts).
+    struct Run {
+        FontFace face;
+        std::string text;
+        int width = 0;
+    };
+    struct Line {
+        std::vector<Run> runs;
+        int width = 0;
+    };
+    struct Layout {
+        FontFace face = FontFace::Latin;
+        std::vector<Line> lines;
+        int width = 0, height = 0;  // the block, outline included
+        int lineSkip = 0, ascent = 0;
+        int outline = 0;
+    };
+    struct Drawn {
+        std::string text;
+        uint64_t params = 0;
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;
+        uint64_t lastFrame = 0;
+    };
+    struct Measured {
+        std::string text;
+        uint64_t params = 0;
+        Vec2 size;
+        uint64_t lastFrame = 0;
+    };
+
+    TTF_Font* Font(FontFace face, bool bold, int size, int outline);
+    bool LayOut(FontFace face, const TextStyleSpec& style, int size, std::string_view text, float wrapWidth, Layout& out);
+    // Splits `text` into runs by face and measures it; runs go to `runs` when it is not null.
+    int MeasureSpan(FontFace face, bool bold, int size, std::string_view text, std::vector<Run>* runs);
+    void WrapParagraph(FontFace face, bool bold, int size, std::string_view text, int maxWidth, std::vector<std::string_view>& out);
+    SDL_Texture* Render(const TextStyleSpec& style, int size, bool bakeColor, const Layout& layout, TextAnchor anchor);
+
+    SDL_Renderer* renderer_ = nullptr;
+    std::string language_;
+    std::unordered_map<uint64_t, TTF_Font*> fonts_;
+    std::unordered_map<uint64_t, Drawn> drawn_;
+    std::unordered_map<uint64_t, Measured> measured_;
+    std::vector<bool> missingReported_ = std::vector<bool>(static_cast<size_t>(FontFace::Count) * 2, false);
+    uint64_t frame_ = 0;
+    uint64_t rasterised_ = 0;
+    std::string scratch_;
+    const char* latinScript_ = "Latn";  // Andika shapes Latin and Cyrillic
+};
+
+}  // namespace bs

@@ -1,0 +1,264 @@
+#include "framework/game.h"
+
+#include "engine/audio/audio_source.h"
+#include "engine/core/random.h"
+#include "engine/core/scene_object.h"
+#include "engine/imgui/gui.h"
+#include "engine/input/input.h"
+#include "engine/platform/platform.h"
+#include "engine/render/camera.h"
+#include "framework/assets.h"
+#include "framework/audio_utils.h"
+#include "framework/game_version.h"
+#include "framework/scenes_navigation.h"
+#include "framework/timer_display.h"
+#include "gui/gui_scale.h"
+#include "gui/gui_utils.h"
+#include "localization/language_utils.h"
+#include "localization/localized_voiceover.h"
+#include "services/parental_gate.h"
+#include "services/user_satisfaction_survey.h"
+
+using namespace bs;
+
+BS_REGISTER_COMPONENT(Game);
+void Game::DescribeFields(TypeBuilder<Game>& t) {
+    t.StaticField("AUTO_SWITCH_TO_NEXT_SCENE_ON_VICTORY", &Game::AUTO_SWITCH_TO_NEXT_SCENE_ON_VICTORY).NonSerialized();
+    t.StaticField("wasClickOnGUI", &Game::wasClickOnGUI).NonSerialized();
+    t.Field("showFrameAroundScene", &Game::showFrameAroundScene);
+    t.Field("showInstructionPopupAtStart", &Game::showInstructionPopupAtStart);
+    t.Field("isRoundWon", &Game::isRoundWon).Protected().NonSerialized();
+    t.Field("isShowingInstructionsAtStart", &Game::isShowingInstructionsAtStart).Protected().NonSerialized();
+    t.Field("isShowingGameExplanation", &Game::isShowingGameExplanation).Protected().NonSerialized();
+    t.Field("rectBtnNext", &Game::rectBtnNext).Protected().NonSerialized();
+    t.Field("rectBtnBack", &Game::rectBtnBack).Protected().NonSerialized();
+    t.Field("rectInstructions", &Game::rectInstructions).Protected().NonSerialized();
+    t.Field("rectInstructionsBg", &Game::rectInstructionsBg).Protected().NonSerialized();
+    t.Field("rectExit", &Game::rectExit).Protected().NonSerialized();
+    t.Field("rectBtnQ", &Game::rectBtnQ).Protected().NonSerialized();
+    t.Field("instructions", &Game::instructions).Markers(CanBeEmpty | CanBeNull);
+    t.Field("explanationGamePurpose", &Game::explanationGamePurpose).Markers(CanBeEmpty | CanBeNull);
+    t.Field("explanationTip", &Game::explanationTip).Markers(CanBeEmpty | CanBeNull);
+    t.Field("gameExplanation", &Game::gameExplanation).Private().NonSerialized();
+    t.Field("timerDisplay", &Game::timerDisplay).Protected().NonSerialized();
+    t.Field("voiceInstructions", &Game::voiceInstructions).Markers(CanBeNull);
+}
+
+AudioSource* Game::Audio() const { return GetComponent<AudioSource>(); }
+Camera* Game::GameCamera() const { return GetComponent<Camera>(); }
+
+// ---- Creation and start -----------------------------------------------------------------
+
+void Game::OnAwake() {
+    CheckedBehaviour::OnAwake();
+    onInstructionsClosed = [this] {
+        if (isClosingInstructions) return;
+        isClosingInstructions = true;
+        StartRoutine(CloseInstructionsDialogAfterDelay());
+    };
+    onExplanationClosed = [this] {
+        if (isClosingExplanation) return;
+        isClosingExplanation = true;
+        StartRoutine(CloseGameExplanationAfterDelay());
+    };
+
+    if (Camera* camera = GameCamera()) {
+        camera->orthographicSize = 1;
+        SceneObject* o = camera->GetSceneObject();
+        o->SetPosition({0, 0, o->Position().z});
+    }
+    Assets* assets = Assets::Instance();
+    if (assets && assets->templateTimerDisplay) timerDisplay = Instantiate(assets->templateTimerDisplay.get(), Vec3{0, 0, 0}, Vec3{});
+}
+
+void Game::Start() {
+    Assets* assets = Assets::Instance();
+    if (showFrameAroundScene && assets && assets->templateSceneFrame) {
+        const float cameraZ = GameCamera() ? GameCamera()->GetSceneObject()->Position().z : 0;
+        Instantiate(assets->templateSceneFrame.get(), Vec3{0, 0.2f, cameraZ + 2}, Vec3{});
+    }
+
+    const float s = GUIScale::Scale();
+    const float w = static_cast<float>(Screen::Width());
+    const float h = static_cast<float>(Screen::Height());
+    rectBtnNext = GUIUtils::MakeRect(-52, -52, 48, 48);
+    rectBtnBack = GUIUtils::MakeRect(4, -52, 48, 48);
+    rectInstructions = {72 * s, h - 50 * s, w - 144 * s, 45 * s};
+    // The bubble starts 56 units from the left edge and ends 58 from the right one.
+    rectInstructionsBg = {56 * s, h - 60 * s, w - 114 * s, 56 * s};
+    rectExit = GUIUtils::MakeRect(4, 4, 48, 48);
+    rectBtnQ = GUIUtils::MakeRect(-52, 4, 48, 48);
+
+    isRoundWon = false;
+    if (!showInstructionPopupAtStart || instructions.empty()) {
+        StartNewRound();
+        AudioUtils::PlaySound(Audio(), assets ? assets->audioNewRound : nullptr);
+    } else {
+        isShowingInstructionsAtStart = true;
+    }
+    BuildExplanationText();
+    if (LocalizedVoiceover* voice = voiceInstructions.get()) voice->Say(Audio());
+}
+
+void Game::BuildExplanationText() {
+    gameExplanation.clear();
+    if (!explanationGamePurpose.empty()) {
+        gameExplanation += LanguageUtils::Get(explanationGamePurpose);
+        gameExplanation += "\n\n";
+    }
+    if (!explanationTip.empty()) gameExplanation += LanguageUtils::Get(explanationTip);
+}
+
+bool Game::IsInteractable() const { return !isRoundWon && !isShowingInstructionsAtStart && !isShowingGameExplanation; }
+
+// ---- The GUI pass -----------------------------------------------------------------------
+
+void Game::OnGUI() {
+    Assets* assets = Assets::Instance();
+    if (assets) GUI::SetSkin(assets->guiSkin());
+    // In front of the timer, so that a popup's shade covers it.
+    GUI::SetDepth(-1);
+    TimerDisplay* timer = timerDisplay.get();
+    if (timer) timer->FreezeTimer();
+    if (ParentalGate::IsShown() || UserSatisfactionSurvey::IsShown()) return;
+    if (loadingLevelProgress) {
+        Popup::DrawLoadingLevelProgress(loadingLevelProgress);
+        return;
+    }
+    if (isShowingInstructionsAtStart) {
+        DrawInstructionsAtStart();
+        return;
+    }
+    if (isShowingGameExplanation) {
+        DrawGameExplanation();
+        return;
+    }
+    if (timer) timer->UnfreezeTimer();
+
+    if (!isRoundWon) DrawInstructions();
+    else if (!AUTO_SWITCH_TO_NEXT_SCENE_ON_VICTORY) DrawNextButton();
+
+    if (GUIUtils::DrawButton(rectExit, "", CustomStyle::BTN_CLOSE)) {
+        wasClickOnGUI = true;
+        AudioUtils::PlaySound(Audio(), assets ? assets->audioButtonPress : nullptr);
+        OnClosePressed();
+    }
+    if (!gameExplanation.empty() && GUIUtils::DrawButton(rectBtnQ, "", CustomStyle::BTN_Q)) {
+        wasClickOnGUI = true;
+        AudioUtils::PlaySound(Audio(), assets ? assets->audioButtonPress : nullptr);
+        isShowingGameExplanation = true;
+    }
+    DrawCustomGameGUI();
+}
+
+void Game::DrawInstructionsAtStart() { Popup::Draw(LanguageUtils::Get(instructions), Audio(), onInstructionsClosed); }
+
+void Game::DrawGameExplanation() {
+    if (!gameExplanation.empty()) Popup::Draw(gameExplanation, Audio(), onExplanationClosed);
+}
+
+void Game::DrawInstructions() {
+    if (instructions.empty()) return;
+    Assets* assets = Assets::Instance();
+    GUI::DrawTexture(rectInstructionsBg, assets ? assets->texSpeechBg : nullptr);
+    GUIUtils::DrawLabel(rectInstructions, LanguageUtils::Get(instructions));
+}
+
+void Game::DrawNextButton() {
+    if (GUIUtils::DrawButton(rectBtnNext, nullptr, CustomStyle::BTN_NEXT)) {
+        wasClickOnGUI = true;
+        LoadNextScene();
+    }
+}
+
+// ---- Frame updates ----------------------------------------------------------------------
+
+void Game::Update() {
+    if (Input::GetKeyDown(Key::Escape) || Input::GetKeyDown(Key::Back)) {
+        // A second press while the scene is already going would restart its load.
+        if (!loadingLevelProgress) LoadPrevScene();
+        return;
+    }
+    if (GameVersion::WITH_CHEATS && !isRoundWon && Input::GetKeyDown(Key::W)) OnRoundWon();
+}
+
+void Game::LateUpdate() { wasClickOnGUI = false; }
+
+// ---- Rounds, victory and scene changes ----------------------------------------------------
+
+void Game::CheckVictory() {
+    if (AreVictoryConditionsMet()) OnRoundWon();
+}
+
+void Game::OnNewRoundStarted() {
+    if (OnNewRoundStartedEvent.HandlerCount() > 0) OnNewRoundStartedEvent.Raise();
+}
+
+void Game::OnRoundWon() {
+    isRoundWon = true;
+    Assets* assets = Assets::Instance();
+    AudioUtils::PlaySound(Audio(), assets ? assets->audioVictory : nullptr);
+    if (assets)
+        if (LocalizedRandomVoiceover* voice = assets->voiceVictory.get()) voice->Say(Audio());
+    PlayGameWonParticleEffect();
+    if (AUTO_SWITCH_TO_NEXT_SCENE_ON_VICTORY) StartRoutine(LoadNextSceneAfterDelay());
+}
+
+void Game::PlayGameWonParticleEffect() {
+    Assets* assets = Assets::Instance();
+    if (!assets || assets->templatesGameWonParticleEffects.empty()) return;
+    const auto& effects = assets->templatesGameWonParticleEffects;
+    const int index = Random::Range(0, static_cast<int>(effects.size()));
+    if (SceneObject* effect = effects[static_cast<size_t>(index)].get())
+        Instantiate(effect, GetSceneObject()->Position() + Vec3{0, 0, 1}, Vec3{});
+}
+
+void Game::LoadScene(const std::string& scene) { loadingLevelProgress = SceneManager::LoadSceneAsync(scene); }
+
+void Game::LoadNextScene() {
+    if (auto next = ScenesNavigation::GetNextSceneForScene(SceneManager::ActiveSceneName())) {
+        LoadScene(*next);
+        return;
+    }
+    isRoundWon = false;
+    StartNewRound();
+    Assets* assets = Assets::Instance();
+    AudioUtils::PlaySound(Audio(), assets ? assets->audioNewRound : nullptr);
+}
+
+void Game::LoadPrevScene() {
+    const std::string& current = SceneManager::ActiveSceneName();
+    // Outside the story chapters there is no previous scene: Escape leaves the way the exit
+    // button does, as a child (or a parent) expects of it.
+    if (auto prev = ScenesNavigation::GetPrevSceneForScene(current)) LoadScene(*prev);
+    else OnClosePressed();
+}
+
+void Game::OnClosePressed() { LoadScene(ScenesNavigation::GetExitSceneForScene(SceneManager::ActiveSceneName())); }
+
+// ---- Timed routines ---------------------------------------------------------------------
+
+Routine Game::CloseInstructionsDialogAfterDelay() {
+    co_await WaitForSeconds(0.1f);
+    isShowingInstructionsAtStart = false;
+    isClosingInstructions = false;
+    StartNewRound();
+    Assets* assets = Assets::Instance();
+    AudioUtils::PlaySound(Audio(), assets ? assets->audioNewRound : nullptr);
+}
+
+Routine Game::CloseGameExplanationAfterDelay() {
+    co_await WaitForSeconds(0.1f);
+    isShowingGameExplanation = false;
+    isClosingExplanation = false;
+}
+
+Routine Game::LoadNextSceneAfterDelay() {
+    co_await WaitForSeconds(2);
+    LoadNextScene();
+}
+
+Routine Game::WaitForSecondsAndPauseIfNonInteractable(float seconds) {
+    co_await WaitForSeconds(seconds);
+    while (!IsInteractable()) co_await WaitForSeconds(1);
+}

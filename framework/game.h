@@ -1,0 +1,108 @@
+// The base of every minigame. It owns what all minigames share: the camera set-up, the timer,
+// the instruction line and the optional instruction popup at the start, the explanation behind
+// the question button, the exit button, victory (sound, voice, effect) and what follows it (a
+// new round or the next scene), the Escape and cheat keys, and the pausing wait that minigames
+// use for their own timed steps. A minigame supplies what a round is, what a tap does and when
+// the round is won.
+//
+// The minigame's scene object also carries the orthographic camera and the audio source; Game
+// reaches both as components of its own object.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/core/routine.h"
+#include "engine/core/scene.h"
+#include "framework/checked_behaviour.h"
+#include "gui/multicast_event.h"
+#include "gui/popup.h"
+
+namespace bs {
+class AudioSource;
+class Camera;
+}  // namespace bs
+class LocalizedVoiceover;
+class TimerDisplay;
+
+class Game : public CheckedBehaviour {
+    BS_COMPONENT(Game, CheckedBehaviour)
+public:
+    // After a win, move on by itself two seconds later instead of showing a next button.
+    static inline bool AUTO_SWITCH_TO_NEXT_SCENE_ON_VICTORY = true;
+    // Set in a GUI pass when one of Game's buttons took a click, cleared in every late update:
+    // the tap dispatcher ignores the taps of the frame after such a click.
+    static inline bool wasClickOnGUI = false;
+
+    bool showFrameAroundScene = false;
+    bool showInstructionPopupAtStart = false;
+    std::string instructions;            // text key of the one-line instruction
+    std::string explanationGamePurpose;  // text key: what the minigame trains
+    std::string explanationTip;          // text key: a tip
+    bs::Ref<LocalizedVoiceover> voiceInstructions;
+
+    // Raised by OnNewRoundStarted; others add and remove handlers.
+    MulticastEvent<Game> OnNewRoundStartedEvent;
+
+    // False while the round is won or a popup is up. Minigames may narrow it.
+    virtual bool IsInteractable() const;
+    // The scene object under a tap (the tap dispatcher calls this).
+    virtual void OnObjectTapped(bs::SceneObject* obj) = 0;
+
+    // Engine callbacks: the start hook, the frame-update hook, the late update and the GUI pass.
+    void Start() override;
+    void Update() override;
+    void LateUpdate() override;
+    void OnGUI() override;
+
+protected:
+    // A minigame that overrides it calls Game's first.
+    void OnAwake() override;
+    virtual void DrawInstructionsAtStart();
+    virtual void StartNewRound() = 0;
+    // Drawn at the end of each ordinary GUI pass.
+    virtual void DrawCustomGameGUI() {}
+    virtual bool AreVictoryConditionsMet() = 0;
+    // A minigame that overrides it cleans up first (its routines, the timer), then calls this.
+    virtual void OnRoundWon();
+
+    void CheckVictory();
+    void OnNewRoundStarted();
+    void LoadNextScene();
+    void LoadPrevScene();
+    // Starts loading the exit scene (the minigame selection for every minigame scene).
+    void OnClosePressed();
+    // Waits `seconds`, then one more second at a time for as long as the game is not
+    // interactable: a minigame's own timed steps never run behind a popup or after a win.
+    bs::Routine WaitForSecondsAndPauseIfNonInteractable(float seconds);
+
+    bs::AudioSource* Audio() const;
+    bs::Camera* GameCamera() const;
+
+    bool isRoundWon = false;
+    bool isShowingInstructionsAtStart = false;
+    bool isShowingGameExplanation = false;
+    bs::Rect rectBtnNext, rectBtnBack, rectInstructions, rectInstructionsBg, rectExit, rectBtnQ;
+    bs::Ref<TimerDisplay> timerDisplay;
+
+private:
+    void BuildExplanationText();
+    void DrawInstructions();
+    void DrawNextButton();
+    void DrawGameExplanation();
+    void PlayGameWonParticleEffect();
+    void LoadScene(const std::string& scene);
+
+    bs::Routine CloseInstructionsDialogAfterDelay();
+    bs::Routine CloseGameExplanationAfterDelay();
+    bs::Routine LoadNextSceneAfterDelay();
+
+    std::string gameExplanation;
+    std::shared_ptr<bs::AsyncOperation> loadingLevelProgress;
+    // A second press of a popup's button in the 0.1 s before it closes must not start the
+    // round twice.
+    bool isClosingInstructions = false;
+    bool isClosingExplanation = false;
+    Popup::OnButtonClick onInstructionsClosed;
+    Popup::OnButtonClick onExplanationClosed;
+};

@@ -1,0 +1,140 @@
+#include "gui/popup.h"
+
+#include <string>
+
+#include "engine/core/scene.h"
+#include "engine/core/time.h"
+#include "engine/imgui/gui.h"
+#include "engine/platform/platform.h"
+#include "framework/assets.h"
+#include "framework/audio_utils.h"
+#include "gui/gui_scale.h"
+#include "gui/gui_utils.h"
+#include "localization/language_utils.h"
+#include "world/conversation_line.h"
+
+using namespace bs;
+
+Rect Popup::rectDialog, Popup::rectHeader, Popup::rectMessage, Popup::rectBtnLeft, Popup::rectBtnCenter,
+    Popup::rectBtnRight, Popup::rectBtnSkip, Popup::rectIconLeft, Popup::rectIconRight, Popup::rectIllustration,
+    Popup::rectFullScreen, Popup::rectLoading;
+bool Popup::isInitialized = false;
+float Popup::timestampStartedLoading = 0;
+std::shared_ptr<AsyncOperation> Popup::lastLoadingOperation;
+
+void Popup::Initialize() {
+    const float w = static_cast<float>(Screen::Width());
+    const float h = static_cast<float>(Screen::Height());
+    // Whole pixels before the subtraction, so that odd sizes put the centred pieces on a pixel.
+    const float halfW = static_cast<float>(Screen::Width() / 2);
+    const float halfH = static_cast<float>(Screen::Height() / 2);
+    const float s = GUIScale::Scale();
+
+    // A 4:3 box of full screen height; 1.333 rather than 4/3, so that layouts match the
+    // authored ones to the pixel. On screens narrower than 4:3 it is wider than the screen.
+    rectDialog = {w * 0.5f - (h * 1.333f) * 0.5f, 0, h * 1.333f, h};
+    const float left = rectDialog.x, top = rectDialog.y;
+    const float right = rectDialog.x + rectDialog.width, bottom = rectDialog.y + rectDialog.height;
+
+    rectHeader = {left + 35 * s, top + 35 * s, rectDialog.width - 70 * s, 64 * s};
+    rectMessage = {left + 50 * s, top + 40 * s, rectDialog.width - 100 * s, rectDialog.height - 100 * s};
+    rectIconLeft = {left + 15 * s, top + 15 * s, 128 * s, 128 * s};
+    rectIconRight = {right - 143 * s, top + 15 * s, 128 * s, 128 * s};
+    rectIllustration = {halfW - 64 * s, bottom - 153 * s, 128 * s, 128 * s};
+    rectBtnLeft = {left + 15 * s, bottom - 63 * s, 48 * s, 48 * s};
+    // Placed from the screen's half, not the dialog's, so it stays on screen when the dialog
+    // is wider than the screen.
+    rectBtnCenter = {halfW - 32 * s, bottom - 79 * s, 64 * s, 64 * s};
+    rectBtnRight = {right - 63 * s, bottom - 63 * s, 48 * s, 48 * s};
+    rectBtnSkip = {right - 79 * s, bottom - 99 * s, 64 * s, 32 * s};
+    rectFullScreen = {0, 0, w, h};
+    rectLoading = {halfW - 128 * s, halfH - 20 * s, 256 * s, 40 * s};
+}
+
+void Popup::CheckInitialized() {
+    if (isInitialized) return;
+    Initialize();
+    isInitialized = true;
+}
+
+void Popup::Reset() { isInitialized = false; }
+
+void Popup::ResetForTests() {
+    isInitialized = false;
+    timestampStartedLoading = 0;
+    lastLoadingOperation.reset();
+}
+
+void Popup::DrawBackground() {
+    CheckInitialized();
+    Assets* assets = Assets::Instance();
+    GUI::DrawTexture(rectFullScreen, assets ? assets->texShadeEven50 : nullptr);
+    GUI::DrawTexture(rectDialog, assets ? assets->texBgDialog : nullptr);
+}
+
+namespace {
+AudioClip* ButtonPressClip() {
+    Assets* assets = Assets::Instance();
+    return assets ? assets->audioButtonPress : nullptr;
+}
+
+// A button of the dialog; on its click the click sound plays before the callback runs.
+bool DialogButton(const Rect& rect, CustomStyle style, AudioSource* audio, const Popup::OnButtonClick& onClick) {
+    if (!GUIUtils::DrawButton(rect, nullptr, style)) return false;
+    AudioUtils::PlaySound(audio, ButtonPressClip());
+    onClick();
+    return true;
+}
+}  // namespace
+
+void Popup::Draw(std::string_view sMessage, AudioSource* audio, const OnButtonClick& onButtonClick) {
+    DrawBackground();
+    GUIUtils::DrawLabelCentered(rectMessage, sMessage);
+    DialogButton(rectBtnCenter, CustomStyle::BTN_OK, audio, onButtonClick);
+}
+
+void Popup::Draw(std::string_view sMessage, const Texture* iconLeft, AudioSource* audio, const OnButtonClick& onButtonClick) {
+    Draw(sMessage, audio, onButtonClick);
+    GUI::DrawTexture(rectIconLeft, iconLeft);
+}
+
+void Popup::DrawConversationLine(const ConversationLine& line, AudioSource* audio, const OnButtonClick& onNextClick,
+                                 bool isFinalLine, const OnButtonClick& onPrevClick, const OnButtonClick& onSkipClick) {
+    DrawBackground();
+    GUIUtils::DrawLabel(rectMessage, LanguageUtils::Get(line.message));
+    if (line.speakingPortrait) GUI::DrawTexture(line.showOnRight ? rectIconRight : rectIconLeft, line.speakingPortrait);
+    if (line.illustration) GUI::DrawTexture(rectIllustration, line.illustration);
+    DialogButton(rectBtnRight, isFinalLine ? CustomStyle::BTN_OK : CustomStyle::BTN_NEXT, audio, onNextClick);
+    if (onPrevClick) DialogButton(rectBtnLeft, CustomStyle::BTN_PREV, audio, onPrevClick);
+    if (onSkipClick && !isFinalLine) DialogButton(rectBtnSkip, CustomStyle::BTN_SKIP, audio, onSkipClick);
+}
+
+void Popup::DrawLoadingLevelProgress(const std::shared_ptr<AsyncOperation>& loadingLevelProgress) {
+    if (!lastLoadingOperation || lastLoadingOperation != loadingLevelProgress) timestampStartedLoading = Time::time();
+    lastLoadingOperation = loadingLevelProgress;
+    if (Time::time() - timestampStartedLoading <= 0.5f) return;
+    CheckInitialized();
+    const float progress = loadingLevelProgress ? loadingLevelProgress->progress : 0.0f;
+    std::string text = LanguageUtils::Get("STR_LOADING");
+    text += ' ';
+    text += std::to_string(static_cast<int>(progress * 100));
+    text += '%';
+    GUIUtils::DrawLabelCentered(rectLoading, text);
+}
+
+#define BS_POPUP_RECT(Name, field) \
+    Rect Popup::Name() {           \
+        CheckInitialized();        \
+        return field;              \
+    }
+BS_POPUP_RECT(RectBg, rectDialog)
+BS_POPUP_RECT(RectFullScreen, rectFullScreen)
+BS_POPUP_RECT(RectMessage, rectMessage)
+BS_POPUP_RECT(RectIconLeft, rectIconLeft)
+BS_POPUP_RECT(RectIconRight, rectIconRight)
+BS_POPUP_RECT(RectHeader, rectHeader)
+BS_POPUP_RECT(RectBtnCenter, rectBtnCenter)
+BS_POPUP_RECT(RectBtnLeft, rectBtnLeft)
+BS_POPUP_RECT(RectBtnRight, rectBtnRight)
+BS_POPUP_RECT(RectLoading, rectLoading)
+#undef BS_POPUP_RECT

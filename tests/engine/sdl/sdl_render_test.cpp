@@ -1,0 +1,346 @@
+// The headless SDL renderer, read back pixel by pixel: sprites, z order through the engine,
+// nine-slice corners, placeholders, texts of every script, and the caches.
+#include <SDL_image.h>
+
+#include "engine/backend/sdl/sdl_platform.h"
+#include "engine/backend/sdl/sdl_text.h"
+#include "engine/core/scene_object.h"
+#include "engine/render/camera.h"
+#include "engine/render/kit_sprite.h"
+#include "tests/engine/sdl/sdl_fixture.h"
+
+namespace bs {
+namespace {
+
+const char* kHalves =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 100 100"><rect x="0" y="0" width="50" height="100" fill="#ff0000"/><rect x="50" y="0" width="50" height="100" fill="#0000ff"/></svg>)";
+const char* kWhite = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 100 100"><rect x="0" y="0" width="100" height="100" fill="#ffffff"/></svg>)";
+const Rgba kClear{20, 30, 40, 255};
+const Color kClearColor = Color::Hex(0x141e28);
+
+void Square(Vec2 corners[4], float x0, float y0, float x1, float y1) {
+    corners[0] = {x0, y0};
+    corners[1] = {x1, y0};
+    corners[2] = {x1, y1};
+    corners[3] = {x0, y1};
+}
+
+using SdlRender = SdlHeadlessTest;
+
+TEST_F(SdlRender, SpriteCornersPlaceAndFlipTheImage) {
+    SpriteCollection* c = MakeCollection("halves", {{"halves", kHalves}});
+    struct Case {
+        const char* name;
+        bool flipped;
+    };
+    for (const Case& k : {Case{"as drawn", false}, Case{"mirrored by its corners", true}}) {
+        SCOPED_TRACE(k.name);
+        renderer->BeginFrame(kClearColor);
+        SpriteDrawCmd cmd;
+        cmd.collection = c;
+        cmd.spriteIndex = 0;
+        Square(cmd.corners, 100, 50, 200, 150);
+        if (k.flipped) {
+            std::swap(cmd.corners[0], cmd.corners[1]);
+            std::swap(cmd.corners[2], cmd.corners[3]);
+        }
+        renderer->DrawSprite(cmd);
+        renderer->EndFrame();
+        const Frame f = Read();
+        const Rgba left = f.At(120, 100), right = f.At(180, 100);
+        EXPECT_TRUE(Near(left, k.flipped ? Rgba{0, 0, 255, 255} : Rgba{255, 0, 0, 255})) << left.r << "," << left.g << "," << left.b;
+        EXPECT_TRUE(Near(right, k.flipped ? Rgba{255, 0, 0, 255} : Rgba{0, 0, 255, 255}));
+        EXPECT_TRUE(Near(f.At(90, 100), kClear));
+        EXPECT_TRUE(Near(f.At(210, 100), kClear));
+        EXPECT_TRUE(Near(f.At(150, 40), kClear));
+    }
+}
+
+TEST_F(SdlRender, SpriteColourModulatesTheImage) {
+    SpriteCollection* c = MakeCollection("white", {{"white", kWhite}});
+    renderer->BeginFrame(kClearColor);
+    SpriteDrawCmd cmd;
+    cmd.collection = c;
+    cmd.spriteIndex = 0;
+    cmd.color = Color::Hex(0x40c060);
+    Square(cmd.corners, 10, 10, 60, 60);
+    renderer->DrawSprite(cmd);
+    renderer->EndFrame();
+    EXPECT_TRUE(Near(Read().At(35, 35), {0x40, 0xc0, 0x60, 255}, 8));
+}
+
+TEST_F(SdlRender, MissingSpriteAndTextureDrawThePlaceholder) {
+    renderer->BeginFrame(kClearColor);
+    SpriteDrawCmd sprite;
+    sprite.spriteIndex = -1;
+    Square(sprite.corners, 20, 20, 100, 100);
+    renderer->DrawSprite(sprite);
+    TextureDrawCmd texture;
+    texture.rect = {200, 20, 80, 80};
+    renderer->DrawTexture(texture);
+    renderer->EndFrame();
+    const Frame f = Read();
+    for (Vec2 centre : {Vec2{60, 60}, Vec2{240, 60}}) {
+        const Rgba p = f.At(static_cast<int>(centre.x), static_cast<int>(centre.y));
+        EXPECT_GT(p.r, 180);
+        EXPECT_LT(p.g, 120);
+        EXPECT_GT(p.b, 160);
+    }
+    // Rounded: the very corner stays clear.
+    EXPECT_TRUE(Near(f.At(21, 21), kClear));
+}
+
+TEST_F(SdlRender, NearerSpriteWinsThroughTheEngineLoop) {
+    SpriteCollection* c = MakeCollection("colours", {{"red", R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 100 100"><rect width="100" height="100" fill="#ff0000"/></svg>)"},
+                                                     {"blue", R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 100 100"><rect width="100" height="100" fill="#0000ff"/></svg>)"}});
+    Engine::Init(sdl->Get());
+    SceneObject* cam = CreateSceneObject("camera");
+    cam->localPosition = {0, 0, -10};
+    cam->AddComponent<Camera>()->backgroundColor = kClearColor;
+    // The blue one is created first but stands nearer (smaller z).
+    SceneObject* near = CreateSceneObject("near");
+    near->localPosition = {0.2f, 0, -1};
+    near->AddComponent<KitSprite>()->SetSprite(c, "blue");
+    SceneObject* far = CreateSceneObject("far");
+    far->localPosition = {-0.2f, 0, 1};
+    far->AddComponent<KitSprite>()->SetSprite(c, "red");
+    Engine::RunFrame();
+    Engine::RunFrame();
+    const Frame f = Read();
+    const int cx = f.width / 2, cy = f.height / 2;
+    EXPECT_TRUE(Near(f.At(cx, cy), {0, 0, 255, 255})) << "the overlap shows the nearer sprite";
+    EXPECT_TRUE(Near(f.At(cx - static_cast<int>(f.height * 0.05f), cy), {255, 0, 0, 255})) << "the far sprite shows beside it";
+    Engine::Shutdown();
+}
+
+TEST_F(SdlRender, NineSliceCornersKeepTheirSize) {
+    Texture* button = AssetRegistry::Get<Texture>("gui/btn_wide");
+    ASSERT_TRUE(button);
+    auto draw = [&](Rect rect) {
+        renderer->BeginFrame(kClearColor);
+        TextureDrawCmd cmd;
+        cmd.texture = button;
+        cmd.rect = rect;
+        cmd.srcBorder = {30, 30, 30, 30};
+        cmd.dstBorder = {20, 20, 20, 20};
+        renderer->DrawTexture(cmd);
+        renderer->EndFrame();
+        return Read();
+    };
+    const Frame small = draw({10, 10, 120, 50});
+    const Frame large = draw({10, 10, 300, 170});
+    int differing = 0;
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x) {
+            const Rgba a = small.At(10 + x, 10 + y), b = large.At(10 + x, 10 + y);
+            differing += !Near(a, b, 6);
+            // The bottom-right corners match as well.
+            differing += !Near(small.At(10 + 120 - 20 + x, 10 + 50 - 20 + y), large.At(10 + 300 - 20 + x, 10 + 170 - 20 + y), 6);
+        }
+    EXPECT_LE(differing, 8);
+    // The middle is the button's yellow fill, not a stretched rim.
+    EXPECT_TRUE(Near(large.At(160, 100), {0xff, 0xc9, 0x3c, 255}, 12));
+    EXPECT_TRUE(Near(large.At(8, 8), kClear));
+    renderer->SaveScreenshot(TempFile("nine_slice.png"));
+}
+
+TEST_F(SdlRender, SteadyFramesRasteriseNothingNewAndANewSizeDoes) {
+    SpriteCollection* c = MakeCollection("white", {{"white", kWhite}});
+    auto frame = [&](float size) {
+        renderer->BeginFrame(kClearColor);
+        SpriteDrawCmd cmd;
+        cmd.collection = c;
+        cmd.spriteIndex = 0;
+        Square(cmd.corners, 10, 10, 10 + size, 10 + size);
+        renderer->DrawSprite(cmd);
+        TextDrawCmd text;
+        text.text = "Hello";
+        text.rect = {10, 150, 200, 40};
+        text.style.fontSize = 20;
+        renderer->DrawText(text);
+        renderer->EndFrame();
+    };
+    frame(100);
+    const uint64_t sprites = renderer->SpriteRasterisations(), texts = renderer->TextRasterisations();
+    EXPECT_EQ(sprites, 1u);
+    EXPECT_EQ(texts, 1u);
+    for (int i = 0; i < 10; ++i) frame(100);
+    frame(101);  // same size bucket
+    EXPECT_EQ(renderer->SpriteRasterisations(), sprites);
+    EXPECT_EQ(renderer->TextRasterisations(), texts);
+    frame(140);
+    EXPECT_EQ(renderer->SpriteRasterisations(), sprites + 1);
+}
+
+TEST_F(SdlRender, ScreenshotIsThePngOfTheLastFrame) {
+    renderer->BeginFrame(kClearColor);
+    renderer->DrawRect({50, 50, 40, 30}, Color::Hex(0xffc93c));
+    renderer->EndFrame();
+    const std::string path = TempFile("shot.png");
+    ASSERT_TRUE(renderer->SaveScreenshot(path));
+    SDL_Surface* png = IMG_Load(path.c_str());
+    ASSERT_TRUE(png);
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(png, SDL_PIXELFORMAT_RGBA32, 0);
+    EXPECT_EQ(rgba->w, width);
+    EXPECT_EQ(rgba->h, height);
+    const uint8_t* inside = static_cast<uint8_t*>(rgba->pixels) + 60 * rgba->pitch + 60 * 4;
+    const uint8_t* outside = static_cast<uint8_t*>(rgba->pixels) + 10 * rgba->pitch + 10 * 4;
+    EXPECT_TRUE(Near({inside[0], inside[1], inside[2], 255}, {0xff, 0xc9, 0x3c, 255}, 2));
+    EXPECT_TRUE(Near({outside[0], outside[1], outside[2], 255}, kClear, 2));
+    SDL_FreeSurface(rgba);
+    SDL_FreeSurface(png);
+}
+
+TEST(SdlTextFace, ChosenByScriptAndLanguage) {
+    struct Case {
+        const char* text;
+        const char* language;
+        FontFace face;
+    };
+    const Case cases[] = {
+        {"Find the cat", "EN", FontFace::Latin},
+        {"Найди кошку", "RU", FontFace::Latin},
+        {"Βρες τη γάτα", "EL", FontFace::Greek},
+        {"बिल्ली ढूँढो", "HI", FontFace::Devanagari},
+        {"หาแมว 3 ตัว", "TH", FontFace::Thai},
+        {"ねこをさがして", "JA", FontFace::CjkJP},
+        {"猫", "JA", FontFace::CjkJP},
+        {"找到猫", "ZH", FontFace::CjkSC},
+        {"找到貓", "ZH_TW", FontFace::CjkTC},
+        {"고양이를 찾아요", "KO", FontFace::CjkKR},
+        {"Level 3", "ZH", FontFace::Latin},
+    };
+    for (const Case& c : cases) EXPECT_EQ(FaceForText(c.text, c.language), c.face) << c.text;
+}
+
+struct ScriptSample {
+    const char* language;
+    const char* text;
+};
+const ScriptSample kSamples[] = {
+    {"EN", "Find the cat!"},           {"RU", "Найди кошку!"},        {"EL", "Βρες τη γάτα!"},
+    {"HI", "बिल्ली ढूँढो! क्षमा"},       {"TH", "หาแมวให้เจอ 3 ตัว"},      {"JA", "ねこをさがしてね。"},
+    {"ZH", "找到小猫吧。"},            {"ZH_TW", "找到小貓吧。"},       {"KO", "고양이를 찾아요!"},
+};
+
+TEST_F(SdlRender, TextOfEveryScriptDrawsWhereItMeasures) {
+    for (const ScriptSample& s : kSamples) {
+        SCOPED_TRACE(s.language);
+        renderer->SetLanguageHint(s.language);
+        TextDrawCmd cmd;
+        cmd.text = s.text;
+        cmd.rect = {10, 20, 300, 160};
+        cmd.style.fontSize = 32;
+        cmd.style.color = Color::White();
+        cmd.shrinkToFit = false;
+        const Vec2 size = renderer->MeasureText(cmd.style, cmd.text, 0);
+        renderer->BeginFrame(kClearColor);
+        renderer->DrawText(cmd);
+        renderer->EndFrame();
+        renderer->SaveScreenshot(TempFile(std::string("text_") + s.language + ".png"));
+        const Frame::Box ink = Read().Ink(kClear);
+        ASSERT_FALSE(ink.Empty());
+        EXPECT_GE(size.y, 32);
+        EXPECT_LE(size.y, 32 * 2.2f);
+        EXPECT_GE(size.x, 32 * 3);
+        // The letters lie inside the measured box and fill most of its width.
+        EXPECT_GE(ink.x0, 10);
+        EXPECT_GE(ink.y0, 20);
+        EXPECT_LE(ink.x1, 10 + size.x + 1);
+        EXPECT_LE(ink.y1, 20 + size.y + 1);
+        EXPECT_GE(ink.x1 - ink.x0, size.x * 0.8f);
+        EXPECT_GE(ink.y1 - ink.y0, 32 * 0.4f);
+    }
+    EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
+}
+
+TEST_F(SdlRender, DevanagariIsShapedIntoConjuncts) {
+    // Shaped, ksha is one conjunct glyph; unshaped it would be ka, a visible virama and ssa.
+    TextStyleSpec style;
+    style.fontSize = 40;
+    const float conjunct = renderer->MeasureText(style, "क्ष", 0).x;
+    const float apart = renderer->MeasureText(style, "क", 0).x + renderer->MeasureText(style, "्", 0).x + renderer->MeasureText(style, "ष", 0).x;
+    EXPECT_LT(conjunct, apart * 0.8f);
+}
+
+TEST_F(SdlRender, WrappedTextStaysInItsWidthAndBreaksWithoutSpaces) {
+    const ScriptSample wrapped[] = {
+        {"EN", "Tap the picture that is different from all the others"},
+        {"JA", "ほかのえとちがうえをタップしてください。"},
+        {"TH", "แตะรูปภาพที่แตกต่างจากรูปอื่นทั้งหมด"},
+        {"HI", "उस चित्र पर टैप करें जो बाकी सब से अलग है"},
+    };
+    for (const ScriptSample& s : wrapped) {
+        SCOPED_TRACE(s.language);
+        renderer->SetLanguageHint(s.language);
+        TextDrawCmd cmd;
+        cmd.text = s.text;
+        cmd.rect = {20, 10, 140, 180};
+        cmd.style.fontSize = 20;
+        cmd.wordWrap = true;
+        cmd.shrinkToFit = false;
+        const Vec2 one = renderer->MeasureText(cmd.style, cmd.text, 0);
+        const Vec2 size = renderer->MeasureText(cmd.style, cmd.text, cmd.rect.width);
+        EXPECT_LE(size.x, cmd.rect.width);
+        EXPECT_GE(size.y, one.y * 2) << "more than one line";
+        renderer->BeginFrame(kClearColor);
+        renderer->DrawText(cmd);
+        renderer->EndFrame();
+        renderer->SaveScreenshot(TempFile(std::string("wrap_") + s.language + ".png"));
+        const Frame::Box ink = Read().Ink(kClear);
+        ASSERT_FALSE(ink.Empty());
+        EXPECT_GE(ink.x0, 20);
+        EXPECT_LE(ink.x1, 20 + 140 + 1);
+        EXPECT_LE(ink.y1, 10 + size.y + 1);
+    }
+}
+
+TEST_F(SdlRender, ShrinkToFitKeepsALongWordInsideItsRect) {
+    TextDrawCmd cmd;
+    cmd.text = "Donaudampfschifffahrtsgesellschaft";
+    cmd.rect = {40, 60, 160, 40};
+    cmd.style.fontSize = 32;
+    cmd.anchor = TextAnchor::MiddleCenter;
+    renderer->BeginFrame(kClearColor);
+    renderer->DrawText(cmd);
+    renderer->EndFrame();
+    const Frame::Box ink = Read().Ink(kClear);
+    ASSERT_FALSE(ink.Empty());
+    EXPECT_GE(ink.x0, 40);
+    EXPECT_LE(ink.x1, 200);
+    EXPECT_GE(ink.x1 - ink.x0, 120) << "shrunk only as far as needed";
+}
+
+TEST_F(SdlRender, OutlineSurroundsTheLetters) {
+    TextDrawCmd cmd;
+    cmd.text = "Sprout";
+    cmd.rect = {10, 10, 300, 100};
+    cmd.style.fontSize = 48;
+    cmd.style.color = Color::White();
+    cmd.style.outlineColor = Color::Hex(0xff0000);
+    cmd.style.outlineWidth = 3;
+    renderer->BeginFrame(kClearColor);
+    renderer->DrawText(cmd);
+    renderer->EndFrame();
+    renderer->SaveScreenshot(TempFile("outline.png"));
+    const Frame f = Read();
+    EXPECT_GT(f.Count({255, 0, 0, 255}), 300);
+    EXPECT_GT(f.Count({255, 255, 255, 255}), 300);
+    const Vec2 measured = renderer->MeasureText(cmd.style, cmd.text, 0);
+    const Frame::Box ink = f.Ink(kClear);
+    EXPECT_LE(ink.x1 - ink.x0, measured.x + 1);
+    EXPECT_GE(ink.x1 - ink.x0, measured.x - 8);
+}
+
+TEST_F(SdlRender, HeadlessResolutionChangeResizesTheFrame) {
+    sdl->Platform().SetResolution(400, 300, false);
+    EXPECT_EQ(renderer->ScreenSize(), (Vec2{400, 300}));
+    renderer->BeginFrame(kClearColor);
+    renderer->EndFrame();
+    const Frame f = Read();
+    EXPECT_EQ(f.width, 400);
+    EXPECT_EQ(f.height, 300);
+}
+
+}  // namespace
+}  // namespace bs
