@@ -7,6 +7,7 @@
 #include "gui/gui_scale.h"
 #include "gui/gui_utils.h"
 #include "localization/language_utils.h"
+#include "menus/menu_text.h"
 
 using namespace bs;
 
@@ -30,8 +31,9 @@ void GUIMinigamesSelection::DescribeFields(TypeBuilder<GUIMinigamesSelection>& t
 void GUIMinigamesSelection::Start() {
     PagedFlowMenu::Start();
     difficulty = Prefs::GetInt("minigames_difficulty", 0);
+    // Taller than the 30 units of the reference layout, to hold the sprouts above the word.
     for (int i = 0; i < DIFFICULTY_LEVELS; ++i)
-        rectDifficultyLevel[static_cast<size_t>(i)] = GUIUtils::MakeRectCentered(static_cast<float>(i) * 100 - 180, 10, 96, 30);
+        rectDifficultyLevel[static_cast<size_t>(i)] = GUIUtils::MakeRectCentered(static_cast<float>(i) * 100 - 180, 6, 96, 42);
 }
 
 std::string GUIMinigamesSelection::SceneNameFor(int nGame) const {
@@ -62,7 +64,11 @@ void GUIMinigamesSelection::DrawButton(int nButton, const Rect& r) {
         PlayClick();
         StartLoading(SceneNameFor(nButton));
     }
-    GUIUtils::DrawButton({r.x, r.y + r.height - t, r.width, t}, LanguageUtils::Get(game.title), CustomStyle::BTN_5_1);
+    // The title on one line, shrunk when long: two wrapped lines would not fit the strip.
+    const Rect strip{r.x, r.y + r.height - t, r.width, t};
+    GUIUtils::DrawButton(strip, nullptr, CustomStyle::BTN_5_1);
+    MenuText::Draw({strip.x + strip.width * 0.04f, strip.y, strip.width * 0.92f, strip.height * 0.96f}, LanguageUtils::Get(game.title),
+                   CustomStyle::LABEL_CENTERED);
 }
 
 void GUIMinigamesSelection::DrawCustomGUI() { DrawDifficultySelector(); }
@@ -73,21 +79,23 @@ void GUIMinigamesSelection::DrawDifficultySelector() {
     for (int value = 0; value < DIFFICULTY_LEVELS; ++value) {
         const Rect& r = rectDifficultyLevel[static_cast<size_t>(value)];
         const bool clicked = GUIUtils::DrawButton(r, nullptr, value == difficulty ? CustomStyle::BTN_4_1_SELECTED : CustomStyle::BTN_4_1);
-        // The sprouts at the left end tell the level to a child who can't read the word beside them.
+        // The sprouts on top tell the level to a child who can't read the word below them.
         const Texture* icon = static_cast<size_t>(value) < texDifficultyIcons.size() ? texDifficultyIcons[static_cast<size_t>(value)] : nullptr;
-        float textLeft = r.x;
+        const float pad = r.height * 0.1f;
+        float textTop = r.y + pad;
         if (icon) {
             const float aspect = icon->height > 0 ? static_cast<float>(icon->width) / static_cast<float>(icon->height) : 1;
-            const float h = r.height * 0.8f;
-            // Four sprouts are wide; they never take more than 45% of the button.
-            const float w = std::min(h * aspect, r.width * 0.45f);
-            const float hh = w / aspect;
-            const Rect ri{r.x + r.height * 0.25f, r.y + (r.height - hh) * 0.5f - r.height * 0.04f, w, hh};
-            GUI::DrawTexture(ri, icon);
-            textLeft = ri.x + ri.width;
+            float h = r.height * 0.44f, w = h * aspect;
+            if (w > r.width * 0.8f) {
+                w = r.width * 0.8f;
+                h = w / aspect;
+            }
+            GUI::DrawTexture({r.x + (r.width - w) * 0.5f, r.y + pad * 0.5f, w, h}, icon);
+            textTop = r.y + pad * 0.5f + h;
         }
-        GUIUtils::DrawLabelCentered({textLeft, r.y, r.x + r.width - textLeft - r.height * 0.15f, r.height * 0.94f},
-                                    LanguageUtils::Get(keys[value]));
+        // The face ends above the button's thick lower rim.
+        MenuText::Draw({r.x + r.width * 0.06f, textTop, r.width * 0.88f, r.y + r.height * 0.84f - textTop},
+                       LanguageUtils::Get(keys[value]), CustomStyle::LABEL_CENTERED, 0.8f);
         if (clicked) {
             PlayClick();
             SelectDifficulty(value);

@@ -18,6 +18,7 @@
 #include "gui/popup.h"
 #include "localization/language_utils.h"
 #include "localization/localized_voiceover.h"
+#include "menus/menu_text.h"
 #include "services/parental_gate.h"
 #include "services/user_satisfaction_survey.h"
 #include "util/prefs_backup.h"
@@ -128,13 +129,14 @@ void GUIStartScreen::OnGUI() {
         PlayClick();
         StartLoading("MinigamesSelection");
     }
-    GUIUtils::DrawHeaderWhite(rectStartCaption, LanguageUtils::Get("STR_PLAY"));
+    // One line: "Play" in any language is one word, which must not break.
+    MenuText::Draw(rectStartCaption, LanguageUtils::Get("STR_PLAY"), CustomStyle::HEADER_WHITE);
 
     if (GUIUtils::DrawButton(rectCurLanguageButton, "", CustomStyle::BTN_LANGUAGE)) {
         PlayClick();
         StartLoading("LanguageSetup");
     }
-    GUIUtils::DrawLabelCentered(rectCurLanguageLabel, LanguageUtils::GetCurLanguageIndigenousName());
+    MenuText::Draw(rectCurLanguageLabel, LanguageUtils::GetCurLanguageIndigenousName(), CustomStyle::LABEL_CENTERED);
 
     const bool soundOn = MyAudioSettings::IsSoundOn();
     if (GUIUtils::DrawButton(rectSoundBtn, nullptr, soundOn ? CustomStyle::BTN_SOUND_ON : CustomStyle::BTN_SOUND_OFF)) {
