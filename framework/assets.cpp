@@ -1,5 +1,7 @@
 #include "framework/assets.h"
 
+#include "minigames/card_memory.h"
+
 using namespace bs;
 
 BS_REGISTER_COMPONENT(Assets);

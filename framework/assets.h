@@ -12,6 +12,8 @@
 #include "localization/localized_voiceover.h"
 #include "util/singleton_template.h"
 
+class CardMemory;
+
 class Assets : public SingletonTemplate {
     BS_COMPONENT(Assets, SingletonTemplate)
 public:
@@ -26,7 +28,7 @@ public:
     bs::Ref<bs::SceneObject> templateEffectLoading;
     bs::Ref<bs::KitSprite> cardMemoryFront;
     bs::Ref<bs::KitSprite> cardMemoryBack;
-    bs::Ref<bs::SceneObject> cardMemory;
+    bs::Ref<CardMemory> cardMemory;
     float spriteOnCardScale = 1;
     bs::Ref<TimerDisplay> templateTimerDisplay;
     bs::Texture* texShadeEven50 = nullptr;

@@ -160,7 +160,9 @@ void Game::DrawGameExplanation() {
 void Game::DrawInstructions() {
     if (instructions.empty()) return;
     Assets* assets = Assets::Instance();
-    GUI::DrawTexture(rectInstructionsBg, assets ? assets->texSpeechBg : nullptr);
+    // Nine-sliced, so that the bubble's rounded end and tail keep their shape on wide screens
+    // instead of stretching past the start of the text.
+    GUI::DrawTexture(rectInstructionsBg, assets ? assets->texSpeechBg : nullptr, NineSlice{40, 40, 40, 40});
     GUIUtils::DrawLabel(rectInstructions, LanguageUtils::Get(instructions));
 }
 

@@ -1,0 +1,221 @@
+#include "minigames/game_reaction.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "engine/core/random.h"
+#include "engine/core/time.h"
+#include "engine/physics/physics.h"
+#include "framework/assets.h"
+#include "framework/audio_utils.h"
+#include "framework/timer_display.h"
+#include "gui/gui_utils.h"
+#include "minigames/game_with_table.h"
+
+using namespace bs;
+
+BS_REGISTER_COMPONENT(GameReaction);
+void GameReaction::DescribeFields(TypeBuilder<GameReaction>& t) {
+    t.Field("alertButton", &GameReaction::alertButton);
+    t.Field("scoreToWin", &GameReaction::scoreToWin);
+    t.Field("delaySecBtwSprites", &GameReaction::delaySecBtwSprites);
+    t.Field("curDelaySecBtwSprites", &GameReaction::curDelaySecBtwSprites).Private().NonSerialized();
+    t.Field("lastTimeGameSlowedDownTimestamp", &GameReaction::lastTimeGameSlowedDownTimestamp).Private().NonSerialized();
+    t.Field("increaseDelayBtwSpritesEverySecByMsec", &GameReaction::increaseDelayBtwSpritesEverySecByMsec).Markers(CanBeZero);
+    t.Field("maxSpriteDelaySec", &GameReaction::maxSpriteDelaySec);
+    t.Field("distractionProbability", &GameReaction::distractionProbability).Markers(CanBeZero);
+    t.Field("delaySecBtwReqSpriteSwitch", &GameReaction::delaySecBtwReqSpriteSwitch);
+    t.Field("lastTimeReqSpriteSwitched", &GameReaction::lastTimeReqSpriteSwitched).Private().NonSerialized();
+    t.Field("hasJustChangedReqSprite", &GameReaction::hasJustChangedReqSprite).Private().NonSerialized();
+    t.Field("templateReqSpriteBg", &GameReaction::templateReqSpriteBg);
+    t.Field("score", &GameReaction::score).Private().NonSerialized();
+    t.Field("reqSpriteBg", &GameReaction::reqSpriteBg).Private().NonSerialized();
+    t.Field("shouldTapNow", &GameReaction::shouldTapNow).Private().NonSerialized();
+    t.Field("hasTappedCorrectly", &GameReaction::hasTappedCorrectly).Private().NonSerialized();
+    t.Field("sprites", &GameReaction::sprites).Markers(CanBeEmpty);
+}
+
+const std::vector<Ref<KitSprite>>& GameReaction::SpritesInPlay() const {
+    if (!sprites.empty()) return sprites;
+    static const std::vector<Ref<KitSprite>> none;
+    const Assets* assets = Assets::Instance();
+    return assets ? assets->sprites : none;
+}
+
+float GameReaction::RandomizeValue(float originalValue, float plusMinusPercent) {
+    return Random::Range((100 - plusMinusPercent) * originalValue * 0.01f, (100 + plusMinusPercent) * originalValue * 0.01f);
+}
+
+void GameReaction::OnAwake() {
+    Game::OnAwake();
+    rectScore = GUIUtils::MakeRectCentered(-50, 10, 100, 40);
+    if (const SceneObject* tpl = templateReqSpriteBg.get()) {
+        SceneObject* bg = Instantiate(tpl, Vec3{REQ_SPRITE_POS.x, REQ_SPRITE_POS.y, REQ_SPRITE_POS.z + 0.1f}, Vec3{});
+        reqSpriteBg = bg;
+        GameWithTable::ScaleSpriteToFitSize(bg, 0.8f);
+    }
+    const size_t n = SpritesInPlay().size();
+    changingPool.resize(n);
+    requiredPool.resize(n);
+}
+
+namespace {
+// Hiding a pooled copy turns its sprites off rather than the object: switching objects on and
+// off walks and collects their trees, which a steady round must not pay for every sprite.
+void SetSpritesShown(SceneObject* o, bool shown) {
+    for (const auto& c : o->Components())
+        if (auto* sprite = dynamic_cast<KitSprite*>(c.get())) sprite->SetEnabled(shown);
+    for (SceneObject* child : o->Children()) SetSpritesShown(child, shown);
+}
+}  // namespace
+
+SceneObject* GameReaction::Shown(std::vector<Ref<SceneObject>>& pool, int index, Vec3 position, float reqSize) {
+    const auto& templates = SpritesInPlay();
+    if (index < 0 || static_cast<size_t>(index) >= templates.size() || static_cast<size_t>(index) >= pool.size()) return nullptr;
+    SceneObject* o = pool[static_cast<size_t>(index)].get();
+    if (!o) {
+        const KitSprite* tpl = templates[static_cast<size_t>(index)].get();
+        if (!tpl) return nullptr;
+        KitSprite* copy = Instantiate(tpl, position, Vec3{});
+        if (!copy) return nullptr;
+        o = copy->GetSceneObject();
+        // Only the alert button answers taps here; a picture under the finger must not hide it.
+        for (auto* box : o->GetComponentsInChildren<BoxCollider>(true)) box->SetEnabled(false);
+        GameWithTable::ScaleSpriteToFitSize(o, reqSize);
+        pool[static_cast<size_t>(index)] = o;
+    }
+    o->SetPosition(position);
+    SetSpritesShown(o, true);
+    return o;
+}
+
+void GameReaction::StartNewRound() {
+    score = 0;
+    spritesShown = 0;
+    curDelaySecBtwSprites = delaySecBtwSprites;
+    lastTimeReqSpriteSwitched = -1;
+    RandomlySwitchReqSprite();
+    ShowRandomSprite();
+    // A new round may start from one of Game's own routines: only the sprite chain is replaced.
+    StopRoutine(switchRoutine);
+    switchRoutine = StartRoutine(SwitchToOtherSpriteAfterDelay());
+    if (SceneObject* b = alertButton.get()) b->SetActive(true);
+    if (SceneObject* bg = reqSpriteBg.get()) bg->SetActive(true);
+    lastTimeGameSlowedDownTimestamp = 0;
+    if (TimerDisplay* timer = timerDisplay.get()) {
+        timer->ShowTimer();
+        timer->StartTimer();
+    }
+}
+
+void GameReaction::RandomlySwitchReqSprite() {
+    const float now = Time::time();
+    if (lastTimeReqSpriteSwitched >= 0 && now - lastTimeReqSpriteSwitched < delaySecBtwReqSpriteSwitch) {
+        hasJustChangedReqSprite = false;
+        return;
+    }
+    lastTimeReqSpriteSwitched = now;
+    const int count = static_cast<int>(SpritesInPlay().size());
+    curReqSpriteTemplate = count > 0 ? Random::Range(0, count) : -1;
+    DeleteReqSprite();
+    curReqSprite = Shown(requiredPool, curReqSpriteTemplate, REQ_SPRITE_POS, 0.5f);
+    hasJustChangedReqSprite = true;
+}
+
+void GameReaction::ShowRandomSprite() {
+    DeletePrevSprite();
+    const int count = static_cast<int>(SpritesInPlay().size());
+    bool required = false;
+    if (!hasJustChangedReqSprite && lastUsedSpriteTemplate != curReqSpriteTemplate) {
+        if (Random::Value() > distractionProbability) {
+            curSpriteTemplate = curReqSpriteTemplate;
+            shouldTapNow = true;
+            required = true;
+        }
+    }
+    if (!required) {
+        for (int i = 0; i < 1000 && count > 0; ++i) {
+            const int t = Random::Range(0, count);
+            curSpriteTemplate = t;
+            if (t != curReqSpriteTemplate && t != lastUsedSpriteTemplate) {
+                shouldTapNow = false;
+                break;
+            }
+        }
+    }
+    currentSprite = Shown(changingPool, curSpriteTemplate, PRESENTATION_POS, 1);
+    hasTappedCorrectly = false;
+    lastUsedSpriteTemplate = curSpriteTemplate;
+    ++spritesShown;
+}
+
+void GameReaction::DeletePrevSprite() {
+    if (SceneObject* o = currentSprite.get()) SetSpritesShown(o, false);
+    currentSprite.Reset();
+}
+
+void GameReaction::DeleteReqSprite() {
+    if (SceneObject* o = curReqSprite.get()) SetSpritesShown(o, false);
+    curReqSprite.Reset();
+}
+
+Routine GameReaction::SwitchToOtherSpriteAfterDelay() {
+    // One routine for the whole round, each pass standing for one sprite; the pausing wait of
+    // Game is written out here so that a running round allocates nothing.
+    for (;;) {
+        co_await WaitForSeconds(RandomizeValue(curDelaySecBtwSprites, 20));
+        while (!IsInteractable()) co_await WaitForSeconds(1);
+        RandomlySwitchReqSprite();
+        if (!isRoundWon) {
+            if (shouldTapNow && !hasTappedCorrectly) OnFail();
+            ShowRandomSprite();
+        }
+        SlowDownGameSpeed();
+    }
+}
+
+void GameReaction::SlowDownGameSpeed() {
+    if (curDelaySecBtwSprites >= maxSpriteDelaySec) return;
+    const float t = Time::time();
+    const float dt = t - lastTimeGameSlowedDownTimestamp;
+    if (dt <= 2 * maxSpriteDelaySec) curDelaySecBtwSprites += dt * increaseDelayBtwSpritesEverySecByMsec * 0.001f;
+    lastTimeGameSlowedDownTimestamp = t;
+}
+
+void GameReaction::OnObjectTapped(SceneObject* obj) {
+    if (!obj || obj != alertButton.get()) return;
+    if (!shouldTapNow) OnFail();
+    else if (!hasTappedCorrectly) OnCorrectTap();
+}
+
+void GameReaction::OnCorrectTap() {
+    hasTappedCorrectly = true;
+    ++score;
+    if (AreVictoryConditionsMet()) OnRoundWon();
+    if (!isRoundWon)
+        if (Assets* assets = Assets::Instance()) AudioUtils::PlayRandomSound(Audio(), assets->audioCorrect, 1);
+}
+
+void GameReaction::OnFail() {
+    if (Assets* assets = Assets::Instance()) AudioUtils::PlaySound(Audio(), assets->audioWrongTap, 1);
+    score = std::max(0, score - 1);
+}
+
+bool GameReaction::AreVictoryConditionsMet() { return score >= scoreToWin; }
+
+void GameReaction::OnRoundWon() {
+    DeletePrevSprite();
+    DeleteReqSprite();
+    if (SceneObject* b = alertButton.get()) b->SetActive(false);
+    if (SceneObject* bg = reqSpriteBg.get()) bg->SetActive(false);
+    // Game's own routines (a closing popup) must go on; the sprite chain is what stops here.
+    StopRoutine(switchRoutine);
+    switchRoutine = {};
+    if (TimerDisplay* timer = timerDisplay.get()) timer->StopTimer();
+    Game::OnRoundWon();
+}
+
+void GameReaction::DrawCustomGameGUI() {
+    std::snprintf(scoreText, sizeof scoreText, "%d/%d", score, scoreToWin);
+    GUIUtils::DrawHeader(rectScore, scoreText);
+}

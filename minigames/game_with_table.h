@@ -1,0 +1,45 @@
+// A minigame laid out as a table: a grid of equally sized tile backgrounds in the middle of the
+// scene, the largest that fits the field, with a small gap between tiles. The Schulte table and
+// the correction task stand on it; they place their sprites on the tiles.
+#pragma once
+
+#include <vector>
+
+#include "engine/render/kit_sprite.h"
+#include "framework/game.h"
+
+class GameWithTable : public Game {
+    BS_COMPONENT(GameWithTable, Game)
+public:
+    float fieldMaxWidth = 2.4f;
+    float fieldMaxHeight = 1.6f;
+    // The gap between two tile backgrounds as a fraction of a tile background.
+    float tileRelativeSpacing = 0.05f;
+    int columns = 0;
+    int rows = 0;
+    bs::Vec3 tableCenterPos{0, 0.2f, 0};
+    bs::Ref<bs::KitSprite> templateTileBg;
+
+    // The larger side of the sprite with its children becomes 0.8 of reqSize.
+    static void ScaleSpriteToFitSize(bs::SceneObject* sprite, float reqSize);
+
+    float TileSize() const { return tileSize; }
+    float TileBgScale() const { return tileBgScale; }
+    const std::vector<bs::Ref<bs::KitSprite>>& BgTiles() const { return bgTiles; }
+
+protected:
+    void OnAwake() override;
+    void BuildTable();
+    // The width of the tile template's sprite in its own coordinates.
+    float TemplateTileWidth() const;
+
+    int numTiles = 0;
+    float tileSize = 0;  // the pitch: distance between the centres of neighbouring tiles
+    float tileBgScale = 0;
+    std::vector<bs::Ref<bs::KitSprite>> bgTiles;  // row by row from the top left
+    std::vector<bs::Ref<bs::SceneObject>> placedSprites;
+
+private:
+    float fieldWidth = 0;
+    float fieldHeight = 0;
+};

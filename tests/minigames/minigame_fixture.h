@@ -1,0 +1,70 @@
+// Plays minigames as a child would: real scene files on the null backend, taps at the screen
+// point of a world position, and the sounds that answered them.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio_source.h"
+#include "engine/core/scene.h"
+#include "engine/platform/platform.h"
+#include "engine/render/camera.h"
+#include "framework/assets.h"
+#include "gui/gui_scale.h"
+#include "gui/gui_utils.h"
+#include "gui/popup.h"
+#include "util/singleton_template.h"
+#include "tests/support/engine_fixture.h"
+
+namespace bs {
+
+class MinigameTest : public EngineTest {
+protected:
+    // The GUI keeps class-wide caches of the skin, the scale and the popup layout; every test
+    // starts from a fresh content registry, so they start afresh too.
+    void SetUp() override {
+        EngineTest::SetUp();
+        ResetGuiCaches();
+    }
+    void TearDown() override {
+        ResetGuiCaches();
+        EngineTest::TearDown();
+    }
+    static void ResetGuiCaches() {
+        SingletonTemplate::ResetForTests();
+        GUIUtils::ResetForTests();
+        GUIScale::Reset();
+        Popup::ResetForTests();
+    }
+
+    // Loads the scene and runs its first frame: the first round starts before it.
+    void Open(const std::string& scene) {
+        ASSERT_TRUE(LoadScene(scene)) << scene;
+        RunFrames(1);
+        assets = Assets::Instance();
+        ASSERT_NE(assets, nullptr);
+    }
+
+    // The null input takes pixels from the top left; the camera gives them from the bottom left.
+    Vec2 PixelOf(Vec3 world) const {
+        const Vec3 p = Camera::Main()->WorldToScreenPoint(world);
+        return {p.x, static_cast<float>(Screen::Height()) - p.y};
+    }
+    void TapWorld(Vec3 world) { Tap(PixelOf(world)); }
+    void TapObject(const SceneObject* o) { TapWorld(o->Position()); }
+
+    int Played(const AudioClip* clip) const { return null.audio.CountPlayed(clip); }
+    int PlayedCorrect() const {
+        int n = 0;
+        for (const AudioClip* c : assets->audioCorrect) n += Played(c);
+        return n;
+    }
+    int PlayedWrong() const { return Played(assets->audioWrongTap); }
+    int PlayedVictory() const { return Played(assets->audioVictory); }
+    int PlayedNewRound() const { return Played(assets->audioNewRound); }
+    size_t SoundsSoFar() const { return null.audio.played.size(); }
+
+    Assets* assets = nullptr;
+};
+
+}  // namespace bs
