@@ -52,7 +52,7 @@ void FlowMenu::Start() {
     fTotalListWidth = (fButtonWidth + fSpaceBtwButtons) * static_cast<float>(GetNumButtons()) - fSpaceBtwButtons;
     InitCheckedBehaviour();
     sceneName = SceneManager::ActiveSceneName();
-    FocusOnButton(Prefs::GetInt(PrefsKey(), 0));
+    FocusOnButton(std::clamp(Prefs::GetInt(PrefsKey(), 0), 0, std::max(nButtons - 1, 0)));
     bSetUp = true;
 }
 

@@ -30,7 +30,9 @@ void GUIMinigamesSelection::DescribeFields(TypeBuilder<GUIMinigamesSelection>& t
 
 void GUIMinigamesSelection::Start() {
     PagedFlowMenu::Start();
+    // A value outside the four levels (an edited file) means the easiest.
     difficulty = Prefs::GetInt("minigames_difficulty", 0);
+    if (difficulty < 0 || difficulty >= DIFFICULTY_LEVELS) difficulty = 0;
     // Taller than the 30 units of the reference layout, to hold the sprouts above the word.
     for (int i = 0; i < DIFFICULTY_LEVELS; ++i)
         rectDifficultyLevel[static_cast<size_t>(i)] = GUIUtils::MakeRectCentered(static_cast<float>(i) * 100 - 180, 6, 96, 42);

@@ -67,7 +67,9 @@ void PagedFlowMenu::Start() {
     fTotalListWidth = (fPageWidth + fSpaceBetweenPages) * static_cast<float>(nPages) - fSpaceBetweenPages;
     InitCheckedBehaviour();  // links touchScreen again
     sceneName = SceneManager::ActiveSceneName();
-    FocusOnPage(Prefs::GetInt(PrefsKey(), 0));
+    // A stored page beyond the pages (the list got shorter, or the file was edited) would show an
+    // empty row until the first swipe: the nearest page stands in.
+    FocusOnPage(std::clamp(Prefs::GetInt(PrefsKey(), 0), 0, std::max(nPages - 1, 0)));
     bSetUp = true;
 }
 

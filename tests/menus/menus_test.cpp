@@ -266,4 +266,33 @@ TEST_F(MenusTest, CorruptPreferencesAreSetAsideAndTheMenusStillWork) {
     EXPECT_EQ(log.Errors().size(), 1u);
 }
 
+TEST_F(MenusTest, OddValuesInThePreferencesGiveAUsableMenu) {
+    struct Case {
+        const char* json;
+        int difficulty, page;
+    };
+    const Case cases[] = {
+        {R"({"minigames_difficulty": 7, "MinigamesSelection_page_in_focus": 9})", 0, 1},
+        {R"({"minigames_difficulty": -1, "MinigamesSelection_page_in_focus": -3})", 0, 0},
+        {R"({"minigames_difficulty": "hard", "MinigamesSelection_page_in_focus": [1]})", 0, 0},
+        {R"({"minigames_difficulty": 3, "MinigamesSelection_page_in_focus": 1})", 3, 1},
+    };
+    null.platform.platform = RuntimePlatform::Android;
+    for (const Case& c : cases) {
+        Launch("StartScreen");  // the menu of the case before writes its page as it goes
+        {
+            FILE* f = std::fopen(prefsPath.c_str(), "w");
+            std::fputs(c.json, f);
+            std::fclose(f);
+        }
+        Prefs::Open(prefsPath);
+        Launch("MinigamesSelection");
+        auto* menu = Find<GUIMinigamesSelection>();
+        ASSERT_NE(menu, nullptr) << c.json;
+        EXPECT_EQ(menu->Difficulty(), c.difficulty) << c.json;
+        EXPECT_EQ(menu->PageInFocus(), c.page) << c.json;
+        EXPECT_TRUE(null.renderer.DrewText(LanguageUtils::Get(menu->games[static_cast<size_t>(c.page) * 6].title))) << c.json;
+    }
+}
+
 }  // namespace
