@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "engine/core/log.h"
+#include "framework/persistent_music_player.h"
 #include "localization/language_utils.h"
 #include "menus/gui_language_setup.h"
 #include "menus/gui_minigames_selection.h"
@@ -175,6 +176,35 @@ TEST_F(MenusTest, SoundAndMusicSwitches) {
     ASSERT_EQ(Scene(), "MinigamesSelection");
     for (size_t i = plays; i < null.audio.played.size(); ++i) EXPECT_NE(null.audio.played[i].clip, music);
     EXPECT_FALSE(musicVoice()->paused);
+}
+
+TEST_F(MenusTest, MenuMusicGivesWayToTheGameMusicAndComesBack) {
+    null.platform.platform = RuntimePlatform::Android;
+    const AudioClip* menuMusic = AssetRegistry::Get<AudioClip>("music_menu");
+    const AudioClip* gameMusic = AssetRegistry::Get<AudioClip>("music_game");
+    ASSERT_NE(gameMusic, nullptr);
+    auto playing = [&](const AudioClip* clip) {
+        int n = 0;
+        for (const auto& [id, v] : null.audio.voices) n += v.clip == clip && !v.stopped && !v.paused;
+        return n;
+    };
+    for (bool musicOn : {true, false}) {
+        MyAudioSettings::SetMusicOn(musicOn);  // as the start screen's switch does
+        if (!musicOn) PersistentMusicPlayer::Pause();
+        Launch("MinigamesSelection");
+        EXPECT_EQ(playing(menuMusic), musicOn ? 1 : 0);
+        auto* menu = Find<GUIMinigamesSelection>();
+        ASSERT_NE(menu, nullptr);
+        if (!SceneManager::SceneExists(menu->SceneNameFor(1))) GTEST_SKIP() << "no Memory scene yet";
+        TapRect(menu->RectOfButton(1));
+        ASSERT_EQ(Scene(), menu->SceneNameFor(1));
+        EXPECT_EQ(playing(menuMusic), 0);
+        EXPECT_EQ(playing(gameMusic), musicOn ? 1 : 0);
+        Escape();
+        ASSERT_EQ(Scene(), "MinigamesSelection");
+        EXPECT_EQ(playing(gameMusic), 0);
+        EXPECT_EQ(playing(menuMusic), musicOn ? 1 : 0);
+    }
 }
 
 TEST_F(MenusTest, ChoicesSurviveARestart) {
