@@ -15,6 +15,8 @@ const char* UsageText() {
            "  --script FILE      run input steps from FILE (see the script runner)\n"
            "  --seed N           seed the shared random generator\n"
            "  --data-dir DIR     keep preferences and save files in DIR\n"
+           "  --config-url URL   base address of the remote configuration (http or https);\n"
+           "                     the app identifier and .txt are appended\n"
            "  --frames N         stop after N frames\n"
            "  --list-scenes      print the scene names and exit\n"
            "  --help             print this text and exit\n"
@@ -81,6 +83,15 @@ bool ParseCommandLine(int argc, char** argv, Options& o, std::string& error) {
             const char* v = value("--data-dir");
             if (!v) return false;
             o.dataDir = v;
+        } else if (a == "--config-url") {
+            const char* v = value("--config-url");
+            if (!v) return false;
+            const std::string url = v;
+            if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0) {
+                error = "--config-url wants an http or https address, not '" + url + "'";
+                return false;
+            }
+            o.configUrl = url;
         } else if (a == "--frames") {
             const char* v = value("--frames");
             if (!v) return false;

@@ -15,6 +15,7 @@ struct Options {
     bool hasSeed = false;
     unsigned long long seed = 0;
     std::string dataDir;
+    std::string configUrl;  // base address of the remote configuration
     long long frames = 0;  // 0: no limit
     bool listScenes = false;
     bool help = false;

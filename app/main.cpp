@@ -16,6 +16,7 @@
 #include "engine/platform/preferences.h"
 #include "engine/runtime/engine.h"
 #include "engine/runtime/script_runner.h"
+#include "services/config_loader.h"
 
 namespace fs = std::filesystem;
 using namespace bs;
@@ -81,6 +82,7 @@ int main(int argc, char** argv) {
         steps = std::move(parsed.steps);
     }
 
+    if (!options.configUrl.empty()) ConfigLoader::SetConfigWebsite(options.configUrl);
     Random::Seed(options.hasSeed ? options.seed : static_cast<unsigned long long>(std::time(nullptr)));
     const std::string dataDir = DataDir(options);
     std::error_code ec;

@@ -10,6 +10,8 @@
 #include "engine/render/kit_sprite.h"
 #include "framework/timer_display.h"
 #include "localization/localized_voiceover.h"
+#include "services/parental_gate.h"
+#include "services/user_satisfaction_survey.h"
 #include "util/singleton_template.h"
 
 class CardMemory;
@@ -41,8 +43,8 @@ public:
     bs::Ref<bs::SceneObject> templateSceneFrame;
     std::vector<bs::Ref<bs::SceneObject>> templatesGameWonParticleEffects;
     bs::Ref<bs::SceneObject> templateFadeInOutEffect;
-    bs::Ref<bs::SceneObject> templateParentalGate;
-    bs::Ref<bs::SceneObject> templateUserSatisfactionSurvey;
+    bs::Ref<ParentalGate> templateParentalGate;
+    bs::Ref<UserSatisfactionSurvey> templateUserSatisfactionSurvey;
     bs::AudioClip* audioButtonPress = nullptr;
     bs::AudioClip* audioDialogBox = nullptr;
     bs::AudioClip* audioVictory = nullptr;

@@ -5,6 +5,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "framework/tap_feedback.h"
 #include "framework/assets.h"
 #include "framework/audio_utils.h"
 #include "framework/timer_display.h"
@@ -180,6 +181,7 @@ void GameMemory::OnCardTapped(CardMemory* card) {
     // Only a faulty set-up (an odd card count) leaves a card without a picture: it takes no part.
     if (card->PictureIndex() < 0) return;
     if (card->IsOpen()) {
+        TapFeedback::Shake(card->GetSceneObject());
         if (Assets* assets = Assets::Instance()) AudioUtils::PlaySound(Audio(), assets->audioWrongTap, 1);
         return;
     }
@@ -196,6 +198,8 @@ void GameMemory::OnSecondCardOpened(CardMemory* card) {
         if (Assets* assets = Assets::Instance()) AudioUtils::PlayRandomSound(Audio(), assets->audioCorrect, 1);
         if (AreVictoryConditionsMet()) OnRoundWon();
     } else {
+        TapFeedback::Shake(card->GetSceneObject());
+        if (first) TapFeedback::Shake(first->GetSceneObject());
         AudioUtils::PlaySound(Audio(), audioWrongPair, 1);
         StartRoutine(HideCardsAfterDelay(first, card));
     }

@@ -6,6 +6,7 @@
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/physics/physics.h"
+#include "framework/tap_feedback.h"
 #include "framework/assets.h"
 #include "framework/audio_utils.h"
 #include "framework/timer_display.h"
@@ -184,8 +185,13 @@ void GameReaction::SlowDownGameSpeed() {
 
 void GameReaction::OnObjectTapped(SceneObject* obj) {
     if (!obj || obj != alertButton.get()) return;
-    if (!shouldTapNow) OnFail();
-    else if (!hasTappedCorrectly) OnCorrectTap();
+    if (!shouldTapNow) {
+        TapFeedback::Shake(obj);
+        OnFail();
+    } else if (!hasTappedCorrectly) {
+        TapFeedback::Pop(obj);
+        OnCorrectTap();
+    }
 }
 
 void GameReaction::OnCorrectTap() {

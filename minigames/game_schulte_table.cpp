@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "framework/tap_feedback.h"
 #include "framework/assets.h"
 #include "framework/audio_utils.h"
 #include "framework/timer_display.h"
@@ -121,6 +122,7 @@ void GameSchulteTable::OnObjectTapped(SceneObject* obj) {
     if (static_cast<size_t>(sequenceStep) >= spritesCorrectSequence.size()) return;
     const SceneObject* s = spritesCorrectSequence[static_cast<size_t>(sequenceStep)].get();
     if (IsTapOnSpriteOrItsChildren(s, obj)) {
+        TapFeedback::Pop(const_cast<SceneObject*>(s));
         OnCorrectTap();
         return;
     }
@@ -130,9 +132,11 @@ void GameSchulteTable::OnObjectTapped(SceneObject* obj) {
     for (size_t i = 0; i < bgTiles.size(); ++i)
         if (bgTiles[i].get() == sprite) tile = static_cast<int>(i);
     if (IsTileUnderCurSpriteInSequence(tile)) {
+        TapFeedback::Pop(const_cast<SceneObject*>(s));
         OnCorrectTap();
         return;
     }
+    TapFeedback::Shake(obj);
     if (Assets* assets = Assets::Instance()) AudioUtils::PlaySound(Audio(), assets->audioWrongTap, 1);
 }
 

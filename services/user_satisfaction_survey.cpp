@@ -1,17 +1,81 @@
 #include "services/user_satisfaction_survey.h"
 
+#include "engine/core/log.h"
+#include "engine/imgui/gui.h"
+#include "engine/platform/preferences.h"
+#include "framework/assets.h"
+#include "gui/gui_scale.h"
+#include "gui/gui_utils.h"
+#include "gui/popup.h"
+#include "localization/language_utils.h"
+#include "services/web_links.h"
+
 BS_REGISTER_COMPONENT(UserSatisfactionSurvey);
-void UserSatisfactionSurvey::DescribeFields(bs::TypeBuilder<UserSatisfactionSurvey>&) {}
+void UserSatisfactionSurvey::DescribeFields(bs::TypeBuilder<UserSatisfactionSurvey>& t) {
+    t.Field("buttonWidth", &UserSatisfactionSurvey::buttonWidth);
+    t.Field("buttonHeight", &UserSatisfactionSurvey::buttonHeight);
+}
 
 bs::Ref<UserSatisfactionSurvey> UserSatisfactionSurvey::instance;
 
+// A Ref reads as empty from the moment its component is destroyed, so a survey that went with its
+// scene object never blocks the screens, whether or not OnDisable has run yet.
 bool UserSatisfactionSurvey::IsShown() { return instance.get() != nullptr; }
+
+void UserSatisfactionSurvey::Show() {
+    if (IsShown()) return;
+    Assets* assets = Assets::Instance();
+    UserSatisfactionSurvey* original = assets ? assets->templateUserSatisfactionSurvey.get() : nullptr;
+    UserSatisfactionSurvey* survey = original ? bs::Instantiate(original, {0, 0, 0}) : nullptr;
+    if (!survey) {
+        bs::Log::Error("templateUserSatisfactionSurvey is null in Assets: the survey is not shown");
+        return;
+    }
+    instance = survey;
+    bs::DontDestroyOnLoad(survey->GetSceneObject());
+}
+
+void UserSatisfactionSurvey::ShowOnce() {
+    if (bs::Prefs::GetInt(PREFS_HAS_SHOWN, 0) != 0) return;
+    Show();
+    bs::Prefs::SetInt(PREFS_HAS_SHOWN, 1);
+}
+
+void UserSatisfactionSurvey::ShowOnceOnFifthLaunch() {
+    const int n = bs::Prefs::GetInt(PREFS_NUM_LAUNCHED, 1);
+    if (n == 5) Show();
+    bs::Prefs::SetInt(PREFS_NUM_LAUNCHED, n + 1);
+}
 
 void UserSatisfactionSurvey::OnAwake() {
     CheckedBehaviour::OnAwake();
     instance = this;
+    const bs::Rect bg = Popup::RectBg();
+    const float s = GUIScale::Scale();
+    const float x = bg.x + bg.width * 0.5f - buttonWidth * 0.5f * s;
+    rectYes = {x, (bg.y + bg.height) - s * (2 * buttonHeight + 30), buttonWidth * s, buttonHeight * s};
+    rectNo = {x, (bg.y + bg.height) - (buttonHeight + 30) * s, buttonWidth * s, buttonHeight * s};
+    rectClose = {bg.x, bg.y, 48 * s, 48 * s};
 }
 
 void UserSatisfactionSurvey::OnDisable() {
     if (instance.get() == this) instance.Reset();
+}
+
+void UserSatisfactionSurvey::OnGUI() {
+    Assets* assets = Assets::Instance();
+    if (!assets) return;
+    bs::GUI::SetSkin(assets->guiSkin());
+    bs::GUI::SetDepth(-100);
+    bs::GUI::DrawTexture(Popup::RectBg(), assets->texBgDialog);
+    GUIUtils::DrawLabelCentered(Popup::RectMessage(), LanguageUtils::Get("STR_USER_SATISFACTION_SURVEY"));
+    if (GUIUtils::DrawButton(rectYes, LanguageUtils::Get("STR_USER_SATISFACTION_SURVEY_YES"), CustomStyle::BTN_4_1)) {
+        bs::Destroy(GetSceneObject());
+        WebLinks::RateGame();
+    }
+    if (GUIUtils::DrawButton(rectNo, LanguageUtils::Get("STR_USER_SATISFACTION_SURVEY_NO"), CustomStyle::BTN_4_1)) {
+        bs::Destroy(GetSceneObject());
+        WebLinks::SendFeedback();
+    }
+    if (GUIUtils::DrawButton(rectClose, nullptr, CustomStyle::BTN_CLOSE)) bs::Destroy(GetSceneObject());
 }

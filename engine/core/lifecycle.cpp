@@ -1,6 +1,7 @@
 #include "engine/core/lifecycle.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "engine/core/component.h"
 #include "engine/core/routine.h"
@@ -40,12 +41,38 @@ void CollectTree(SceneObject* root, std::vector<SceneObject*>& out) {
     out.push_back(root);
     for (auto* c : root->Children()) CollectTree(c, out);
 }
+
+// A list of a tree's objects, reused so that switching objects on and off allocates nothing in
+// a steady scene. Callbacks may switch other objects while a list is in use, so each nesting
+// level has a list of its own.
+class TreeList {
+public:
+    explicit TreeList(SceneObject* root) : list_(Acquire()) { CollectTree(root, list_); }
+    ~TreeList() {
+        list_.clear();
+        --Depth();
+    }
+    TreeList(const TreeList&) = delete;
+    TreeList& operator=(const TreeList&) = delete;
+    const std::vector<SceneObject*>& Objects() const { return list_; }
+
+private:
+    static int& Depth() {
+        static int depth = 0;
+        return depth;
+    }
+    static std::vector<SceneObject*>& Acquire() {
+        static std::vector<std::unique_ptr<std::vector<SceneObject*>>> lists;
+        if (static_cast<size_t>(Depth()) == lists.size()) lists.push_back(std::make_unique<std::vector<SceneObject*>>());
+        return *lists[static_cast<size_t>(Depth()++)];
+    }
+    std::vector<SceneObject*>& list_;
+};
 }  // namespace
 
 void Awaken(SceneObject* root) {
-    std::vector<SceneObject*> tree;
-    CollectTree(root, tree);
-    for (auto* o : tree)
+    TreeList tree(root);
+    for (auto* o : tree.Objects())
         if (o->IsLive()) AwakenObject(o);
 }
 
@@ -70,9 +97,8 @@ void DisableComponent(Component* c) {
 }
 
 void RefreshEnabled(SceneObject* root) {
-    std::vector<SceneObject*> tree;
-    CollectTree(root, tree);
-    for (auto* o : tree) {
+    TreeList tree(root);
+    for (auto* o : tree.Objects()) {
         if (o->ActiveInHierarchy()) {
             AwakenObject(o);
         } else {

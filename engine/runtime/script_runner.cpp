@@ -70,6 +70,8 @@ ScriptParseResult ParseScript(const std::string& text, const std::string& displa
                 step.args[i] = w[1 + i];
             }
         } else if (cmd == "drag") {
+            step.hold = w.size() == 7 && w[6] == "hold";
+            if (step.hold) w.pop_back();
             if (!need(5)) return result;
             step.kind = ScriptStep::Kind::Drag;
             for (int i = 0; i < 4; ++i) {
@@ -77,6 +79,9 @@ ScriptParseResult ParseScript(const std::string& text, const std::string& displa
                 step.args[i] = w[1 + i];
             }
             if (!IsNumber(w[5], step.seconds) || step.seconds < 0) return fail("'drag' needs a duration in seconds"), result;
+        } else if (cmd == "release") {
+            if (!need(0)) return result;
+            step.kind = ScriptStep::Kind::Release;
         } else if (cmd == "key") {
             if (!need(1)) return result;
             step.kind = ScriptStep::Kind::Key;
@@ -170,7 +175,12 @@ void ScriptRunner::Poll(std::vector<InputEvent>& out) {
                     const float k = t > 1 ? 1 : t;
                     out.push_back({InputEvent::Type::MouseMove, a + (b - a) * k, 0, Key::None});
                     if (k >= 1) {
-                        out.push_back({InputEvent::Type::MouseUp, b, 0, Key::None});
+                        if (s.hold) {
+                            holding_ = true;
+                            heldAt_ = b;
+                        } else {
+                            out.push_back({InputEvent::Type::MouseUp, b, 0, Key::None});
+                        }
                         phase_ = 2;
                     }
                     return;
@@ -178,6 +188,11 @@ void ScriptRunner::Poll(std::vector<InputEvent>& out) {
                 Advance();
                 continue;
             }
+            case ScriptStep::Kind::Release:
+                if (holding_) out.push_back({InputEvent::Type::MouseUp, heldAt_, 0, Key::None});
+                holding_ = false;
+                Advance();
+                return;
             case ScriptStep::Kind::Key:
                 if (phase_ == 0) {
                     out.push_back({InputEvent::Type::KeyDown, {}, 0, KeyFromName(s.text)});

@@ -3,6 +3,9 @@
 //   wait SECONDS                 run frames until that much engine time has passed
 //   tap X Y                      press and release at a point
 //   drag X1 Y1 X2 Y2 SECONDS     press, move over that time, release
+//   drag X1 Y1 X2 Y2 SECONDS hold   the same, but the finger stays down at the end (a
+//                                   screenshot of a drag in progress)
+//   release                      lift a finger that a 'hold' drag left down
 //   key NAME                     escape, back, w, p, f11, or a letter
 //   screenshot FILE.png          write the next drawn frame
 //   scene NAME                   load a scene and wait until it is there
@@ -23,9 +26,10 @@
 namespace bs {
 
 struct ScriptStep {
-    enum class Kind { Wait, Tap, Drag, Key, Screenshot, Scene, ExpectScene, Quit } kind;
+    enum class Kind { Wait, Tap, Drag, Release, Key, Screenshot, Scene, ExpectScene, Quit } kind;
     int line = 0;
     float seconds = 0;
+    bool hold = false;  // a drag that leaves the finger down
     std::string args[4];  // coordinates as written
     std::string text;     // key, file or scene name
 };
@@ -66,6 +70,8 @@ private:
     std::vector<InputEvent> pending_;
     std::string pendingScreenshot_;
     int waitFrames_ = 0;
+    bool holding_ = false;  // a 'hold' drag left the finger down here
+    Vec2 heldAt_;
 };
 
 }  // namespace bs

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "engine/core/scene.h"
+#include "engine/input/input.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/preferences.h"
 #include "engine/runtime/script_runner.h"
@@ -95,6 +96,28 @@ TEST_F(ScriptRunTest, AFailedExpectationEndsTheRunWithCodeThree) {
     EXPECT_TRUE(runner.Finished());
     EXPECT_EQ(runner.ExitCode(), 3);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "expected the scene \"Elsewhere\""));
+}
+
+// A 'hold' drag leaves the button down through the steps after it until 'release'.
+TEST_F(ScriptRunTest, AHeldDragStaysDownUntilReleased) {
+    auto parsed = ParseScript("drag 10 10 100 100 0.1 hold\nwait 0.5\nrelease\nwait 0.1\n", "s.txt");
+    ASSERT_TRUE(parsed.error.empty()) << parsed.error;
+    EXPECT_TRUE(parsed.steps[0].hold);
+    ScriptRunner runner(parsed.steps, &null.input);
+    Backends b = null.Get();
+    b.input = &runner;
+    Engine::Init(b);
+    int framesHeld = 0;
+    bool released = false;
+    for (int i = 0; i < 100 && !runner.Finished(); ++i) {
+        Engine::RunFrame();
+        runner.AfterFrame();
+        if (Input::GetMouseButton(0)) ++framesHeld;
+        released = released || Input::GetMouseButtonUp(0);
+    }
+    EXPECT_TRUE(released);
+    // The move takes 0.1 s, and the button stays down through the half-second wait after it.
+    EXPECT_GE(framesHeld, 30);
 }
 
 }  // namespace

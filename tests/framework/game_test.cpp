@@ -268,7 +268,13 @@ TEST_F(GameTest, WhileAServiceDialogIsUpNothingOfTheGameIsDrawnOrClickedAndTheTi
         RunFrames(1);  // the frame in which it appears still counts
         const double from = Time::time();
         RunFrameAt(from + 5);
-        EXPECT_FALSE(DrewTexture("gui/btn_close"));
+        // The dialogs draw a close button of their own: the game's exit button is what must go.
+        auto drewExit = [&] {
+            for (const auto& t : null.renderer.lastTextures)
+                if (t.texture && t.texture->name == "gui/btn_close" && t.rect == game->RectExit()) return true;
+            return false;
+        };
+        EXPECT_FALSE(drewExit());
         EXPECT_FALSE(DrewTexture("gui/btn_q"));
         EXPECT_FALSE(null.renderer.DrewText(Instruction()));
         const int clicks = PlayedCount(assets->audioButtonPress);
@@ -278,7 +284,7 @@ TEST_F(GameTest, WhileAServiceDialogIsUpNothingOfTheGameIsDrawnOrClickedAndTheTi
         EXPECT_EQ(TextIn(GUIUtils::MakeRect(4, 60, 44, 30)), "00:01");  // still drawn, not counting
         Destroy(dialog);
         RunFrames(1);
-        EXPECT_TRUE(DrewTexture("gui/btn_close"));
+        EXPECT_TRUE(drewExit());
     }
 }
 

@@ -1,0 +1,155 @@
+// HTTP GET over libcurl, one short-lived worker thread per request. The game asks for a file
+// or two per run, so a pool would only add code; the worker owns its easy handle from start to
+// end and hands the result over through the request's done flag.
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "engine/platform/http.h"
+
+namespace bs::Http {
+
+namespace {
+
+struct Workers {
+    std::mutex mutex;
+    std::condition_variable ended;
+    int running = 0;
+    // Bumped by AbortAll: a worker started under an older value stops its transfer.
+    std::atomic<unsigned> abortGeneration{0};
+
+    void Abort() {
+        abortGeneration.fetch_add(1);
+        std::unique_lock lock(mutex);
+        ended.wait(lock, [&] { return running == 0; });
+    }
+    // A transfer still running at exit must not outlive the library state it uses.
+    ~Workers() { Abort(); }
+};
+
+Workers& TheWorkers() {
+    static Workers workers;
+    return workers;
+}
+
+void InitCurlOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+bool HasWebScheme(const std::string& url) {
+    auto startsWith = [&](const char* prefix) {
+        const size_t n = std::char_traits<char>::length(prefix);
+        if (url.size() < n) return false;
+        for (size_t i = 0; i < n; ++i)
+            if (std::tolower(static_cast<unsigned char>(url[i])) != prefix[i]) return false;
+        return true;
+    };
+    return startsWith("http://") || startsWith("https://");
+}
+
+struct Transfer {
+    std::string body;
+    bool tooLarge = false;
+    unsigned generation = 0;
+};
+
+size_t OnData(char* data, size_t size, size_t count, void* user) {
+    auto& t = *static_cast<Transfer*>(user);
+    const size_t n = size * count;
+    if (t.body.size() + n > MAX_BODY_BYTES) {
+        t.tooLarge = true;
+        return 0;  // curl ends the transfer with a write error
+    }
+    t.body.append(data, n);
+    return n;
+}
+
+int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    const auto& t = *static_cast<Transfer*>(user);
+    return TheWorkers().abortGeneration.load() != t.generation ? 1 : 0;
+}
+
+void Run(const std::shared_ptr<HttpRequest>& request, double timeoutSeconds, unsigned generation) {
+    Transfer t;
+    t.generation = generation;
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+    CURL* curl = curl_easy_init();
+    if (!curl) {
+        request->Finish("the HTTP library could not start a transfer", 0, {});
+        return;
+    }
+    curl_easy_setopt(curl, CURLOPT_URL, request->Url().c_str());
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);  // signals and threads don't mix
+    if (timeoutSeconds > 0) {
+        const long ms = std::max(1L, static_cast<long>(timeoutSeconds * 1000.0));
+        curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, ms);
+    }
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &OnData);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &t);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &OnProgress);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &t);
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
+
+    const CURLcode code = curl_easy_perform(curl);
+    long status = 0;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    curl_easy_cleanup(curl);
+
+    std::string error;
+    if (t.tooLarge) {
+        error = "the response is larger than " + std::to_string(MAX_BODY_BYTES) + " bytes";
+    } else if (code == CURLE_ABORTED_BY_CALLBACK) {
+        error = "the request was aborted";
+    } else if (code != CURLE_OK) {
+        error = errorBuffer[0] ? errorBuffer : curl_easy_strerror(code);
+    } else if (status >= 400) {
+        error = "HTTP " + std::to_string(status);
+    }
+    if (!error.empty()) t.body.clear();
+    request->Finish(std::move(error), static_cast<int>(status), std::move(t.body));
+}
+
+}  // namespace
+
+std::shared_ptr<HttpRequest> Get(const std::string& url, double timeoutSeconds) {
+    auto request = std::make_shared<HttpRequest>(url);
+    if (!HasWebScheme(url)) {
+        request->Finish("only http and https addresses are fetched, not '" + url + "'", 0, {});
+        return request;
+    }
+    InitCurlOnce();
+    Workers& w = TheWorkers();
+    const unsigned generation = w.abortGeneration.load();
+    {
+        std::lock_guard lock(w.mutex);
+        ++w.running;
+    }
+    std::thread([request, timeoutSeconds, generation] {
+        Run(request, timeoutSeconds, generation);
+        Workers& w = TheWorkers();
+        std::lock_guard lock(w.mutex);
+        --w.running;
+        w.ended.notify_all();
+    }).detach();
+    return request;
+}
+
+int InFlight() {
+    Workers& w = TheWorkers();
+    std::lock_guard lock(w.mutex);
+    return w.running;
+}
+
+void AbortAll() { TheWorkers().Abort(); }
+
+}  // namespace bs::Http

@@ -1,0 +1,33 @@
+// The answer a child sees at once: a little pop on a right tap, a gentle shake on a wrong one
+// (never a cross over the child's choice). Short, eased, and put back exactly as it was.
+#pragma once
+
+#include "engine/core/component.h"
+
+class TapFeedback : public bs::Component {
+    BS_COMPONENT(TapFeedback, bs::Component)
+public:
+    // Scales the object up by a sixth and back within 0.2 s.
+    static void Pop(bs::SceneObject* object);
+    // Moves the object side to side, dying away within 0.3 s.
+    static void Shake(bs::SceneObject* object);
+
+    static constexpr float POP_SECONDS = 0.2f;
+    static constexpr float SHAKE_SECONDS = 0.3f;
+
+    void Update() override;
+    void OnDisable() override { Finish(); }
+
+    bool IsPlaying() const { return kind_ != Kind::None; }
+
+private:
+    enum class Kind { None, Pop, Shake };
+    static TapFeedback* On(bs::SceneObject* object);
+    void Begin(Kind kind);
+    void Finish();
+
+    Kind kind_ = Kind::None;
+    float elapsed_ = 0;
+    bs::Vec3 baseScale_;
+    bs::Vec3 basePosition_;
+};

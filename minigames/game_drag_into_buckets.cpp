@@ -1,0 +1,399 @@
+#include "minigames/game_drag_into_buckets.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/scene.h"
+#include "engine/render/camera.h"
+#include "framework/assets.h"
+#include "framework/audio_utils.h"
+#include "gui/gui_utils.h"
+#include "gui/touch_screen.h"
+#include "localization/localized_voiceover.h"
+#include "minigames/sprite_highlight.h"
+
+using namespace bs;
+
+BS_REGISTER_RECORD(GameDragIntoBuckets::PlacementInBucket);
+void GameDragIntoBuckets::PlacementInBucket::DescribeFields(RecordBuilder<PlacementInBucket>& r) {
+    r.Field("sprite", &PlacementInBucket::sprite);
+    r.Field("bucket", &PlacementInBucket::bucket);
+}
+
+BS_REGISTER_COMPONENT(GameDragIntoBuckets);
+void GameDragIntoBuckets::DescribeFields(TypeBuilder<GameDragIntoBuckets>& t) {
+    t.Field("touchScreen", &GameDragIntoBuckets::touchScreen).Private().NonSerialized();
+    t.Field("buckets", &GameDragIntoBuckets::buckets);
+    t.Field("solution", &GameDragIntoBuckets::solution);
+    t.Field("sprites", &GameDragIntoBuckets::sprites).Private().NonSerialized();
+    t.Field("initialSpritePos", &GameDragIntoBuckets::initialSpritePos).Private().NonSerialized();
+    t.Field("curPlacement", &GameDragIntoBuckets::curPlacement).Private().NonSerialized();
+    t.Field("selectedSprite", &GameDragIntoBuckets::selectedSprite).Private().NonSerialized();
+    t.Field("draggedSprite", &GameDragIntoBuckets::draggedSprite).Private().NonSerialized();
+    t.Field("lastDragPos", &GameDragIntoBuckets::lastDragPos).Private().NonSerialized();
+    t.Field("initialDraggedSpritePos", &GameDragIntoBuckets::initialDraggedSpritePos).Private().NonSerialized();
+    t.Field("hasDragged", &GameDragIntoBuckets::hasDragged).Private().NonSerialized();
+    t.Field("templateSpriteHighlight", &GameDragIntoBuckets::templateSpriteHighlight);
+    t.Field("highlightScale", &GameDragIntoBuckets::highlightScale);
+    t.Field("highlightOffset", &GameDragIntoBuckets::highlightOffset);
+    t.Field("bucketSlotOffset", &GameDragIntoBuckets::bucketSlotOffset);
+    t.Field("putRandomlyIntoBacketAtStart", &GameDragIntoBuckets::putRandomlyIntoBacketAtStart);
+    t.Requires<TouchScreen>();
+}
+
+// ---- Creation and configuration checks ----------------------------------------------------
+
+void GameDragIntoBuckets::OnAwake() {
+    Game::OnAwake();
+    BuildSpritesList();
+    RememberInitialPosOfSprites();
+    EnsureAllBucketsReal();
+    EnsureNoDuplicatesInSolution();
+    EnsureEnoughBuckets();
+}
+
+void GameDragIntoBuckets::BuildSpritesList() {
+    sprites.clear();
+    // An entry whose sprite named nothing was reported when the scene loaded; there is nothing
+    // of it to move, so it takes no part.
+    for (const auto& entry : solution)
+        if (entry.sprite) sprites.push_back(entry.sprite);
+}
+
+void GameDragIntoBuckets::RememberInitialPosOfSprites() {
+    initialSpritePos.clear();
+    for (const auto& s : sprites) initialSpritePos.push_back(s->GetSceneObject()->Position());
+}
+
+void GameDragIntoBuckets::EnsureAllBucketsReal() {
+    for (const auto& entry : solution) {
+        const KitSprite* b = entry.bucket.get();
+        if (b && std::find(buckets.begin(), buckets.end(), entry.bucket) == buckets.end())
+            Log::Error(b->ObjectName() + " specified in the solution was not found in the buckets array");
+    }
+}
+
+void GameDragIntoBuckets::EnsureNoDuplicatesInSolution() {
+    for (size_t i = 0; i < solution.size(); ++i)
+        for (size_t j = 0; j < solution.size(); ++j) {
+            if (i == j) continue;
+            if (const KitSprite* s = solution[i].sprite.get(); s && solution[j].sprite.get() == s)
+                Log::Error("Duplicate sprite '" + s->ObjectName() + "' found in solutions");
+            if (const KitSprite* b = solution[i].bucket.get(); b && solution[j].bucket.get() == b)
+                Log::Error("Duplicate bucket '" + b->ObjectName() +
+                           "' found in solutions. It's not allowed to put >1 sprites into the same bucket");
+        }
+}
+
+void GameDragIntoBuckets::EnsureEnoughBuckets() {
+    if (buckets.size() >= sprites.size()) return;
+    Log::Error("buckets holds " + std::to_string(buckets.size()) + " buckets for " + std::to_string(sprites.size()) +
+               " sprites of the solution in " + PrintScriptLocation() + " of scene " +
+               SceneManager::ActiveSceneName() + ". Every sprite needs a bucket of its own: add buckets in the Inspector");
+}
+
+// ---- Touch events -----------------------------------------------------------------------
+
+void GameDragIntoBuckets::OnEnable() { EnableTouchEvents(); }
+void GameDragIntoBuckets::OnDisable() { DisableTouchEvents(); }
+
+void GameDragIntoBuckets::EnableTouchEvents() {
+    TouchScreen* ts = touchScreen.get();
+    if (!ts || dragToken.id != 0) return;
+    dragToken = ts->OnDragEvent.Add([this](Vec3 d, Vec3 p) { OnDrag(d, p); });
+    touchDownToken = ts->OnTouchDownEvent.Add([this](Vec3 p) { OnTouchDown(p); });
+    touchUpToken = ts->OnTouchUpEvent.Add([this](Vec3 p) { OnTouchUp(p); });
+    canceledTapToken = ts->OnCanceledTapEvent.Add([this] { OnCanceledTap(); });
+}
+
+void GameDragIntoBuckets::DisableTouchEvents() {
+    if (TouchScreen* ts = touchScreen.get()) {
+        ts->OnDragEvent.Remove(dragToken);
+        ts->OnTouchDownEvent.Remove(touchDownToken);
+        ts->OnTouchUpEvent.Remove(touchUpToken);
+        ts->OnCanceledTapEvent.Remove(canceledTapToken);
+    }
+    dragToken = touchDownToken = touchUpToken = canceledTapToken = {};
+}
+
+bool GameDragIntoBuckets::RayHit(Vec3 screenPos, RaycastHit& hit) const {
+    const Camera* cam = GameCamera();
+    return cam && Physics::Raycast(cam->ScreenPointToRay(screenPos), hit);
+}
+
+// Before the first round there is no placement to change: while the start popup is up, a touch
+// picks nothing up.
+void GameDragIntoBuckets::OnTouchDown(Vec3 touchPos) {
+    if (isRoundWon) return;
+    draggedSprite = nullptr;
+    hasDragged = false;
+    if (isShowingInstructionsAtStart) return;
+    RaycastHit hit;
+    if (!RayHit(touchPos, hit)) return;
+    KitSprite* s = hit.object ? hit.object->GetComponent<KitSprite>() : nullptr;
+    if (!IsSpriteInSolution(s)) return;
+    draggedSprite = s;
+    lastDragPos = hit.point;
+    initialDraggedSpritePos = s->GetSceneObject()->Position();
+}
+
+void GameDragIntoBuckets::OnDrag(Vec3, Vec3 newPos) {
+    if (isRoundWon) return;
+    KitSprite* dragged = draggedSprite.get();
+    if (dragged && !hasDragged) {
+        // Nearer the camera than everything else while it travels.
+        SceneObject* o = dragged->GetSceneObject();
+        const Vec3 p = o->Position();
+        o->SetPosition({p.x, p.y, p.z - 0.5f});
+        hasDragged = true;
+    }
+    DeselectSprite();
+    RaycastHit hit;
+    if (!RayHit(newPos, hit) || !dragged) return;
+    SceneObject* o = dragged->GetSceneObject();
+    const Vec3 p = o->Position();
+    o->SetPosition({p.x + hit.point.x - lastDragPos.x, p.y + hit.point.y - lastDragPos.y, p.z});
+    lastDragPos = hit.point;
+}
+
+void GameDragIntoBuckets::OnTouchUp(Vec3) {
+    if (isRoundWon) return;
+    KitSprite* dragged = draggedSprite.get();
+    if (hasDragged && dragged) {
+        if (KitSprite* s = GetSpriteUnderDraggedSprite()) {
+            dragged->GetSceneObject()->SetPosition(initialDraggedSpritePos);
+            SwapSprites(s, dragged);
+        } else {
+            KitSprite* b = GetBucketUnderDraggedSprite();
+            dragged->GetSceneObject()->SetPosition(initialDraggedSpritePos);
+            if (b) AttemptToPutSpriteIntoBucket(dragged, b);
+        }
+    }
+    draggedSprite = nullptr;
+    hasDragged = false;
+}
+
+void GameDragIntoBuckets::OnCanceledTap() {
+    if (isRoundWon) return;
+    Log::Info("OnCanceledTap");
+    if (KitSprite* dragged = draggedSprite.get()) dragged->GetSceneObject()->SetPosition(initialDraggedSpritePos);
+    draggedSprite = nullptr;
+    hasDragged = false;
+}
+
+// ---- Hit tests --------------------------------------------------------------------------
+
+bool GameDragIntoBuckets::IsSpriteUnderDrag(const KitSprite* sprite, bool checkDraggedSpriteCenter) const {
+    const KitSprite* dragged = draggedSprite.get();
+    if (!sprite || sprite == dragged) return false;
+    // The sprite's own box at its position, without its object's scale or rotation.
+    const Bounds local = sprite->LocalBounds();
+    const Vec3 at = sprite->GetSceneObject()->Position();
+    const float x0 = std::min(local.center.x - local.extents.x, local.center.x + local.extents.x) + at.x;
+    const float x1 = std::max(local.center.x - local.extents.x, local.center.x + local.extents.x) + at.x;
+    const float y0 = std::min(local.center.y - local.extents.y, local.center.y + local.extents.y) + at.y;
+    const float y1 = std::max(local.center.y - local.extents.y, local.center.y + local.extents.y) + at.y;
+    Vec3 point = lastDragPos;
+    if (checkDraggedSpriteCenter) {
+        if (!dragged) return false;
+        point = dragged->GetSceneObject()->Position();
+    }
+    return point.x >= x0 && point.x <= x1 && point.y >= y0 && point.y <= y1;
+}
+
+KitSprite* GameDragIntoBuckets::GetSpriteUnderDraggedSprite() const {
+    for (bool centre : {true, false})
+        for (const auto& s : sprites)
+            if (IsSpriteUnderDrag(s.get(), centre)) return s.get();
+    return nullptr;
+}
+
+KitSprite* GameDragIntoBuckets::GetBucketUnderDraggedSprite() const {
+    for (bool centre : {true, false})
+        for (const auto& b : buckets)
+            if (IsSpriteUnderDrag(b.get(), centre)) return b.get();
+    return nullptr;
+}
+
+bool GameDragIntoBuckets::IsSpriteInSolution(const KitSprite* sprite) const {
+    if (!sprite) return false;
+    for (const auto& entry : solution)
+        if (entry.sprite.get() == sprite) return true;
+    return false;
+}
+
+// ---- Taps and selection -----------------------------------------------------------------
+
+void GameDragIntoBuckets::OnObjectTapped(SceneObject* obj) {
+    KitSprite* s = obj ? obj->GetComponent<KitSprite>() : nullptr;
+    if (!s) return;
+    if (std::find(sprites.begin(), sprites.end(), s) != sprites.end()) {
+        KitSprite* selected = selectedSprite.get();
+        if (!selected) {
+            SelectSprite(s);
+            return;
+        }
+        if (s != selected) SwapSprites(s, selected);
+        DeselectSprite();
+        return;
+    }
+    if (std::find(buckets.begin(), buckets.end(), s) != buckets.end()) {
+        if (KitSprite* selected = selectedSprite.get()) {
+            AttemptToPutSpriteIntoBucket(selected, s);
+            DeselectSprite();
+        }
+    }
+}
+
+void GameDragIntoBuckets::MarkSprite(KitSprite* sprite) {
+    const KitSprite* tpl = templateSpriteHighlight.get();
+    if (!sprite || !tpl) return;
+    SceneObject* o = sprite->GetSceneObject();
+    KitSprite* h = Instantiate(tpl, o->Position() + highlightOffset, Vec3{});
+    if (!h) return;
+    SceneObject* ho = h->GetSceneObject();
+    ho->localScale = tpl->GetSceneObject()->localScale * highlightScale;
+    ho->SetParent(o, true);
+}
+
+void GameDragIntoBuckets::UnmarkSprite(KitSprite* sprite) {
+    if (!sprite) return;
+    if (SpriteHighlight* h = SpriteHighlight::FindIn(sprite->GetSceneObject())) Destroy(h->GetSceneObject());
+}
+
+void GameDragIntoBuckets::SelectSprite(KitSprite* sprite) {
+    UnmarkSprite(selectedSprite.get());
+    selectedSprite = sprite;
+    MarkSprite(sprite);
+}
+
+void GameDragIntoBuckets::DeselectSprite() {
+    UnmarkSprite(selectedSprite.get());
+    selectedSprite = nullptr;
+}
+
+void GameDragIntoBuckets::UnmarkAllSprites() {
+    for (const auto& s : sprites) UnmarkSprite(s.get());
+}
+
+// ---- Placement --------------------------------------------------------------------------
+
+void GameDragIntoBuckets::StartNewRound() {
+    RemoveAllSpritesFromBuckets();
+    UnmarkAllSprites();
+    PlaceSpritesAtRoundStart();
+    selectedSprite = nullptr;
+    draggedSprite = nullptr;
+}
+
+void GameDragIntoBuckets::RemoveAllSpritesFromBuckets() { curPlacement.clear(); }
+
+void GameDragIntoBuckets::PlaceSpritesAtRoundStart() {
+    if (putRandomlyIntoBacketAtStart) PutSpritesRandomlyIntoBuckets();
+    else PutSpritesOnInitialPos();
+}
+
+void GameDragIntoBuckets::PutSpritesOnInitialPos() {
+    for (size_t k = 0; k < sprites.size() && k < initialSpritePos.size(); ++k)
+        if (KitSprite* s = sprites[k].get()) s->GetSceneObject()->SetPosition(initialSpritePos[k]);
+}
+
+void GameDragIntoBuckets::PutSpritesRandomlyIntoBuckets() {
+    int deals = 0;
+    do {
+        freeBuckets.assign(buckets.begin(), buckets.end());
+        std::erase_if(freeBuckets, [](const Ref<KitSprite>& b) { return !b; });
+        for (const auto& s : sprites) {
+            if (freeBuckets.empty()) continue;
+            const int k = Random::Range(0, static_cast<int>(freeBuckets.size()));
+            KitSprite* b = freeBuckets[static_cast<size_t>(k)].get();
+            freeBuckets.erase(freeBuckets.begin() + k);
+            PutSpriteIntoEmptyBucket(s.get(), b);
+        }
+        ++deals;
+    } while (IsEachSpriteInCorrectBucket() && deals < 100);
+}
+
+GameDragIntoBuckets::PlacementInBucket* GameDragIntoBuckets::GetPlacementOfSprite(const KitSprite* sprite) {
+    for (auto& p : curPlacement)
+        if (p.sprite.get() == sprite) return &p;
+    return nullptr;
+}
+
+void GameDragIntoBuckets::PutSpriteIntoEmptyBucket(KitSprite* sprite, KitSprite* bucket) {
+    if (!sprite || !bucket) return;
+    PlacementInBucket* p = GetPlacementOfSprite(sprite);
+    if (!p) {
+        curPlacement.push_back({});
+        p = &curPlacement.back();
+    }
+    p->sprite = sprite;
+    p->bucket = bucket;
+    sprite->GetSceneObject()->SetPosition(bucket->GetSceneObject()->Position() + bucketSlotOffset);
+}
+
+KitSprite* GameDragIntoBuckets::GetSpriteInBucket(const KitSprite* bucket) const {
+    for (const auto& p : curPlacement)
+        if (p.bucket.get() == bucket) return p.sprite.get();
+    return nullptr;
+}
+
+KitSprite* GameDragIntoBuckets::GetBucketOfSprite(const KitSprite* sprite) const {
+    for (const auto& p : curPlacement)
+        if (p.sprite.get() == sprite) return p.bucket.get();
+    return nullptr;
+}
+
+void GameDragIntoBuckets::SwapSprites(KitSprite* s1, KitSprite* s2) {
+    if (!s1 || !s2) return;
+    PlacementInBucket* p1 = GetPlacementOfSprite(s1);
+    PlacementInBucket* p2 = GetPlacementOfSprite(s2);
+    if (p1) p1->sprite = s2;
+    if (p2) p2->sprite = s1;
+    SceneObject* o1 = s1->GetSceneObject();
+    SceneObject* o2 = s2->GetSceneObject();
+    const Vec3 a = o1->Position();
+    o1->SetPosition(o2->Position());
+    o2->SetPosition(a);
+}
+
+void GameDragIntoBuckets::AttemptToPutSpriteIntoBucket(KitSprite* sprite, KitSprite* bucket) {
+    if (KitSprite* o = GetSpriteInBucket(bucket)) SwapSprites(o, sprite);
+    else PutSpriteIntoEmptyBucket(sprite, bucket);
+}
+
+bool GameDragIntoBuckets::AreAllSpritesPlaced() const { return curPlacement.size() == sprites.size(); }
+
+bool GameDragIntoBuckets::IsPlacemenetPresent(const PlacementInBucket& placement) const {
+    for (const auto& p : curPlacement)
+        if (p.sprite == placement.sprite && p.bucket == placement.bucket) return true;
+    return false;
+}
+
+bool GameDragIntoBuckets::IsEachSpriteInCorrectBucket() const {
+    for (const auto& entry : solution) {
+        // An entry without a sprite has nothing to place (reported when the scene loaded).
+        if (!entry.sprite) continue;
+        if (!IsPlacemenetPresent(entry)) return false;
+    }
+    return true;
+}
+
+bool GameDragIntoBuckets::AreVictoryConditionsMet() { return IsEachSpriteInCorrectBucket(); }
+
+// ---- GUI --------------------------------------------------------------------------------
+
+void GameDragIntoBuckets::DrawCustomGameGUI() {
+    if (isRoundWon || !AreAllSpritesPlaced()) return;
+    if (!GUIUtils::DrawButton(rectBtnNext, "", CustomStyle::BTN_OK)) return;
+    wasClickOnGUI = true;
+    if (AreVictoryConditionsMet()) OnRoundWon();
+    if (isRoundWon) return;
+    Assets* assets = Assets::Instance();
+    AudioUtils::PlaySound(Audio(), assets ? assets->audioWrongTap : nullptr);
+    if (assets)
+        if (LocalizedRandomVoiceover* voice = assets->voiceWrong.get()) voice->Say(Audio());
+    UnmarkAllSprites();
+}

@@ -1,0 +1,103 @@
+// Drag into buckets, a sorting game: every sprite belongs in one bucket and a bucket takes one
+// sprite. The child drags a sprite onto a bucket, or taps a sprite (it gets a highlight) and
+// then a bucket; a drop on an occupied bucket or on another sprite swaps the two. Once every
+// sprite lies in a bucket an OK button checks the arrangement against the solution.
+// Drags come straight from the touch tracker on the same object; taps through the pointer.
+#pragma once
+
+#include <vector>
+
+#include "engine/physics/physics.h"
+#include "engine/render/kit_sprite.h"
+#include "framework/game.h"
+#include "gui/multicast_event.h"
+
+class TouchScreen;
+
+class GameDragIntoBuckets : public Game {
+    BS_COMPONENT(GameDragIntoBuckets, Game)
+public:
+    struct PlacementInBucket {
+        BS_RECORD(PlacementInBucket)
+        bs::Ref<bs::KitSprite> sprite;
+        bs::Ref<bs::KitSprite> bucket;
+    };
+
+    std::vector<bs::Ref<bs::KitSprite>> buckets;
+    std::vector<PlacementInBucket> solution;
+    bs::Ref<bs::KitSprite> templateSpriteHighlight;
+    float highlightScale = 1;
+    bs::Vec3 highlightOffset{0, 0, 0.1f};
+    bs::Vec3 bucketSlotOffset{0, 0, -0.1f};
+    bool putRandomlyIntoBacketAtStart = false;
+
+    void OnObjectTapped(bs::SceneObject* obj) override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+    // Touch handlers (screen pixels, origin bottom left).
+    void OnTouchDown(bs::Vec3 touchPos);
+    void OnDrag(bs::Vec3 vDistance, bs::Vec3 newPos);
+    void OnTouchUp(bs::Vec3 touchPos);
+    void OnCanceledTap();
+
+    // Read by tests and tools.
+    const std::vector<bs::Ref<bs::KitSprite>>& Sprites() const { return sprites; }
+    const std::vector<PlacementInBucket>& CurPlacement() const { return curPlacement; }
+    bs::KitSprite* SelectedSprite() const { return selectedSprite.get(); }
+    bs::KitSprite* DraggedSprite() const { return draggedSprite.get(); }
+    bs::KitSprite* GetSpriteInBucket(const bs::KitSprite* bucket) const;
+    // The bucket the sprite lies in now, or nullptr.
+    bs::KitSprite* GetBucketOfSprite(const bs::KitSprite* sprite) const;
+    bs::Vec3 InitialSpritePos(size_t k) const { return k < initialSpritePos.size() ? initialSpritePos[k] : bs::Vec3{}; }
+    bool AreAllSpritesPlaced() const;
+    bool IsEachSpriteInCorrectBucket() const;
+
+protected:
+    void OnAwake() override;
+    void StartNewRound() override;
+    void DrawCustomGameGUI() override;
+    bool AreVictoryConditionsMet() override;
+
+    void EnableTouchEvents();
+    void DisableTouchEvents();
+    void RemoveAllSpritesFromBuckets();
+    void PlaceSpritesAtRoundStart();
+    void PutSpritesOnInitialPos();
+    void PutSpritesRandomlyIntoBuckets();
+    void PutSpriteIntoEmptyBucket(bs::KitSprite* sprite, bs::KitSprite* bucket);
+    void AttemptToPutSpriteIntoBucket(bs::KitSprite* sprite, bs::KitSprite* bucket);
+    void SwapSprites(bs::KitSprite* s1, bs::KitSprite* s2);
+    PlacementInBucket* GetPlacementOfSprite(const bs::KitSprite* sprite);
+    bool IsPlacemenetPresent(const PlacementInBucket& placement) const;
+    void UnmarkAllSprites();
+
+    std::vector<bs::Ref<bs::KitSprite>> sprites;
+    std::vector<PlacementInBucket> curPlacement;
+
+private:
+    void SelectSprite(bs::KitSprite* sprite);
+    void DeselectSprite();
+    void MarkSprite(bs::KitSprite* sprite);
+    void UnmarkSprite(bs::KitSprite* sprite);
+    bool IsSpriteInSolution(const bs::KitSprite* sprite) const;
+    bs::KitSprite* GetSpriteUnderDraggedSprite() const;
+    bs::KitSprite* GetBucketUnderDraggedSprite() const;
+    bool IsSpriteUnderDrag(const bs::KitSprite* sprite, bool checkDraggedSpriteCenter) const;
+    bool RayHit(bs::Vec3 screenPos, bs::RaycastHit& hit) const;
+    void BuildSpritesList();
+    void RememberInitialPosOfSprites();
+    void EnsureAllBucketsReal();
+    void EnsureNoDuplicatesInSolution();
+    void EnsureEnoughBuckets();
+
+    bs::Ref<TouchScreen> touchScreen;
+    std::vector<bs::Vec3> initialSpritePos;
+    bs::Ref<bs::KitSprite> selectedSprite;
+    bs::Ref<bs::KitSprite> draggedSprite;
+    bs::Vec3 lastDragPos;
+    bs::Vec3 initialDraggedSpritePos;
+    bool hasDragged = false;
+    EventToken dragToken, touchDownToken, touchUpToken, canceledTapToken;
+    std::vector<bs::Ref<bs::KitSprite>> freeBuckets;  // reused by every deal
+};
