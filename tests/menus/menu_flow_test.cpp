@@ -23,12 +23,16 @@ protected:
         Launch("MinigamesSelection");
         menu = Find<GUIMinigamesSelection>();
         ASSERT_NE(menu, nullptr);
+        for (int n = 0; n < static_cast<int>(menu->games.size()); ++n) easyScenes.push_back(menu->SceneNameFor(n));
     }
     // Whether the menu asked for game n's scene: it opened, or (not made yet) its load was refused.
+    // (Names at the default difficulty, taken before a tap can replace the menu's scene.)
     bool Requested(int n) {
-        const std::string scene = menu->SceneNameFor(n);
-        return Scene() == scene || menu->IsLoading() || log.Contains(LogLevel::Error, "'" + scene + "'");
+        const std::string scene = easyScenes[static_cast<size_t>(n)];
+        auto* still = Find<GUIMinigamesSelection>();
+        return Scene() == scene || (still && still->IsLoading()) || log.Contains(LogLevel::Error, "'" + scene + "'");
     }
+    std::vector<std::string> easyScenes;
     // Shows the page of game n and waits for the row to settle.
     void ShowPageOf(int n) {
         const int page = n / 6;

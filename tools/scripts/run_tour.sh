@@ -3,7 +3,7 @@
 # Skips (exit 77) while a minigame scene the tour visits is not in the content folder yet.
 # Usage: run_tour.sh BINARY [extra flags, e.g. --headless]
 set -e
-binary=$1
+binary=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 shift
 here=$(cd "$(dirname "$0")" && pwd)
 missing=""
