@@ -67,6 +67,7 @@ private:
 struct ChildRun {
     double wallMs = -1;
     double cpuMs = -1;
+    double peakRssMb = -1;
 };
 
 ChildRun RunChild(std::vector<std::string> args) {
@@ -88,6 +89,7 @@ ChildRun RunChild(std::vector<std::string> args) {
             run.wallMs = Ms(Clock::now() - start);
             run.cpuMs = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0 +
                         (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
+            run.peakRssMb = static_cast<double>(usage.ru_maxrss) / 1024.0;
         }
     }
     posix_spawn_file_actions_destroy(&actions);
@@ -121,9 +123,20 @@ bool RunUntilScene(const std::string& name, int maxFrames) {
 
 int main() {
     const std::string binary = BRAINSPROUTS_BINARY;
+    const Clock::time_point mainEntry = Clock::now();
+    // Each scene alone, in a process of its own: the peak resident memory of a second of it.
+    // First, while this process is still small: a spawned child starts from its parent's peak.
+    for (const char* scene : {"StartScreen", "MinigamesSelection", "SchulteTableVeryHard", "MemoryVeryHard", "ReactionVeryHard",
+                              "CorrectionVeryHard", "RecallSubsetVeryHard", "DragIntoBucketsVeryHard", "RecallBucketsVeryHard"}) {
+        const ChildRun r = RunChild({binary, "--headless", "--size", "1280x800", "--scene", scene, "--frames", "60", "--data-dir",
+                                     FreshDataDir("bs-bench-menus-5")});
+        if (r.peakRssMb > 0) std::printf("peak_rss_alone_%s: %.1f MB\n", scene, r.peakRssMb);
+    }
+    // The in-process start-up below counts from here, plus what ran before main.
+    const Clock::duration beforeMain = mainEntry - kProcessStart;
+    const Clock::time_point startupBegin = Clock::now();
 
-    // 1. In this process (first, so that nothing else ran before): start-up as the binary does
-    // it, to a start screen fully drawn.
+    // 1. In this process: start-up as the binary does it, to a start screen fully drawn.
     AssetRegistry::SetContentRoot(BRAINSPROUTS_CONTENT_OUT);
     const std::string data = FreshDataDir("bs-bench-menus-2");
     Prefs::Open(data + "/preferences.json");
@@ -147,14 +160,14 @@ int main() {
     L10n::Init();
     SceneManager::LoadScene("StartScreen");
     Engine::RunFrame();
-    const double firstStartFrame = Ms(Clock::now() - kProcessStart);
+    const double firstStartFrame = Ms(beforeMain + (Clock::now() - startupBegin));
     // A desktop run shows the window sizes first; Escape goes back, as a user would.
     RunUntilScene("ResolutionSetup", 10);
     input.Push({InputEvent::Type::KeyDown, {}, 0, Key::Escape});
     RunUntilScene("StartScreen", 10);
     Engine::RunFrame();  // the start screen's first frame with all its controls
     std::printf("process_start_to_first_frame_in_process: %.1f ms\n", firstStartFrame);
-    std::printf("process_start_to_start_screen_drawn_via_window_sizes: %.1f ms\n", Ms(Clock::now() - kProcessStart));
+    std::printf("process_start_to_start_screen_drawn_via_window_sizes: %.1f ms\n", Ms(beforeMain + (Clock::now() - startupBegin)));
     std::printf("rss_start_screen: %.1f MB\n", VmRssMb());
 
     // 2. A tap on each minigame button to that minigame's first drawn frame.
@@ -194,13 +207,13 @@ int main() {
         if (ms > worstTap) worstTap = ms, worstTapScene = scene;
         for (int i = 0; i < 60; ++i) Engine::RunFrame();
         const double rss = VmRssMb();
-        std::printf("rss_%s: %.1f MB\n", scene.c_str(), rss);
+        std::printf("rss_after_visiting_%s: %.1f MB\n", scene.c_str(), rss);
         if (rss > maxRss) maxRss = rss, maxRssScene = scene;
         SceneManager::LoadScene("MinigamesSelection");
         Engine::RunFrame();
     }
     std::printf("tap_to_first_frame_worst: %.1f ms (%s)\n", worstTap, worstTapScene.c_str());
-    std::printf("rss_largest_minigame: %.1f MB (%s)\n", maxRss, maxRssScene.c_str());
+    std::printf("rss_after_visiting_every_minigame: %.1f MB (last %s)\n", maxRss, maxRssScene.c_str());
     Engine::Shutdown();
     AssetRegistry::Clear();
 
@@ -211,6 +224,7 @@ int main() {
         if (r.wallMs >= 0 && r.wallMs < firstFrame) firstFrame = r.wallMs;
     }
     std::printf("binary_start_to_first_frame_and_exit: %.1f ms\n", firstFrame);
+
 
 
     // 4. Idle on the start screen with a real clock, in a window on an X server of its own when
