@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/random.h"
+#include "framework/tap_feedback.h"
 #include "framework/assets.h"
 #include "framework/audio_utils.h"
 #include "framework/timer_display.h"
@@ -142,6 +143,7 @@ void GameCorrectionTask::OnObjectTapped(SceneObject* obj) {
     if (needToMarkSprite[i] && !hasMarkedSprite[i]) {
         hasMarkedSprite[i] = true;
         KitSprite* sprite = sprites[i].get();
+        if (sprite) TapFeedback::Pop(sprite->GetSceneObject());
         const KitSprite* tpl = templateSpriteHighlight.get();
         if (sprite && tpl) {
             const Vec3 at = sprite->GetSceneObject()->Position();
@@ -159,6 +161,7 @@ void GameCorrectionTask::OnObjectTapped(SceneObject* obj) {
         if (assets) AudioUtils::PlayRandomSound(Audio(), assets->audioCorrect);
         return;
     }
+    if (KitSprite* sprite = sprites[i].get()) TapFeedback::Shake(sprite->GetSceneObject());
     AudioUtils::PlaySound(Audio(), assets ? assets->audioWrongTap : nullptr);
 }
 

@@ -7,6 +7,7 @@
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
 #include "engine/render/camera.h"
+#include "framework/tap_feedback.h"
 #include "framework/assets.h"
 #include "framework/audio_utils.h"
 #include "gui/gui_utils.h"
@@ -168,7 +169,10 @@ void GameDragIntoBuckets::OnTouchUp(Vec3) {
         } else {
             KitSprite* b = GetBucketUnderDraggedSprite();
             dragged->GetSceneObject()->SetPosition(initialDraggedSpritePos);
-            if (b) AttemptToPutSpriteIntoBucket(dragged, b);
+            if (b) {
+                AttemptToPutSpriteIntoBucket(dragged, b);
+                TapFeedback::Pop(dragged->GetSceneObject());
+            }
         }
     }
     draggedSprite = nullptr;

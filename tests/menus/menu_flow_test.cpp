@@ -209,7 +209,8 @@ void ThreeButtonFlowMenu::DescribeFields(TypeBuilder<ThreeButtonFlowMenu>&) {}
 
 TEST_F(MenusTest, FlowMenuDrawsTheNeighboursOfTheFocusAndRemembersIt) {
     null.platform.platform = RuntimePlatform::Android;
-    Launch("Testing");
+    Launch("LanguageSetup");
+    FindObject("Menu")->SetActive(false);  // only the row under test takes the taps
     SceneObject* o = CreateSceneObject("Row");
     o->AddComponent<AudioSource>();
     o->AddComponent<TouchScreen>();
@@ -237,7 +238,7 @@ TEST_F(MenusTest, FlowMenuDrawsTheNeighboursOfTheFocusAndRemembersIt) {
     EXPECT_FLOAT_EQ(row->ListOffset(), -2 * row->ButtonPitch());
     Escape();
     EXPECT_EQ(Scene(), "StartScreen");
-    EXPECT_EQ(Prefs::GetInt("Testing_button_in_focus", -1), 2);
+    EXPECT_EQ(Prefs::GetInt("LanguageSetup_button_in_focus", -1), 2);
 }
 
 }  // namespace

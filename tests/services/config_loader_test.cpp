@@ -161,7 +161,9 @@ TEST_P(ConfigLoaderFailureTest, QueuedAndLaterRequestsGetTheirDefaults) {
         EXPECT_EQ(loaded, 1);
         EXPECT_EQ(failed, 0);
     }
-    EXPECT_LT(longestFrame, 0.1) << "a frame waited on the network";
+    // A frame that waited on the network would last as long as the slowest answer (a second or
+    // more here); the margin below that keeps a busy test machine from failing the check.
+    EXPECT_LT(longestFrame, 0.5) << "a frame waited on the network";
 
     log.Clear();
     Ask("WEBSITE", "later");

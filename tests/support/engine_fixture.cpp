@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include <unistd.h>
+
 #include "engine/core/asset.h"
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
@@ -16,8 +18,9 @@ std::string TestContentRoot() { return BRAINSPROUTS_TEST_CONTENT; }
 
 void EngineTest::SetUp() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    // The process id keeps two runs of the suite at once (two build folders) apart.
     tempDir_ = (std::filesystem::temp_directory_path() / "brainsprouts-tests" /
-                (std::string(info->test_suite_name()) + "." + info->name()))
+                (std::string(info->test_suite_name()) + "." + info->name() + "." + std::to_string(::getpid())))
                    .string();
     std::error_code ec;
     std::filesystem::remove_all(tempDir_, ec);
@@ -35,6 +38,8 @@ void EngineTest::SetUp() {
 void EngineTest::TearDown() {
     Engine::Shutdown();
     AssetRegistry::Clear();
+    std::error_code ec;
+    std::filesystem::remove_all(tempDir_, ec);
 }
 
 void EngineTest::RunFrames(int count) {

@@ -1,0 +1,192 @@
+#include "world/cutscene.h"
+
+#include <algorithm>
+
+#include "engine/audio/audio_source.h"
+#include "engine/core/log.h"
+#include "engine/imgui/gui.h"
+#include "engine/input/input.h"
+#include "engine/platform/platform.h"
+#include "framework/assets.h"
+#include "framework/audio_utils.h"
+#include "gui/gui_scale.h"
+#include "gui/gui_utils.h"
+#include "gui/popup.h"
+#include "localization/language_utils.h"
+#include "services/parental_gate.h"
+#include "services/user_satisfaction_survey.h"
+
+using namespace bs;
+
+BS_REGISTER_COMPONENT(Cutscene);
+void Cutscene::DescribeFields(TypeBuilder<Cutscene>& t) {
+    t.StaticField("SHOW_OK_IN_LAST_FRAME", &Cutscene::SHOW_OK_IN_LAST_FRAME).NonSerialized();
+    t.StaticField("IS_SKIP_ALLOWED", &Cutscene::IS_SKIP_ALLOWED).NonSerialized();
+    t.StaticField("IS_EXIT_ALLOWED", &Cutscene::IS_EXIT_ALLOWED).NonSerialized();
+    // An empty conversation is reported once, before the first frame, with the scene's name;
+    // the set-up check would only say it a second time.
+    t.Field("conversation", &Cutscene::conversation).Markers(CanBeEmpty);
+    t.Field("nCurLine", &Cutscene::nCurLine).Hidden().NonSerialized();
+    t.Requires<AudioSource>();
+}
+
+AudioSource* Cutscene::Audio() const { return GetComponent<AudioSource>(); }
+
+const ConversationLine* Cutscene::CurrentLine() const {
+    if (nCurLine < 0 || nCurLine >= static_cast<int>(conversation.size())) return nullptr;
+    return &conversation[static_cast<size_t>(nCurLine)];
+}
+
+void Cutscene::Start() {
+    if (conversation.empty())
+        Log::Error("conversation has no lines! (field conversation of " + PrintScriptLocation() + " in scene " +
+                   SceneManager::ActiveSceneName() + ")");
+    nCurLine = 0;
+    rectExit = GUIUtils::MakeRect(0, 0, 48, 48);
+    SetupLayout();
+    OnFrameStarted();
+}
+
+void Cutscene::OnFrameStarted() {
+    const ConversationLine* line = CurrentLine();
+    if (!line || !line->audioVoiceover) return;
+    AudioSource* audio = Audio();
+    if (audio) audio->Stop();
+    // Voices are recorded quieter than the effects; they are meant to stand out over them.
+    AudioUtils::PlaySound(audio, line->audioVoiceover, 5);
+}
+
+void Cutscene::SwithToNextFrame() {
+    ++nCurLine;
+    if (nCurLine < static_cast<int>(conversation.size())) {
+        OnFrameStarted();
+        return;
+    }
+    nCurLine = static_cast<int>(conversation.size()) - 1;
+    OnCutsceneEnded();
+}
+
+void Cutscene::SwitchToPrevFrame() {
+    if (nCurLine <= 0) {
+        SwitchToPrevScene();
+        return;
+    }
+    --nCurLine;
+    OnFrameStarted();
+}
+
+void Cutscene::OnCutsceneEnded() {
+    if (AudioSource* audio = Audio()) audio->Stop();
+    SwitchToNextScene();
+}
+
+void Cutscene::Update() {
+    if (Input::GetKeyDown(Key::Escape) || Input::GetKeyDown(Key::Back)) SwitchToPrevFrame();
+}
+
+void Cutscene::PlayClick() {
+    Assets* assets = Assets::Instance();
+    AudioUtils::PlaySound(Audio(), assets ? assets->audioButtonPress : nullptr);
+}
+
+void Cutscene::OnGUI() {
+    Assets* assets = Assets::Instance();
+    if (assets) GUI::SetSkin(assets->guiSkin());
+    if (const ConversationLine* line = CurrentLine(); line && line->illustration)
+        GUI::DrawTexture(rectIllustration, line->illustration);
+
+    if (ParentalGate::IsShown() || UserSatisfactionSurvey::IsShown()) return;
+    if (loadingLevelProgress) {
+        Popup::DrawLoadingLevelProgress(loadingLevelProgress);
+        return;
+    }
+    if (IsExitAllowed() && GUIUtils::DrawButton(rectExit, "", CustomStyle::BTN_CLOSE)) {
+        ExitCutscene();
+        return;
+    }
+    DrawConversation();
+
+    // Each button's callback may page or leave; the buttons after it then read the new state,
+    // as a button drawn later in the same pass would.
+    const bool last = IsLastLine();
+    if (IsSkipAllowed() && !last && conversation.size() > 1 && GUIUtils::DrawButton(rectSkip, nullptr, CustomStyle::BTN_SKIP)) {
+        PlayClick();
+        OnCutsceneEnded();
+    }
+    if (GUIUtils::DrawButton(rectPrev, nullptr, CustomStyle::BTN_PREV)) {
+        PlayClick();
+        SwitchToPrevFrame();
+    }
+    const CustomStyle nextStyle = IsLastLine() && ShowOkInLastFrame() ? CustomStyle::BTN_OK : CustomStyle::BTN_NEXT;
+    if (GUIUtils::DrawButton(rectNext, nullptr, nextStyle)) {
+        PlayClick();
+        SwithToNextFrame();
+    }
+}
+
+const Texture* Cutscene::SpeechBgTexture(bool) const {
+    Assets* assets = Assets::Instance();
+    return assets ? assets->texSpeechBg : nullptr;
+}
+
+Rect Cutscene::SpeechTextRect(const Rect& box, bool) const { return box; }
+
+void Cutscene::DrawConversation() {
+    const ConversationLine* line = CurrentLine();
+    if (!line || line->message.empty()) return;
+    const std::string& text = LanguageUtils::Get(line->message);
+    // Nine-sliced, so that the bubble's rounded ends and tail keep their shape in a wide box.
+    const NineSlice border{40, 40, 40, 40};
+    if (!line->speakingPortrait) {
+        GUI::DrawTexture(rectSpeechBg, SpeechBgTexture(false), border);
+        GUIUtils::DrawLabel(rectSpeech, text);
+        return;
+    }
+    const Rect& speech = line->showOnRight ? rectSpeechRight : rectSpeechLeft;
+    GUI::DrawTexture(speech, SpeechBgTexture(line->showOnRight), border);
+    GUIUtils::DrawLabel(SpeechTextRect(speech, line->showOnRight), text);
+    GUI::DrawTexture(line->showOnRight ? rectPortraitRight : rectPortraitLeft, line->speakingPortrait);
+}
+
+// ---- Layouts ----------------------------------------------------------------------------
+
+BS_REGISTER_COMPONENT(CutsceneHorizontal);
+void CutsceneHorizontal::DescribeFields(TypeBuilder<CutsceneHorizontal>&) {}
+CutsceneHorizontal::~CutsceneHorizontal() = default;
+
+void CutsceneHorizontal::SetupLayout() {
+    const float s = GUIScale::Scale();
+    const float w = static_cast<float>(Screen::Width()), h = static_cast<float>(Screen::Height());
+    rectNext = GUIUtils::MakeRect(-64, -64, 64, 64);
+    rectSkip = GUIUtils::MakeRect(-64, 0, 64, 32);
+    rectPrev = GUIUtils::MakeRect(0, -64, 64, 64);
+    const float side = std::min(h - 20 * s, w);
+    rectIllustration = {(w - side) / 2, 0, side, side};
+    rectPortraitLeft = GUIUtils::MakeRect(0, -128, 128, 128);
+    rectPortraitRight = GUIUtils::MakeRect(-128, -128, 128, 128);
+    rectSpeech = {80 * s, h - 50 * s, w - 160 * s, 45 * s};
+    rectSpeechBg = {56 * s, h - 60 * s, w - 114 * s, 56 * s};
+    rectSpeechLeft = {128 * s, h - 60 * s, w - 136 * s, 60 * s};
+    rectSpeechRight = {8 * s, h - 60 * s, w - 136 * s, 60 * s};
+}
+
+BS_REGISTER_COMPONENT(CutsceneVertical);
+void CutsceneVertical::DescribeFields(TypeBuilder<CutsceneVertical>&) {}
+CutsceneVertical::~CutsceneVertical() = default;
+
+void CutsceneVertical::SetupLayout() {
+    const float s = GUIScale::Scale();
+    const float w = static_cast<float>(Screen::Width()), h = static_cast<float>(Screen::Height());
+    rectNext = GUIUtils::MakeRect(-48, -200, 48, 48);
+    rectSkip = GUIUtils::MakeRect(-64, 0, 64, 32);
+    rectPrev = GUIUtils::MakeRect(0, -200, 48, 48);
+    const float side = std::min(h - 110 * s, w);
+    rectIllustration = {(w - side) / 2, 0, side, side};
+    rectPortraitLeft = GUIUtils::MakeRect(0, -128, 128, 128);
+    rectPortraitRight = GUIUtils::MakeRect(-128, -128, 128, 128);
+    rectSpeech = {8 * s, h - 150 * s, w - 16 * s, 150 * s};
+    // Narration lines have no speech box in portrait.
+    rectSpeechBg = {};
+    rectSpeechLeft = {128 * s, h - 150 * s, w - 136 * s, 150 * s};
+    rectSpeechRight = {8 * s, h - 150 * s, w - 136 * s, 150 * s};
+}

@@ -1,0 +1,87 @@
+// A short illustrated conversation between story chapters, one line at a time: an illustration
+// behind, a speaker portrait on the left or the right, the line's text in a speech box and its
+// voice clip. The player pages forward and back with the on-screen buttons or Escape, may skip to
+// the end and may leave. Cutscene does all of that except where to go afterwards; the two layout
+// variants fix the screen rectangles, and a concrete cutscene supplies the three scene switches.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/scene.h"
+#include "framework/checked_behaviour.h"
+#include "world/conversation_line.h"
+
+namespace bs {
+class AudioSource;
+}
+
+class Cutscene : public CheckedBehaviour {
+    BS_COMPONENT(Cutscene, CheckedBehaviour)
+public:
+    // Build-wide: the Next button takes the OK look on the last line; Skip is offered; the exit
+    // (close) button is offered.
+    static inline bool SHOW_OK_IN_LAST_FRAME = false;
+    static inline bool IS_SKIP_ALLOWED = false;
+    static inline bool IS_EXIT_ALLOWED = true;
+
+    std::vector<ConversationLine> conversation;
+    int nCurLine = 0;
+
+    bs::Rect rectIllustration, rectExit, rectNext, rectPrev, rectSkip, rectPortraitLeft, rectPortraitRight,
+        rectSpeechLeft, rectSpeechRight, rectSpeech, rectSpeechBg;
+    // Set by a concrete cutscene while it loads the next scene: only the loading label shows then.
+    std::shared_ptr<bs::AsyncOperation> loadingLevelProgress;
+
+    virtual void SetupLayout() = 0;
+    virtual void SwitchToNextScene() = 0;
+    virtual void SwitchToPrevScene() = 0;
+    virtual void ExitCutscene() = 0;
+
+    // Starts the current line's voice clip (a line without one lets a playing clip run on).
+    void OnFrameStarted();
+    void SwithToNextFrame();
+    void SwitchToPrevFrame();
+    void OnCutsceneEnded();
+    bool IsLastLine() const { return nCurLine == static_cast<int>(conversation.size()) - 1; }
+    // The line shown, or nullptr when there is none (an empty conversation).
+    const ConversationLine* CurrentLine() const;
+
+    void Start() override;
+    void Update() override;
+    void OnGUI() override;
+
+protected:
+    // The build-wide switches, through which the GUI pass reads them; a concrete cutscene may
+    // decide for itself.
+    virtual bool IsSkipAllowed() const { return IS_SKIP_ALLOWED; }
+    virtual bool IsExitAllowed() const { return IS_EXIT_ALLOWED; }
+    virtual bool ShowOkInLastFrame() const { return SHOW_OK_IN_LAST_FRAME; }
+    // The speech box of a line and where its text goes inside it: the shared speech texture,
+    // and the text over the whole box. A concrete cutscene may use a bubble whose tail points
+    // at the speaker, and keep the text off the tail.
+    virtual const bs::Texture* SpeechBgTexture(bool onRight) const;
+    virtual bs::Rect SpeechTextRect(const bs::Rect& box, bool onRight) const;
+
+    bs::AudioSource* Audio() const;
+
+private:
+    void DrawConversation();
+    void PlayClick();
+};
+
+// Landscape: the speech box along the bottom edge, the buttons in the bottom corners.
+class CutsceneHorizontal : public Cutscene {
+    BS_COMPONENT(CutsceneHorizontal, Cutscene)
+public:
+    void SetupLayout() override;
+    ~CutsceneHorizontal() override = 0;
+};
+
+// Portrait: a taller speech box above the portraits; narration lines have no speech box.
+class CutsceneVertical : public Cutscene {
+    BS_COMPONENT(CutsceneVertical, Cutscene)
+public:
+    void SetupLayout() override;
+    ~CutsceneVertical() override = 0;
+};
