@@ -118,5 +118,8 @@ int main(int argc, char** argv) {
     }
     const int code = script ? script->ExitCode() : 0;
     Engine::Shutdown();
+    // Templates are scene objects: free them while the handle table still exists, not in the
+    // static destructors, whose order is unspecified.
+    AssetRegistry::Clear();
     return code;
 }

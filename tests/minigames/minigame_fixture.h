@@ -62,7 +62,12 @@ protected:
     int PlayedWrong() const { return Played(assets->audioWrongTap); }
     int PlayedVictory() const { return Played(assets->audioVictory); }
     int PlayedNewRound() const { return Played(assets->audioNewRound); }
-    size_t SoundsSoFar() const { return null.audio.played.size(); }
+    // Effect sounds only: the scene's music is a looping play and no answer to a tap.
+    size_t SoundsSoFar() const {
+        size_t n = 0;
+        for (const auto& p : null.audio.played) n += !p.loop;
+        return n;
+    }
 
     Assets* assets = nullptr;
 };

@@ -232,6 +232,13 @@ def recall_buckets(level):
                         background('bg_recall_buckets'), drag_plane()] + buckets + sprites}
 
 
+# The game music, as in the other minigame scenes: one player that runs on from scene to scene.
+def music():
+    return {'name': 'GameMusic', 'components': [
+        {'type': 'AudioSource', 'clip': 'music_game', 'loop': True, 'volume': 0.7},
+        {'type': 'PersistentMusicPlayer'}]}
+
+
 def main():
     templates()
     scenes = os.path.join(ROOT, 'scenes')
@@ -239,7 +246,9 @@ def main():
     for base, make in [('Correction', correction), ('RecallSubset', recall_subset),
                        ('DragIntoBuckets', drag), ('RecallBuckets', recall_buckets)]:
         for level, suffix in enumerate(SUFFIXES):
-            write(os.path.join(scenes, base + suffix + '.json'), make(level))
+            scene = make(level)
+            scene['objects'].append(music())
+            write(os.path.join(scenes, base + suffix + '.json'), scene)
 
 
 if __name__ == '__main__':

@@ -107,13 +107,23 @@ def reaction(level):
     return {'objects': [game_object('REACTION', game), background('bg_reaction'), button]}
 
 
+# The game music: a player that keeps running from one minigame scene to the next and takes
+# over from the menu music on the way in (and gives way to it on the way out).
+def music():
+    return {'name': 'GameMusic', 'components': [
+        {'type': 'AudioSource', 'clip': 'music_game', 'loop': True, 'volume': 0.7},
+        {'type': 'PersistentMusicPlayer'}]}
+
+
 def main():
     templates()
     scenes = os.path.join(ROOT, 'scenes')
     os.makedirs(scenes, exist_ok=True)
     for base, make in [('SchulteTable', schulte), ('Memory', memory), ('Reaction', reaction)]:
         for level, suffix in enumerate(SUFFIXES):
-            write(os.path.join(scenes, base + suffix + '.json'), make(level))
+            scene = make(level)
+            scene['objects'].append(music())
+            write(os.path.join(scenes, base + suffix + '.json'), scene)
 
 
 if __name__ == '__main__':

@@ -1,0 +1,184 @@
+#include "menus/flow_menu.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/audio_source.h"
+#include "engine/core/scene.h"
+#include "engine/core/time.h"
+#include "engine/imgui/gui.h"
+#include "engine/input/input.h"
+#include "engine/platform/platform.h"
+#include "engine/platform/preferences.h"
+#include "framework/assets.h"
+#include "framework/audio_utils.h"
+#include "gui/gui_scale.h"
+#include "gui/gui_utils.h"
+#include "gui/popup.h"
+#include "gui/touch_screen.h"
+#include "services/parental_gate.h"
+#include "services/user_satisfaction_survey.h"
+
+using namespace bs;
+
+BS_REGISTER_COMPONENT(FlowMenu);
+void FlowMenu::DescribeFields(TypeBuilder<FlowMenu>& t) {
+    t.Field("buttonWidth", &FlowMenu::buttonWidth);
+    t.Field("buttonHeight", &FlowMenu::buttonHeight);
+    t.Field("spaceBtwButtons", &FlowMenu::spaceBtwButtons);
+    t.Field("reservedOnTop", &FlowMenu::reservedOnTop).Markers(CanBeZero);
+    t.Field("touchScreen", &FlowMenu::touchScreen).Hidden().NonSerialized();
+    t.Requires<TouchScreen, AudioSource>();
+}
+
+namespace {
+float EaseOutCubic(float t) {
+    const float u = 1 - t;
+    return 1 - u * u * u;
+}
+}  // namespace
+
+void FlowMenu::Start() {
+    const float s = GUIScale::Scale();
+    const float W = static_cast<float>(Screen::Width());
+    const float H = static_cast<float>(Screen::Height());
+    rectExitBtn = GUIUtils::MakeRect(0, 0, 48, 48);
+    fButtonWidth = buttonWidth * s;
+    fButtonHeight = buttonHeight * s;
+    fSpaceBtwButtons = spaceBtwButtons * s;
+    fDotSize = 24 * s;
+    nButtons = GetNumButtons();
+    rectButtonInFocus = {(W - fButtonWidth) * 0.5f, (reservedOnTop + H) * 0.5f - fButtonHeight * 0.5f, fButtonWidth, fButtonHeight};
+    fTotalListWidth = (fButtonWidth + fSpaceBtwButtons) * static_cast<float>(GetNumButtons()) - fSpaceBtwButtons;
+    InitCheckedBehaviour();
+    sceneName = SceneManager::ActiveSceneName();
+    FocusOnButton(std::clamp(Prefs::GetInt(PrefsKey(), 0), 0, std::max(nButtons - 1, 0)));
+    bSetUp = true;
+}
+
+void FlowMenu::OnEnable() {
+    TouchScreen* ts = touchScreen.get() ? touchScreen.get() : GetComponent<TouchScreen>();
+    if (!ts) return;
+    tokens[0] = ts->OnTapEvent.Add([](Vec3) {});
+    tokens[1] = ts->OnDragEvent.Add([this](Vec3 d, Vec3 p) { OnDrag(d, p); });
+    tokens[2] = ts->OnTouchDownEvent.Add([this](Vec3) {
+        bIsTouchingScreen = true;
+        bDraggedThisPress = false;
+        bEasing = false;
+    });
+    tokens[3] = ts->OnTouchUpEvent.Add([this](Vec3) { bIsTouchingScreen = false; });
+    tokens[4] = ts->OnCanceledTapEvent.Add([this] { bIsTouchingScreen = false; });
+}
+
+void FlowMenu::OnDisable() {
+    if (TouchScreen* ts = touchScreen.get() ? touchScreen.get() : GetComponent<TouchScreen>()) {
+        ts->OnTapEvent.Remove(tokens[0]);
+        ts->OnDragEvent.Remove(tokens[1]);
+        ts->OnTouchDownEvent.Remove(tokens[2]);
+        ts->OnTouchUpEvent.Remove(tokens[3]);
+        ts->OnCanceledTapEvent.Remove(tokens[4]);
+    }
+    for (auto& t : tokens) t = {};
+    if (bSetUp) Prefs::SetInt(PrefsKey(), nButtonInFocus);
+}
+
+void FlowMenu::FocusOnButton(int nButton) {
+    nButtonInFocus = nButton;
+    fListOffset = fListOptimalOffset = fListOffsetDrawn = -static_cast<float>(nButton) * ButtonPitch();
+    bEasing = false;
+}
+
+void FlowMenu::OnDrag(Vec3 vDistance, Vec3) {
+    bDraggedThisPress = true;
+    fListOffset = std::min(fListOffset + vDistance.x, 0.0f);
+    fListOffset = std::max(fListOffset, fButtonWidth - fTotalListWidth);
+    const float pitch = ButtonPitch();
+    const int p = pitch > 0 ? static_cast<int>(std::nearbyint(-fListOffset / pitch)) : 0;
+    nButtonInFocus = std::max(std::min(p, nButtons - 1), 0);
+    fListOptimalOffset = -static_cast<float>(nButtonInFocus) * pitch;
+}
+
+void FlowMenu::StartEasing() {
+    if (fListOffset == fListOptimalOffset) return;
+    bEasing = true;
+    fEaseFrom = fListOffset;
+    fEaseStartTime = Time::time();
+}
+
+bool FlowMenu::IsSwipeGesture() const {
+    const TouchScreen* ts = touchScreen.get();
+    return bDraggedThisPress || (ts && ts->bIsDragging);
+}
+
+void FlowMenu::Update() {
+    if (EASE_TO_BUTTON_IN_FOCUS && !bIsTouchingScreen && !bEasing && fListOffset != fListOptimalOffset) StartEasing();
+    if (bEasing) {
+        const float t = std::min((Time::time() - fEaseStartTime) / EASE_SECONDS, 1.0f);
+        fListOffset = fEaseFrom + (fListOptimalOffset - fEaseFrom) * EaseOutCubic(t);
+        if (t >= 1) {
+            fListOffset = fListOptimalOffset;
+            bEasing = false;
+        }
+    } else if (IS_MAGNETIC && !bIsTouchingScreen && fListOffset != fListOptimalOffset) {
+        const float step = Time::deltaTime() * fListMagnetSpeed;
+        const float diff = fListOptimalOffset - fListOffset;
+        fListOffset = std::fabs(diff) <= step ? fListOptimalOffset : fListOffset + (diff > 0 ? step : -step);
+    }
+    if (Input::GetKeyDown(Key::Escape) || Input::GetKeyDown(Key::Back)) OnClosePressed();
+}
+
+Rect FlowMenu::RectDot(int nButton) const {
+    const float W = static_cast<float>(Screen::Width());
+    const float H = static_cast<float>(Screen::Height());
+    return {(W - fDotSize * static_cast<float>(nButtons)) * 0.5f + fDotSize * static_cast<float>(nButton),
+            H - 32 * GUIScale::Scale(), fDotSize, fDotSize};
+}
+
+void FlowMenu::OnGUI() {
+    Assets* assets = Assets::Instance();
+    GUI::SetSkin(assets ? assets->guiSkin() : nullptr);
+    if (ParentalGate::IsShown() || UserSatisfactionSurvey::IsShown()) return;
+    if (loadingLevelProgress) {
+        Popup::DrawLoadingLevelProgress(loadingLevelProgress);
+        return;
+    }
+    if (!bSetUp) return;
+    if (GUIUtils::DrawButton(rectExitBtn, nullptr, CustomStyle::BTN_CLOSE)) {
+        PlayClick();
+        OnClosePressed();
+        return;
+    }
+    const bool repaint = GUI::CurrentEvent().type == GuiEventType::Repaint;
+    const float offset = repaint ? fListOffset : fListOffsetDrawn;
+    if (repaint) fListOffsetDrawn = fListOffset;
+    const int first = std::max(nButtonInFocus - 1, 0);
+    const int last = std::min(nButtonInFocus + 1, nButtons - 1);
+    for (int n = first; n <= last; ++n)
+        DrawButton(n, {rectButtonInFocus.x + offset + ButtonPitch() * static_cast<float>(n), rectButtonInFocus.y, fButtonWidth, fButtonHeight});
+    if (nButtons > 1) {
+        for (int i = 0; i < nButtons; ++i) {
+            Rect cell = RectDot(i);
+            if (i != nButtonInFocus) cell = {cell.x + fDotSize * 0.125f, cell.y + fDotSize * 0.125f, fDotSize * 0.75f, fDotSize * 0.75f};
+            GUI::DrawTexture(cell, assets ? (i == nButtonInFocus ? assets->texDotCurrent : assets->texDotOther) : nullptr);
+            if (GUIUtils::DrawInvisibleButton(cell)) {
+                PlayClick();
+                nButtonInFocus = i;
+                fListOptimalOffset = -static_cast<float>(i) * ButtonPitch();
+                if (EASE_TO_BUTTON_IN_FOCUS) StartEasing();
+                else FocusOnButton(i);
+            }
+        }
+    }
+    DrawCustomGUI();
+}
+
+void FlowMenu::OnClosePressed() { StartLoading("StartScreen"); }
+
+void FlowMenu::StartLoading(const std::string& name) {
+    if (!loadingLevelProgress) loadingLevelProgress = SceneManager::LoadSceneAsync(name);
+}
+
+void FlowMenu::PlayClick() {
+    Assets* assets = Assets::Instance();
+    AudioUtils::PlaySound(GetComponent<AudioSource>(), assets ? assets->audioButtonPress : nullptr, 1);
+}

@@ -1,0 +1,24 @@
+// The language choice: a paged grid of every language the game ships, each button captioned with
+// the language's own name for itself, in marketing order. Picking one switches the language and
+// returns to the start screen; there is no close button (Escape still goes back).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "menus/paged_flow_menu.h"
+
+class GUILanguageSetup : public PagedFlowMenu {
+    BS_COMPONENT(GUILanguageSetup, PagedFlowMenu)
+public:
+    std::vector<std::string> selectableLanguages;
+
+    // Ascending marketing rank; languages without a row of the table come last.
+    static void SortByRank(std::vector<std::string>& codes);
+
+protected:
+    void OnAwake() override;
+    int GetNumButtons() override { return static_cast<int>(selectableLanguages.size()); }
+    void DrawButton(int nButton, const bs::Rect& rectButton) override;
+    bool ShouldDrawCloseButton() override { return false; }
+};

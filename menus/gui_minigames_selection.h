@@ -1,0 +1,51 @@
+// The minigame selection: one picture button per minigame with its title, in the pages of the
+// paged menu, and four difficulty buttons along the top, shown as one to four sprouts besides
+// their words. A tap loads the minigame's scene for the chosen difficulty; the difficulty is
+// remembered.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "menus/paged_flow_menu.h"
+
+namespace bs {
+struct Texture;
+}
+
+struct GameButton {
+    BS_RECORD(GameButton)
+    std::string sceneName;  // base name of the four scenes, without the difficulty suffix
+    bs::Texture* icon = nullptr;
+    std::string title;  // text key
+};
+
+class GUIMinigamesSelection : public PagedFlowMenu {
+    BS_COMPONENT(GUIMinigamesSelection, PagedFlowMenu)
+public:
+    static constexpr int DIFFICULTY_LEVELS = 4;
+    static const std::array<const char*, DIFFICULTY_LEVELS> difficultyLevelSceneNameAdditions;
+
+    std::vector<GameButton> games;
+    // One to four sprouts, one picture per difficulty.
+    std::vector<bs::Texture*> texDifficultyIcons;
+    int difficulty = 0;
+
+    void Start() override;
+    void SelectDifficulty(int value);
+    int Difficulty() const { return difficulty; }
+    const bs::Rect& RectDifficultyLevel(int value) const { return rectDifficultyLevel[static_cast<size_t>(value)]; }
+    // Where the picture of a minigame button of this size goes: the shape of the picture kept.
+    static bs::Rect PictureRect(const bs::Rect& rectButton, float titleHeight, const bs::Texture* icon);
+    std::string SceneNameFor(int nGame) const;
+
+protected:
+    int GetNumButtons() override { return static_cast<int>(games.size()); }
+    void DrawButton(int nButton, const bs::Rect& rectButton) override;
+    void DrawCustomGUI() override;
+
+private:
+    void DrawDifficultySelector();
+    std::array<bs::Rect, DIFFICULTY_LEVELS> rectDifficultyLevel{};
+};

@@ -1,0 +1,42 @@
+// The window size choice on desktop: a paged grid of window sizes of the reference screen's 3:2
+// shape that fit the display, and a last button for full screen at the display's largest
+// resolution. Picking one sets the window and returns to the start screen, which re-measures the
+// GUI for the new size. No close button (Escape still goes back).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "menus/paged_flow_menu.h"
+
+struct SelectableResolution {
+    BS_RECORD(SelectableResolution)
+    int width = 0;
+    int height = 0;
+    std::string explanation;  // shown after the size; may be empty
+    bool hasExplanation = false;
+};
+
+class GUIResolutionSetup : public PagedFlowMenu {
+    BS_COMPONENT(GUIResolutionSetup, PagedFlowMenu)
+public:
+    GUIResolutionSetup();
+
+    std::vector<SelectableResolution> possibleResolutions;
+    std::vector<SelectableResolution> selectableResolutions;
+
+    static std::vector<SelectableResolution> BuiltInTable(bool forScreenshots);
+    static std::string Caption(const SelectableResolution& r);
+
+protected:
+    void OnAwake() override;
+    int GetNumButtons() override { return static_cast<int>(selectableResolutions.size()) + 1; }
+    void DrawButton(int nButton, const bs::Rect& rectButton) override;
+    bool ShouldDrawCloseButton() override { return false; }
+
+private:
+    void DrawSelectResolutionButton(int nResolution, const bs::Rect& rectButton);
+    void DrawSelectNativeFullscreenButton(const bs::Rect& rectButton);
+
+    std::vector<std::string> captions_;  // made once: the GUI pass allocates nothing
+};

@@ -1,0 +1,185 @@
+#include "menus/gui_start_screen.h"
+
+#include <cstdio>
+
+#include "engine/audio/audio_source.h"
+#include "engine/core/scene.h"
+#include "engine/imgui/gui.h"
+#include "engine/input/input.h"
+#include "engine/platform/platform.h"
+#include "engine/platform/preferences.h"
+#include "framework/assets.h"
+#include "framework/audio_utils.h"
+#include "framework/game_version.h"
+#include "framework/my_audio_settings.h"
+#include "framework/persistent_music_player.h"
+#include "gui/gui_scale.h"
+#include "gui/gui_utils.h"
+#include "gui/popup.h"
+#include "localization/language_utils.h"
+#include "localization/localized_voiceover.h"
+#include "menus/menu_text.h"
+#include "services/parental_gate.h"
+#include "services/user_satisfaction_survey.h"
+#include "util/prefs_backup.h"
+
+using namespace bs;
+
+bool GUIStartScreen::hasImportedPrefs = false;
+bool GUIStartScreen::hasAlreadySetResolution = false;
+bool GUIStartScreen::hasSaidHi = false;
+
+BS_REGISTER_COMPONENT(GUIStartScreen);
+void GUIStartScreen::DescribeFields(TypeBuilder<GUIStartScreen>& t) {
+    t.Field("texLogo", &GUIStartScreen::texLogo);
+    t.Field("voiceStartGame", &GUIStartScreen::voiceStartGame);
+    t.Field("texMascot", &GUIStartScreen::texMascot);
+    t.StaticField("hasImportedPrefs", &GUIStartScreen::hasImportedPrefs).Private().NonSerialized();
+    t.StaticField("hasAlreadySetResolution", &GUIStartScreen::hasAlreadySetResolution).Private().NonSerialized();
+    t.StaticField("hasSaidHi", &GUIStartScreen::hasSaidHi).Private().NonSerialized();
+    t.Requires<AudioSource>();
+}
+
+void GUIStartScreen::ResetRunFlagsForTests() { hasImportedPrefs = hasAlreadySetResolution = hasSaidHi = false; }
+
+void GUIStartScreen::Awake() {
+    GUIScale::Reset();
+    Popup::Reset();
+    GUIUtils::AdjustFontSizesToGUIScale();
+    if (!hasImportedPrefs) {
+        hasImportedPrefs = true;
+        PrefsBackup::ImportPrefs();
+    }
+    if (Prefs::GetInt("has_set_language", 0) == 0) {
+        Prefs::SetInt("has_set_language", 1);
+        if (!LanguageUtils::IsCurrentLanguageSafelySupported()) {
+            StartLoading("LanguageSetup");
+            return;
+        }
+    }
+    if (Platform::IsDesktop() && !hasAlreadySetResolution) {
+        hasAlreadySetResolution = true;
+        StartLoading("ResolutionSetup");
+    }
+}
+
+void GUIStartScreen::Start() {
+    rectExitBtn = GUIUtils::MakeRect(4, 4, 48, 48);
+    rectTitle = GUIUtils::MakeRectCentered(-170, 40, 340, 170);
+    rectTitleText = GUIUtils::MakeRectCentered(-170, 70, 340, 30);
+    rectStartBtn = GUIUtils::MakeRectCentered(-75, 125, 150, 75);
+    // The play picture has its triangle on the left; the word goes to the right of it.
+    rectStartCaption = {rectStartBtn.x + rectStartBtn.width * 0.44f, rectStartBtn.y, rectStartBtn.width * 0.5f,
+                        rectStartBtn.height * 0.92f};
+    rectCurLanguageButton = GUIUtils::MakeRect(4, -52, 146, 48);
+    // The globe stands at the left end of the language button; the name goes beside it.
+    rectCurLanguageLabel = {rectCurLanguageButton.x + rectCurLanguageButton.width * 0.22f, rectCurLanguageButton.y,
+                            rectCurLanguageButton.width * 0.74f, rectCurLanguageButton.height * 0.94f};
+    rectMusicBtn = GUIUtils::MakeRect(154, -52, 48, 48);
+    rectSoundBtn = GUIUtils::MakeRect(206, -52, 48, 48);
+    rectTest = GUIUtils::MakeRect(0, 64, 64, 64);
+    rectMascot = GUIUtils::MakeRect(-108, -108, 100, 100);
+    bLayoutBuilt = true;
+    Platform::Get().SetScreenSleepDisabled(true);
+    if (!hasSaidHi) {
+        if (LocalizedVoiceover* voice = voiceStartGame.get()) voice->Say(Audio());
+        hasSaidHi = true;
+    }
+}
+
+void GUIStartScreen::Update() {
+    if (Input::GetKeyDown(Key::Escape) || Input::GetKeyDown(Key::Back)) Close();
+}
+
+const std::string& GUIStartScreen::LoadingSceneName() const {
+    static const std::string none;
+    return loadingLevelProgress ? loadingLevelProgress->sceneName : none;
+}
+
+void GUIStartScreen::StartLoading(const std::string& sceneName) {
+    if (!loadingLevelProgress) loadingLevelProgress = SceneManager::LoadSceneAsync(sceneName);
+}
+
+AudioSource* GUIStartScreen::Audio() const { return GetComponent<AudioSource>(); }
+
+void GUIStartScreen::PlayClick() {
+    Assets* assets = Assets::Instance();
+    AudioUtils::PlaySound(Audio(), assets ? assets->audioButtonPress : nullptr, 1);
+}
+
+void GUIStartScreen::Close() {
+    PrefsBackup::ExportPrefs();
+    Platform::Get().Quit();
+}
+
+void GUIStartScreen::OnGUI() {
+    Assets* assets = Assets::Instance();
+    GUI::SetSkin(assets ? assets->guiSkin() : nullptr);
+    if (ParentalGate::IsShown() || UserSatisfactionSurvey::IsShown()) return;
+    if (loadingLevelProgress) {
+        Popup::DrawLoadingLevelProgress(loadingLevelProgress);
+        return;
+    }
+    if (!bLayoutBuilt) return;
+
+    GUI::DrawTexture(rectTitle, texLogo);
+    GUIUtils::DrawHeaderWhite(rectTitleText, LanguageUtils::Get("STR_GAME_TITLE"));
+
+    if (GUIUtils::DrawButton(rectStartBtn, nullptr, CustomStyle::BTN_PLAY)) {
+        PlayClick();
+        StartLoading("MinigamesSelection");
+    }
+    // One line: "Play" in any language is one word, which must not break.
+    MenuText::Draw(rectStartCaption, LanguageUtils::Get("STR_PLAY"), CustomStyle::HEADER_WHITE);
+
+    if (GUIUtils::DrawButton(rectCurLanguageButton, "", CustomStyle::BTN_LANGUAGE)) {
+        PlayClick();
+        StartLoading("LanguageSetup");
+    }
+    MenuText::Draw(rectCurLanguageLabel, LanguageUtils::GetCurLanguageIndigenousName(), CustomStyle::LABEL_CENTERED);
+
+    const bool soundOn = MyAudioSettings::IsSoundOn();
+    if (GUIUtils::DrawButton(rectSoundBtn, nullptr, soundOn ? CustomStyle::BTN_SOUND_ON : CustomStyle::BTN_SOUND_OFF)) {
+        if (soundOn) {
+            MyAudioSettings::SetSoundOn(false);
+        } else {
+            MyAudioSettings::SetSoundOn(true);
+            PlayClick();
+        }
+    }
+
+    const bool musicOn = MyAudioSettings::IsMusicOn();
+    if (GUIUtils::DrawButton(rectMusicBtn, nullptr, musicOn ? CustomStyle::BTN_MUSIC_ON : CustomStyle::BTN_MUSIC_OFF)) {
+        PlayClick();
+        if (musicOn) {
+            MyAudioSettings::SetMusicOn(false);
+            PersistentMusicPlayer::Pause();
+        } else {
+            MyAudioSettings::SetMusicOn(true);
+            PersistentMusicPlayer::Resume();
+        }
+    }
+
+    if (!GameVersion::RELEASE) {
+        if (GUI::Button(rectTest, "")) {
+            PlayClick();
+            StartLoading("Testing");
+        }
+        GUIUtils::DrawLabelCentered(rectTest, "Test");
+    }
+
+    GUI::DrawTexture(rectMascot, texMascot);
+
+    if (Platform::Get().GetPlatform() != RuntimePlatform::IPhonePlayer &&
+        GUIUtils::DrawButton(rectExitBtn, nullptr, CustomStyle::BTN_CLOSE)) {
+        PlayClick();
+        Close();
+        return;
+    }
+
+    if (!GameVersion::RELEASE && GUI::CurrentEvent().type == GuiEventType::Repaint) {
+        char text[96];
+        std::snprintf(text, sizeof text, "%dx%d, GUI Scale: %g", Screen::Width(), Screen::Height(), GUIScale::Scale());
+        GUIUtils::DrawLabel(GUIUtils::MakeRect(50, 0, 220, 20), text);
+    }
+}

@@ -1,0 +1,57 @@
+// The first screen of every run and the hub the other menus return to. It prepares the run (GUI
+// scale and fonts, popup layout, the preferences backup), sends a first-time user whose language
+// the fonts can't show to the language screen and a desktop user once per run to the window
+// size screen, greets once per run, keeps the screen awake, and draws the logo, the title, play,
+// the current language, the sound and music switches, the mascot and exit.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/core/math.h"
+#include "framework/checked_behaviour.h"
+
+namespace bs {
+class AudioSource;
+struct AsyncOperation;
+struct Texture;
+}  // namespace bs
+class LocalizedVoiceover;
+
+class GUIStartScreen : public CheckedBehaviour {
+    BS_COMPONENT(GUIStartScreen, CheckedBehaviour)
+public:
+    bs::Texture* texLogo = nullptr;
+    bs::Ref<LocalizedVoiceover> voiceStartGame;
+    // Sprout, standing in the bottom-right corner.
+    bs::Texture* texMascot = nullptr;
+
+    // Replaces the checked creation step: the screen measures the GUI and redirects first.
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnGUI() override;
+
+    bool IsLoading() const { return loadingLevelProgress != nullptr; }
+    const std::string& LoadingSceneName() const;
+
+    // Layout, read by tests and scripts.
+    bs::Rect rectExitBtn, rectTitle, rectTitleText, rectStartBtn, rectStartCaption, rectCurLanguageButton,
+        rectCurLanguageLabel, rectMusicBtn, rectSoundBtn, rectTest, rectMascot;
+
+    // The once-per-run flags start over (tests run many "runs" in one process).
+    static void ResetRunFlagsForTests();
+
+private:
+    void StartLoading(const std::string& sceneName);
+    void Close();
+    void PlayClick();
+    bs::AudioSource* Audio() const;
+
+    std::shared_ptr<bs::AsyncOperation> loadingLevelProgress;
+    bool bLayoutBuilt = false;
+
+    static bool hasImportedPrefs;
+    static bool hasAlreadySetResolution;
+    static bool hasSaidHi;
+};

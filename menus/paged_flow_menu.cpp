@@ -1,0 +1,281 @@
+#include "menus/paged_flow_menu.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/audio_source.h"
+#include "engine/core/scene.h"
+#include "engine/core/time.h"
+#include "engine/imgui/gui.h"
+#include "engine/input/input.h"
+#include "engine/platform/platform.h"
+#include "engine/platform/preferences.h"
+#include "framework/assets.h"
+#include "framework/audio_utils.h"
+#include "gui/gui_scale.h"
+#include "gui/gui_utils.h"
+#include "gui/popup.h"
+#include "gui/touch_screen.h"
+#include "services/parental_gate.h"
+#include "services/user_satisfaction_survey.h"
+
+using namespace bs;
+
+BS_REGISTER_COMPONENT(PagedFlowMenu);
+void PagedFlowMenu::DescribeFields(TypeBuilder<PagedFlowMenu>& t) {
+    t.Field("buttonRowsPerPage", &PagedFlowMenu::buttonRowsPerPage);
+    t.Field("buttonColumnsPerPage", &PagedFlowMenu::buttonColumnsPerPage);
+    t.Field("baseDisplayAreaWidth", &PagedFlowMenu::baseDisplayAreaWidth);
+    t.Field("baseDisplayAreaHeight", &PagedFlowMenu::baseDisplayAreaHeight);
+    t.Field("spaceBtwColumns", &PagedFlowMenu::spaceBtwColumns);
+    t.Field("spaceBtwRows", &PagedFlowMenu::spaceBtwRows);
+    t.Field("spaceBtwPages", &PagedFlowMenu::spaceBtwPages);
+    t.Field("reservedOnTop", &PagedFlowMenu::reservedOnTop).Markers(CanBeZero);
+    t.Field("centerPageIfNotFull", &PagedFlowMenu::centerPageIfNotFull);
+    t.Field("touchScreen", &PagedFlowMenu::touchScreen).Hidden().NonSerialized();
+    t.Requires<AudioSource, TouchScreen>();
+}
+
+namespace {
+// Rounds to the nearest integer, halves to the even neighbour (0.5 -> 0, 1.5 -> 2).
+int RoundHalfToEven(float v) { return static_cast<int>(std::nearbyint(v)); }
+float EaseOutCubic(float t) {
+    const float u = 1 - t;
+    return 1 - u * u * u;
+}
+}  // namespace
+
+void PagedFlowMenu::Start() {
+    const float s = GUIScale::Scale();
+    const float W = static_cast<float>(Screen::Width());
+    const float H = static_cast<float>(Screen::Height());
+    rectExitBtn = GUIUtils::MakeRect(4, 4, 48, 48);
+    buttonsPerPage = buttonRowsPerPage * buttonColumnsPerPage;
+    const int columns = std::max(1, buttonColumnsPerPage);
+    const int rows = std::max(1, buttonRowsPerPage);
+    fButtonWidth = baseDisplayAreaWidth * s / static_cast<float>(columns);
+    fButtonHeight = baseDisplayAreaHeight * s / static_cast<float>(rows);
+    fSpaceBetweenColumns = spaceBtwColumns * s;
+    fSpaceBetweenRows = spaceBtwRows * s;
+    fSpaceBetweenPages = spaceBtwPages * s;
+    fDotSize = 24 * s;
+    nButtons = GetNumButtons();
+    nPages = buttonsPerPage > 0 && nButtons > 0 ? (nButtons + buttonsPerPage - 1) / buttonsPerPage : 0;
+    fPageWidth = fButtonWidth * static_cast<float>(columns) + fSpaceBetweenColumns * static_cast<float>(columns - 1);
+    fPageHeight = fButtonHeight * static_cast<float>(rows) + fSpaceBetweenRows * static_cast<float>(rows - 1);
+    rectPageInFocus = {(W - fPageWidth) * 0.5f, (reservedOnTop + H) * 0.5f - fPageHeight * 0.5f, fPageWidth, fPageHeight};
+    fTotalListWidth = (fPageWidth + fSpaceBetweenPages) * static_cast<float>(nPages) - fSpaceBetweenPages;
+    InitCheckedBehaviour();  // links touchScreen again
+    sceneName = SceneManager::ActiveSceneName();
+    // A stored page beyond the pages (the list got shorter, or the file was edited) would show an
+    // empty row until the first swipe: the nearest page stands in.
+    FocusOnPage(std::clamp(Prefs::GetInt(PrefsKey(), 0), 0, std::max(nPages - 1, 0)));
+    bSetUp = true;
+}
+
+void PagedFlowMenu::OnEnable() {
+    TouchScreen* ts = touchScreen.get();
+    if (!ts) ts = GetComponent<TouchScreen>();
+    if (!ts) return;
+    tokens[0] = ts->OnTapEvent.Add([this](Vec3 p) { OnTap(p); });
+    tokens[1] = ts->OnDragEvent.Add([this](Vec3 d, Vec3 p) { OnDrag(d, p); });
+    tokens[2] = ts->OnTouchDownEvent.Add([this](Vec3 p) { OnTouchDown(p); });
+    tokens[3] = ts->OnTouchUpEvent.Add([this](Vec3 p) { OnTouchUp(p); });
+    tokens[4] = ts->OnCanceledTapEvent.Add([this] { OnCanceledTap(); });
+}
+
+void PagedFlowMenu::OnDisable() {
+    if (TouchScreen* ts = touchScreen.get() ? touchScreen.get() : GetComponent<TouchScreen>()) {
+        ts->OnTapEvent.Remove(tokens[0]);
+        ts->OnDragEvent.Remove(tokens[1]);
+        ts->OnTouchDownEvent.Remove(tokens[2]);
+        ts->OnTouchUpEvent.Remove(tokens[3]);
+        ts->OnCanceledTapEvent.Remove(tokens[4]);
+    }
+    for (auto& t : tokens) t = {};
+    if (bSetUp) Prefs::SetInt(PrefsKey(), nPageInFocus);
+}
+
+void PagedFlowMenu::FocusOnPage(int nPage) {
+    nPageInFocus = nPage;
+    fListOffset = fListOptimalOffset = -static_cast<float>(nPage) * PagePitch();
+    fListOffsetDrawn = fListOffset;
+    bEasing = false;
+}
+
+void PagedFlowMenu::OnTap(Vec3) {}
+
+void PagedFlowMenu::OnTouchDown(Vec3) {
+    bIsTouchingScreen = true;
+    bDraggedThisPress = false;
+    // A finger on a moving row stops it where it is, under the finger.
+    bEasing = false;
+    fOffsetAtTouchDown = fListOffset;
+    nPageAtTouchDown = nPageInFocus;
+}
+
+void PagedFlowMenu::OnTouchUp(Vec3) {
+    bIsTouchingScreen = false;
+    // The last drag step of the release comes after this; easing starts in the next update.
+}
+
+void PagedFlowMenu::OnCanceledTap() {
+    bIsTouchingScreen = false;
+    if (EASE_TO_PAGE_IN_FOCUS) StartEasing();
+}
+
+void PagedFlowMenu::OnDrag(Vec3 vDistance, Vec3) {
+    bDraggedThisPress = true;
+    fListOffset = std::min(fListOffset + vDistance.x, 0.0f);
+    fListOffset = std::max(fListOffset, fPageWidth - fTotalListWidth);
+    const float pitch = PagePitch();
+    const int p = pitch > 0 ? RoundHalfToEven(-fListOffset / pitch) : 0;
+    nPageInFocus = std::max(std::min(p, nPages - 1), 0);
+    fListOptimalOffset = -static_cast<float>(nPageInFocus) * pitch;
+}
+
+void PagedFlowMenu::StartEasing() {
+    if (fListOffset == fListOptimalOffset) return;
+    bEasing = true;
+    fEaseFrom = fListOffset;
+    fEaseStartTime = Time::time();
+}
+
+bool PagedFlowMenu::IsSwipeGesture() const {
+    if (bDraggedThisPress) return true;
+    const TouchScreen* ts = touchScreen.get();
+    return ts && ts->bIsDragging;
+}
+
+void PagedFlowMenu::Update() {
+    if (EASE_TO_PAGE_IN_FOCUS && !bIsTouchingScreen && !bEasing && bDraggedThisPress &&
+        fListOffset != fListOptimalOffset) {
+        // A short swipe that did not cross half a page still turns it, in the swipe's direction.
+        const float moved = fListOffset - fOffsetAtTouchDown;
+        if (nPageInFocus == nPageAtTouchDown && std::fabs(moved) > FLICK_FRACTION_OF_PAGE * PagePitch()) {
+            const int next = std::clamp(nPageInFocus + (moved < 0 ? 1 : -1), 0, std::max(nPages - 1, 0));
+            nPageInFocus = next;
+            fListOptimalOffset = -static_cast<float>(next) * PagePitch();
+        }
+        StartEasing();
+    }
+    if (bEasing) {
+        const float t = std::min((Time::time() - fEaseStartTime) / EASE_SECONDS, 1.0f);
+        fListOffset = fEaseFrom + (fListOptimalOffset - fEaseFrom) * EaseOutCubic(t);
+        if (t >= 1) {
+            fListOffset = fListOptimalOffset;
+            bEasing = false;
+        }
+    } else if (IS_MAGNETIC && !bIsTouchingScreen && fListOffset != fListOptimalOffset) {
+        const float step = Time::deltaTime() * fListMagnetSpeed;
+        const float diff = fListOptimalOffset - fListOffset;
+        fListOffset = std::fabs(diff) <= step ? fListOptimalOffset : fListOffset + (diff > 0 ? step : -step);
+    }
+    if (Input::GetKeyDown(Key::Escape) || Input::GetKeyDown(Key::Back)) OnClosePressed();
+}
+
+void PagedFlowMenu::OnGUI() {
+    Assets* assets = Assets::Instance();
+    GUI::SetSkin(assets ? assets->guiSkin() : nullptr);
+    if (ParentalGate::IsShown() || UserSatisfactionSurvey::IsShown()) return;
+    if (loadingLevelProgress) {
+        Popup::DrawLoadingLevelProgress(loadingLevelProgress);
+        return;
+    }
+    if (!bSetUp) return;
+    if (ShouldDrawCloseButton() && GUIUtils::DrawButton(rectExitBtn, nullptr, CustomStyle::BTN_CLOSE)) {
+        PlayClick();
+        OnClosePressed();
+        return;
+    }
+    DrawPages();
+    if (nPages > 1) DrawDots();
+    DrawCustomGUI();
+}
+
+void PagedFlowMenu::DrawPages() {
+    const bool repaint = GUI::CurrentEvent().type == GuiEventType::Repaint;
+    // Input passes test against the row as it was last drawn, so a tap on a moving row lands on
+    // what the child saw under the finger.
+    const float offset = repaint ? fListOffset : fListOffsetDrawn;
+    if (repaint) fListOffsetDrawn = fListOffset;
+    const int first = std::max(nPageInFocus - 1, 0);
+    const int last = std::min(nPageInFocus + 1, nPages - 1);
+    for (int n = first; n <= last; ++n)
+        DrawPage(n, rectPageInFocus.x + offset + PagePitch() * static_cast<float>(n), rectPageInFocus.y);
+}
+
+void PagedFlowMenu::DrawPage(int nPage, float fLeft, float fTop) {
+    const int first = nPage * buttonsPerPage;
+    const int last = std::min(first + buttonsPerPage - 1, nButtons - 1);
+    for (int k = 0; first + k <= last; ++k) DrawButton(first + k, ButtonRectOnPage(nPage, k, fLeft, fTop));
+}
+
+Rect PagedFlowMenu::ButtonRectOnPage(int nPage, int k, float fLeft, float fTop) const {
+    const int first = nPage * buttonsPerPage;
+    const int last = std::min(first + buttonsPerPage - 1, nButtons - 1);
+    const int count = last - first + 1;
+    const int columns = std::max(1, buttonColumnsPerPage);
+    if (count == 1 && centerPageIfNotFull) {
+        // Half a gap right of and below the exact centre of the page.
+        return {fLeft + (fButtonWidth + fSpaceBetweenColumns) * static_cast<float>(buttonColumnsPerPage) * 0.5f - fButtonWidth * 0.5f,
+                fTop + (fButtonHeight + fSpaceBetweenRows) * static_cast<float>(buttonRowsPerPage) * 0.5f - fButtonHeight * 0.5f,
+                fButtonWidth, fButtonHeight};
+    }
+    if (count < buttonsPerPage && centerPageIfNotFull) {
+        // Only vertical centring: a short last row stays left-aligned.
+        const int rowsUsed = (count + columns - 1) / columns;
+        if (rowsUsed < buttonRowsPerPage)
+            fTop += (fButtonHeight + fSpaceBetweenRows) * static_cast<float>(buttonRowsPerPage - rowsUsed) * 0.5f;
+    }
+    const int row = k / columns, column = k % columns;
+    return {fLeft + (fButtonWidth + fSpaceBetweenColumns) * static_cast<float>(column),
+            fTop + (fButtonHeight + fSpaceBetweenRows) * static_cast<float>(row), fButtonWidth, fButtonHeight};
+}
+
+Rect PagedFlowMenu::RectOfButton(int nButton) const {
+    const int perPage = std::max(buttonsPerPage, 1);
+    const int nPage = nButton / perPage;
+    return ButtonRectOnPage(nPage, nButton % perPage, rectPageInFocus.x + fListOffsetDrawn + PagePitch() * static_cast<float>(nPage),
+                            rectPageInFocus.y);
+}
+
+Rect PagedFlowMenu::RectDot(int nPage) const {
+    const float W = static_cast<float>(Screen::Width());
+    const float H = static_cast<float>(Screen::Height());
+    return {(W - fDotSize * static_cast<float>(nPages)) * 0.5f + fDotSize * static_cast<float>(nPage),
+            H - 32 * GUIScale::Scale(), fDotSize, fDotSize};
+}
+
+void PagedFlowMenu::DrawDots() {
+    Assets* assets = Assets::Instance();
+    for (int i = 0; i < nPages; ++i) {
+        Rect cell = RectDot(i);
+        if (i != nPageInFocus) cell = {cell.x + fDotSize * 0.125f, cell.y + fDotSize * 0.125f, fDotSize * 0.75f, fDotSize * 0.75f};
+        GUI::DrawTexture(cell, assets ? (i == nPageInFocus ? assets->texDotCurrent : assets->texDotOther) : nullptr);
+        if (GUIUtils::DrawInvisibleButton(cell)) {
+            PlayClick();
+            if (EASE_TO_PAGE_IN_FOCUS) {
+                nPageInFocus = i;
+                fListOptimalOffset = -static_cast<float>(i) * PagePitch();
+                StartEasing();
+            } else {
+                FocusOnPage(i);
+            }
+        }
+    }
+}
+
+void PagedFlowMenu::OnClosePressed() { StartLoading("StartScreen"); }
+
+void PagedFlowMenu::StartLoading(const std::string& name) {
+    if (loadingLevelProgress) return;
+    loadingLevelProgress = SceneManager::LoadSceneAsync(name);
+}
+
+AudioSource* PagedFlowMenu::Audio() const { return GetComponent<AudioSource>(); }
+
+void PagedFlowMenu::PlayClick() {
+    Assets* assets = Assets::Instance();
+    AudioUtils::PlaySound(Audio(), assets ? assets->audioButtonPress : nullptr, 1);
+}

@@ -1,0 +1,122 @@
+// The base of the menu screens: the buttons laid out in pages of a fixed grid, the page in focus
+// in the middle with its neighbours beside it, swiping between pages, a row of dots that jumps
+// to a page, the page remembered per scene, and a close button and Escape back to the start
+// screen. A derived screen says how many buttons there are and draws each into its rectangle.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/core/math.h"
+#include "framework/checked_behaviour.h"
+#include "gui/multicast_event.h"
+
+namespace bs {
+class AudioSource;
+struct AsyncOperation;
+}  // namespace bs
+class TouchScreen;
+
+class PagedFlowMenu : public CheckedBehaviour {
+    BS_COMPONENT(PagedFlowMenu, CheckedBehaviour)
+public:
+    int buttonRowsPerPage = 2;
+    int buttonColumnsPerPage = 2;
+    float baseDisplayAreaWidth = 230;
+    float baseDisplayAreaHeight = 330;
+    float spaceBtwColumns = 8;
+    float spaceBtwRows = 8;
+    float spaceBtwPages = 24;
+    float reservedOnTop = 0;
+    bool centerPageIfNotFull = false;
+
+    bs::Ref<TouchScreen> touchScreen;
+
+    // The row moves toward the page in focus at a constant speed once no finger is down.
+    static constexpr bool IS_MAGNETIC = false;
+    static constexpr float fListMagnetSpeed = 500;
+    // Instead, when a finger lifts (or a dot is tapped) the row eases to the page in focus, so a
+    // child sees where the swipe went. A short swipe in one direction still turns the page.
+    static constexpr bool EASE_TO_PAGE_IN_FOCUS = true;
+    static constexpr float EASE_SECONDS = 0.3f;
+    static constexpr float FLICK_FRACTION_OF_PAGE = 0.15f;
+
+    void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+    void OnGUI() override;
+
+    void FocusOnPage(int nPage);
+
+    // Read by tests and derived screens.
+    int PageInFocus() const { return nPageInFocus; }
+    int NumPages() const { return nPages; }
+    float ListOffset() const { return fListOffset; }
+    float PageWidth() const { return fPageWidth; }
+    float PagePitch() const { return fPageWidth + fSpaceBetweenPages; }
+    const bs::Rect& RectPageInFocus() const { return rectPageInFocus; }
+    const bs::Rect& RectExitBtn() const { return rectExitBtn; }
+    bool IsLoading() const { return loadingLevelProgress != nullptr; }
+    // The rectangle of a dot of the row at the bottom (the cell; the other dots are drawn smaller).
+    bs::Rect RectDot(int nPage) const;
+    // Where button n stands on the screen as last drawn (tests and scripts aim with it).
+    bs::Rect RectOfButton(int nButton) const;
+
+protected:
+    virtual int GetNumButtons() = 0;
+    virtual void DrawButton(int nButton, const bs::Rect& rectButton) = 0;
+    virtual void OnClosePressed();
+    virtual void DrawCustomGUI() {}
+    virtual bool ShouldDrawCloseButton() { return true; }
+
+    // True while the current press moves the row (or the press that just ended did): a click
+    // that ends a swipe is no click. The touch tracker clears its own flag before the GUI pass
+    // of a mouse release sees it, so the menu keeps its own record of the gesture.
+    bool IsSwipeGesture() const;
+    void StartLoading(const std::string& sceneName);
+    bs::AudioSource* Audio() const;
+    void PlayClick();
+
+    std::shared_ptr<bs::AsyncOperation> loadingLevelProgress;
+    float fButtonWidth = 0, fButtonHeight = 0;
+
+private:
+    void OnTap(bs::Vec3 position);
+    void OnDrag(bs::Vec3 vDistance, bs::Vec3 newPos);
+    void OnTouchDown(bs::Vec3 position);
+    void OnTouchUp(bs::Vec3 position);
+    void OnCanceledTap();
+    void StartEasing();
+    void DrawPages();
+    void DrawPage(int nPage, float fLeft, float fTop);
+    // Button `first + k` of a page standing at (fLeft, fTop), as DrawPage places it.
+    bs::Rect ButtonRectOnPage(int nPage, int k, float fLeft, float fTop) const;
+    void DrawDots();
+    std::string PrefsKey() const { return sceneName + "_page_in_focus"; }
+
+    bs::Rect rectExitBtn;
+    int buttonsPerPage = 4;
+    float fSpaceBetweenColumns = 0, fSpaceBetweenRows = 0, fSpaceBetweenPages = 0;
+    float fDotSize = 0;
+    int nButtons = 0;
+    int nPages = 0;
+    float fPageWidth = 0, fPageHeight = 0;
+    bs::Rect rectPageInFocus;
+    float fTotalListWidth = 0;
+    int nPageInFocus = 0;
+    float fListOffset = 0;
+    float fListOptimalOffset = 0;
+    // The offset the last repaint drew with: clicks are tested against what the child saw.
+    float fListOffsetDrawn = 0;
+    bool bIsTouchingScreen = false;
+    bool bDraggedThisPress = false;
+    float fOffsetAtTouchDown = 0;
+    int nPageAtTouchDown = 0;
+    bool bEasing = false;
+    float fEaseFrom = 0;
+    float fEaseStartTime = 0;
+    bool bSetUp = false;
+    std::string sceneName;
+    EventToken tokens[5];
+};

@@ -1,0 +1,53 @@
+// A large background picture behind the GUI of a scene, kept in its shape and scaled so that it
+// covers the whole screen, centred, with what sticks out cropped on two opposite sides. The
+// picture is authored at a fixed base size and stored as a grid of tile textures. A single tile
+// makes it the full-screen background of any scene, whatever the screen's shape.
+//
+// GUIFPSDisplay: a component without behaviour; placing it draws and changes nothing.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/math.h"
+#include "framework/checked_behaviour.h"
+
+namespace bs {
+struct Texture;
+}
+
+class TiledAutoscaledBg : public CheckedBehaviour {
+    BS_COMPONENT(TiledAutoscaledBg, CheckedBehaviour)
+public:
+    float baseBgWidth = 4096;
+    float baseBgHeight = 3072;
+    int tilesColumns = 2;
+    int tilesRows = 1;
+    std::vector<bs::Texture*> texBgTiles;
+
+    void OnGUI() override;
+
+    // A rectangle in picture pixels, on the screen.
+    bs::Rect GetRectFromBaseRect(const bs::Rect& rectBase);
+
+    float BgWidth() const { return bgWidth; }
+    float BgHeight() const { return bgHeight; }
+    float BgLeft() const { return bgLeft; }
+    float BgTop() const { return bgTop; }
+    const std::vector<bs::Rect>& RectBgTiles() const { return rectBgTiles; }
+
+protected:
+    void OnAwake() override;
+
+private:
+    void DetermineBgSize();
+    void InitBgTiles();
+
+    int numTiles = 0;
+    float bgWidth = 0, bgHeight = 0, bgLeft = 0, bgTop = 0;
+    bool wasBgSizeDetermined = false;
+    std::vector<bs::Rect> rectBgTiles;
+};
+
+class GUIFPSDisplay : public CheckedBehaviour {
+    BS_COMPONENT(GUIFPSDisplay, CheckedBehaviour)
+};

@@ -1,0 +1,328 @@
+// The start screen, the language and the window size screens, and what survives a restart.
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+
+#include "engine/core/log.h"
+#include "framework/persistent_music_player.h"
+#include "localization/language_utils.h"
+#include "menus/gui_language_setup.h"
+#include "menus/gui_minigames_selection.h"
+#include "menus/gui_resolution_setup.h"
+#include "tests/menus/menus_fixture.h"
+
+using namespace bs;
+
+namespace {
+
+TEST_F(MenusTest, PhoneLaunchStaysOnTheStartScreenAndDrawsItsControls) {
+    null.platform.platform = RuntimePlatform::Android;
+    Launch();
+    RunSeconds(1);
+    EXPECT_EQ(Scene(), "StartScreen");
+    EXPECT_EQ(Prefs::GetInt("has_set_language"), 1);
+    EXPECT_TRUE(null.platform.sleepDisabled);
+    EXPECT_TRUE(null.renderer.DrewText(LanguageUtils::Get("STR_GAME_TITLE")));
+    EXPECT_TRUE(null.renderer.DrewText(LanguageUtils::Get("STR_PLAY")));
+    EXPECT_TRUE(null.renderer.DrewText("English"));
+    EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
+}
+
+TEST_F(MenusTest, DesktopRunVisitsTheResolutionScreenOncePerRun) {
+    Launch();
+    EXPECT_EQ(Scene(), "ResolutionSetup");
+    Escape();
+    EXPECT_EQ(Scene(), "StartScreen");
+    auto* start = Find<GUIStartScreen>();
+    ASSERT_NE(start, nullptr);
+    TapRect(start->rectStartBtn);
+    EXPECT_EQ(Scene(), "MinigamesSelection");
+    Escape();
+    RunFrames(5);
+    EXPECT_EQ(Scene(), "StartScreen");
+
+    Restart();
+    Launch();
+    EXPECT_EQ(Scene(), "ResolutionSetup") << "a new run asks again";
+}
+
+TEST_F(MenusTest, FirstRunInJapaneseAsksForALanguageOnceAndComesBackInGerman) {
+    null.platform.locales = {"ja_JP"};
+    L10n::Init();
+    ASSERT_EQ(L10n::CurrentLanguageName(), "JA");
+    Launch();
+    ASSERT_EQ(Scene(), "LanguageSetup");
+    auto* menu = Find<GUILanguageSetup>();
+    ASSERT_NE(menu, nullptr);
+    const auto& langs = menu->selectableLanguages;
+    const int de = static_cast<int>(std::find(langs.begin(), langs.end(), "DE") - langs.begin());
+    ASSERT_LT(de, static_cast<int>(langs.size()));
+    EXPECT_EQ(menu->RectOfButton(de).width > 0, true);
+    TapRect(menu->RectOfButton(de));
+    EXPECT_EQ(L10n::CurrentLanguageName(), "DE");
+    // Back on the start screen, which on a desktop still asks for the window size once.
+    EXPECT_EQ(Scene(), "ResolutionSetup");
+    Escape();
+    ASSERT_EQ(Scene(), "StartScreen");
+    RunSeconds(1);
+    EXPECT_EQ(Scene(), "StartScreen");
+    EXPECT_TRUE(null.renderer.DrewText("Deutsch"));
+    EXPECT_TRUE(null.renderer.DrewText(LanguageUtils::Get("STR_PLAY")));
+    EXPECT_NE(LanguageUtils::Get("STR_PLAY"), "#!#STR_PLAY#!#");
+
+    Restart();  // the device still says Japanese
+    EXPECT_EQ(L10n::CurrentLanguageName(), "DE");
+    Launch();
+    EXPECT_EQ(Scene(), "ResolutionSetup") << "the language is never asked again";
+    Escape();
+    EXPECT_EQ(Scene(), "StartScreen");
+}
+
+TEST_F(MenusTest, LanguageListRunsByRankAndASwipeEndingOnAButtonSwitchesNothing) {
+    null.platform.platform = RuntimePlatform::Android;
+    Launch("LanguageSetup");
+    auto* menu = Find<GUILanguageSetup>();
+    ASSERT_NE(menu, nullptr);
+    const auto& langs = menu->selectableLanguages;
+    ASSERT_EQ(langs.size(), L10n::AvailableLanguages().size());
+    ASSERT_GE(langs.size(), 8u);
+    const std::vector<std::string> first = {"EN", "RU", "DE", "FR", "ES", "PT_BR", "PT", "IT"};
+    EXPECT_EQ(std::vector<std::string>(langs.begin(), langs.begin() + 8), first);
+    EXPECT_TRUE(null.renderer.DrewText("Русский"));
+
+    // From the second button to the first, ending on it: a swipe, not a choice.
+    Swipe(Center(menu->RectOfButton(1)), Center(menu->RectOfButton(0)), 6);
+    RunFrames(30);
+    EXPECT_EQ(L10n::CurrentLanguageName(), "EN");
+    EXPECT_EQ(Scene(), "LanguageSetup");
+    EXPECT_FALSE(menu->IsLoading());
+}
+
+TEST_F(MenusTest, ResolutionScreenOffersTheSizesThatFitAndResizesTheWindow) {
+    struct Case {
+        std::vector<Resolution> display;
+        size_t sizes;
+    };
+    for (const Case& c : {Case{{{800, 600}, {1920, 1080}}, 6}, Case{{{400, 300}}, 1}, Case{{{2560, 1600}}, 8}}) {
+        null.platform.resolutions = c.display;
+        Launch("ResolutionSetup");
+        auto* menu = Find<GUIResolutionSetup>();
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(menu->selectableResolutions.size(), c.sizes);
+        EXPECT_EQ(menu->selectableResolutions.front().width, 480);
+    }
+    null.platform.resolutions = {{1920, 1080}};
+    null.platform.platform = RuntimePlatform::Android;  // no redirect on the way back
+    Launch("ResolutionSetup");
+    auto* menu = Find<GUIResolutionSetup>();
+    ASSERT_EQ(menu->selectableResolutions.size(), 6u);
+    EXPECT_EQ(GUIResolutionSetup::Caption(menu->selectableResolutions[3]), "960x640 ");
+    EXPECT_TRUE(null.renderer.DrewText("480x320 "));
+    // The last of the first page: 3 x 2 grid, so 768x512 stands at index 2.
+    TapRect(menu->RectOfButton(2));
+    EXPECT_EQ(Scene(), "StartScreen");
+    EXPECT_EQ(null.renderer.ScreenSize(), Vec2(768, 512));
+    EXPECT_FALSE(null.platform.fullScreen);
+    RunFrames(2);
+    EXPECT_FLOAT_EQ(GUIScale::Scale(), 768.0f / 480.0f) << "the start screen measures the GUI again";
+    auto* start = Find<GUIStartScreen>();
+    EXPECT_FLOAT_EQ(start->rectExitBtn.width, 48 * 1.6f);
+
+    // Full screen is the last button, on the second page.
+    Launch("ResolutionSetup");
+    menu = Find<GUIResolutionSetup>();
+    ASSERT_EQ(menu->NumPages(), 2);
+    TapRect(menu->RectDot(1));
+    RunSeconds(0.5);
+    TapRect(menu->RectOfButton(6));
+    EXPECT_TRUE(null.platform.fullScreen);
+    EXPECT_EQ(null.renderer.ScreenSize(), Vec2(1920, 1080));
+}
+
+TEST_F(MenusTest, SoundAndMusicSwitches) {
+    null.platform.platform = RuntimePlatform::Android;
+    Launch();
+    auto* start = Find<GUIStartScreen>();
+    ASSERT_NE(start, nullptr);
+    const AudioClip* click = AssetRegistry::Get<AudioClip>("button_press");
+    ASSERT_NE(click, nullptr);
+    const AudioClip* music = AssetRegistry::Get<AudioClip>("music_menu");
+    auto musicVoice = [&]() -> const NullAudio::Voice* {
+        for (const auto& [id, v] : null.audio.voices)
+            if (v.clip == music && !v.stopped) return &v;
+        return nullptr;
+    };
+    ASSERT_NE(musicVoice(), nullptr) << "the menu music plays";
+    EXPECT_FALSE(musicVoice()->paused);
+
+    TapRect(start->rectSoundBtn);  // off, silently
+    EXPECT_FALSE(MyAudioSettings::IsSoundOn());
+    EXPECT_EQ(null.audio.CountPlayed(click), 0);
+    TapRect(start->rectSoundBtn);  // on, with the click
+    EXPECT_TRUE(MyAudioSettings::IsSoundOn());
+    EXPECT_EQ(null.audio.CountPlayed(click), 1);
+
+    TapRect(start->rectMusicBtn);
+    EXPECT_FALSE(MyAudioSettings::IsMusicOn());
+    EXPECT_TRUE(musicVoice()->paused);
+    EXPECT_EQ(null.audio.CountPlayed(click), 2);
+    TapRect(start->rectMusicBtn);
+    EXPECT_TRUE(MyAudioSettings::IsMusicOn());
+    EXPECT_FALSE(musicVoice()->paused);
+
+    // The menu music goes on without a break into the next menu.
+    const size_t plays = null.audio.played.size();
+    TapRect(start->rectStartBtn);
+    ASSERT_EQ(Scene(), "MinigamesSelection");
+    for (size_t i = plays; i < null.audio.played.size(); ++i) EXPECT_NE(null.audio.played[i].clip, music);
+    EXPECT_FALSE(musicVoice()->paused);
+}
+
+TEST_F(MenusTest, MenuMusicGivesWayToTheGameMusicAndComesBack) {
+    null.platform.platform = RuntimePlatform::Android;
+    const AudioClip* menuMusic = AssetRegistry::Get<AudioClip>("music_menu");
+    const AudioClip* gameMusic = AssetRegistry::Get<AudioClip>("music_game");
+    ASSERT_NE(gameMusic, nullptr);
+    auto playing = [&](const AudioClip* clip) {
+        int n = 0;
+        for (const auto& [id, v] : null.audio.voices) n += v.clip == clip && !v.stopped && !v.paused;
+        return n;
+    };
+    for (bool musicOn : {true, false}) {
+        MyAudioSettings::SetMusicOn(musicOn);  // as the start screen's switch does
+        if (!musicOn) PersistentMusicPlayer::Pause();
+        Launch("MinigamesSelection");
+        EXPECT_EQ(playing(menuMusic), musicOn ? 1 : 0);
+        auto* menu = Find<GUIMinigamesSelection>();
+        ASSERT_NE(menu, nullptr);
+        if (!SceneManager::SceneExists(menu->SceneNameFor(1))) GTEST_SKIP() << "no Memory scene yet";
+        TapRect(menu->RectOfButton(1));
+        ASSERT_EQ(Scene(), menu->SceneNameFor(1));
+        EXPECT_EQ(playing(menuMusic), 0);
+        EXPECT_EQ(playing(gameMusic), musicOn ? 1 : 0);
+        Escape();
+        ASSERT_EQ(Scene(), "MinigamesSelection");
+        EXPECT_EQ(playing(gameMusic), 0);
+        EXPECT_EQ(playing(menuMusic), musicOn ? 1 : 0);
+    }
+}
+
+TEST_F(MenusTest, ChoicesSurviveARestart) {
+    null.platform.platform = RuntimePlatform::Android;
+    Launch();
+    auto* start = Find<GUIStartScreen>();
+    TapRect(start->rectSoundBtn);
+    TapRect(start->rectMusicBtn);
+    TapRect(start->rectCurLanguageButton);
+    ASSERT_EQ(Scene(), "LanguageSetup");
+    auto* lang = Find<GUILanguageSetup>();
+    TapRect(lang->RectOfButton(3));  // FR
+    ASSERT_EQ(L10n::CurrentLanguageName(), "FR");
+    ASSERT_EQ(Scene(), "StartScreen");
+    TapRect(Find<GUIStartScreen>()->rectStartBtn);
+    ASSERT_EQ(Scene(), "MinigamesSelection");
+    auto* games = Find<GUIMinigamesSelection>();
+    TapRect(games->RectDifficultyLevel(3));
+    TapRect(games->RectDot(1));
+    RunSeconds(0.5);
+    ASSERT_EQ(games->PageInFocus(), 1);
+    Escape();
+    ASSERT_EQ(Scene(), "StartScreen");
+
+    Restart();
+    EXPECT_EQ(L10n::CurrentLanguageName(), "FR");
+    EXPECT_FALSE(MyAudioSettings::IsSoundOn());
+    EXPECT_FALSE(MyAudioSettings::IsMusicOn());
+    Launch("MinigamesSelection");
+    games = Find<GUIMinigamesSelection>();
+    ASSERT_NE(games, nullptr);
+    EXPECT_EQ(games->Difficulty(), 3);
+    EXPECT_EQ(games->PageInFocus(), 1);
+    EXPECT_FLOAT_EQ(games->ListOffset(), -games->PagePitch());
+    for (const auto& [id, v] : null.audio.voices) EXPECT_TRUE(v.paused || v.stopped) << "music stays off";
+}
+
+TEST_F(MenusTest, EscapeFromEveryMenuReturnsToTheStartScreenAndFromThereQuits) {
+    null.platform.platform = RuntimePlatform::Android;
+    for (const char* scene : {"MinigamesSelection", "LanguageSetup", "ResolutionSetup", "Testing"}) {
+        Launch(scene);
+        ASSERT_EQ(Scene(), scene);
+        Escape();
+        EXPECT_EQ(Scene(), "StartScreen") << scene;
+    }
+    EXPECT_FALSE(null.platform.quitRequested);
+    Escape();
+    EXPECT_TRUE(null.platform.quitRequested);
+}
+
+TEST_F(MenusTest, CloseButtonLeadsBackAndTheLanguageScreenHasNone) {
+    null.platform.platform = RuntimePlatform::Android;
+    Launch("MinigamesSelection");
+    auto* menu = Find<GUIMinigamesSelection>();
+    TapRect(menu->RectExitBtn());
+    EXPECT_EQ(Scene(), "StartScreen");
+    Launch("LanguageSetup");
+    TapRect(Find<GUILanguageSetup>()->RectExitBtn());
+    RunFrames(3);
+    EXPECT_EQ(Scene(), "LanguageSetup");
+}
+
+TEST_F(MenusTest, StartScreenExitButtonQuitsExceptOnIPhone) {
+    null.platform.platform = RuntimePlatform::IPhonePlayer;
+    Launch();
+    TapRect(Find<GUIStartScreen>()->rectExitBtn);
+    EXPECT_FALSE(null.platform.quitRequested);
+    null.platform.platform = RuntimePlatform::Android;
+    Launch();
+    TapRect(Find<GUIStartScreen>()->rectExitBtn);
+    EXPECT_TRUE(null.platform.quitRequested);
+}
+
+TEST_F(MenusTest, CorruptPreferencesAreSetAsideAndTheMenusStillWork) {
+    {
+        FILE* f = std::fopen(prefsPath.c_str(), "w");
+        std::fputs("{\"minigames_difficulty\": 2, \"sou", f);
+        std::fclose(f);
+    }
+    log.Clear();
+    Prefs::Open(prefsPath);
+    EXPECT_EQ(log.Errors().size(), 1u);
+    EXPECT_TRUE(std::filesystem::exists(prefsPath + ".corrupt"));
+    null.platform.platform = RuntimePlatform::Android;
+    Launch();
+    TapRect(Find<GUIStartScreen>()->rectStartBtn);
+    ASSERT_EQ(Scene(), "MinigamesSelection");
+    EXPECT_EQ(Find<GUIMinigamesSelection>()->Difficulty(), 0);
+    EXPECT_EQ(log.Errors().size(), 1u);
+}
+
+TEST_F(MenusTest, OddValuesInThePreferencesGiveAUsableMenu) {
+    struct Case {
+        const char* json;
+        int difficulty, page;
+    };
+    const Case cases[] = {
+        {R"({"minigames_difficulty": 7, "MinigamesSelection_page_in_focus": 9})", 0, 1},
+        {R"({"minigames_difficulty": -1, "MinigamesSelection_page_in_focus": -3})", 0, 0},
+        {R"({"minigames_difficulty": "hard", "MinigamesSelection_page_in_focus": [1]})", 0, 0},
+        {R"({"minigames_difficulty": 3, "MinigamesSelection_page_in_focus": 1})", 3, 1},
+    };
+    null.platform.platform = RuntimePlatform::Android;
+    for (const Case& c : cases) {
+        Launch("StartScreen");  // the menu of the case before writes its page as it goes
+        {
+            FILE* f = std::fopen(prefsPath.c_str(), "w");
+            std::fputs(c.json, f);
+            std::fclose(f);
+        }
+        Prefs::Open(prefsPath);
+        Launch("MinigamesSelection");
+        auto* menu = Find<GUIMinigamesSelection>();
+        ASSERT_NE(menu, nullptr) << c.json;
+        EXPECT_EQ(menu->Difficulty(), c.difficulty) << c.json;
+        EXPECT_EQ(menu->PageInFocus(), c.page) << c.json;
+        EXPECT_TRUE(null.renderer.DrewText(LanguageUtils::Get(menu->games[static_cast<size_t>(c.page) * 6].title))) << c.json;
+    }
+}
+
+}  // namespace
