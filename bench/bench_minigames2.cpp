@@ -113,10 +113,14 @@ void Measure(NullBackends& null, const char* label, const std::string& scene) {
     null.input.MouseUp(b);
     RunFrames(2);
 
-    std::printf("%s new round: %.3f ms (worst %.3f ms, goal < 2)\n", label, roundMs / rounds, worstRoundMs);
-    std::printf("%s frame during a drag: %.4f ms (goal < 1)%s\n", label, dragMs,
-                d ? (pictureDragged ? ", a picture under the finger" : ", but no picture was picked up") : "");
-    std::printf("%s allocations per steady frame: %.2f idle, %.2f during a drag (goal 0)\n", label, idleAllocs, dragAllocs);
+    // One figure a line: "name: value unit". Goals: a new round under 2 ms, a frame under 1 ms,
+    // no allocation in a steady frame.
+    std::printf("%s new round time: %.3f ms\n", label, roundMs / rounds);
+    std::printf("%s new round time, slowest: %.3f ms\n", label, worstRoundMs);
+    std::printf("%s frame CPU time during a drag: %.4f ms\n", label, dragMs);
+    if (d) std::printf("%s pictures under the finger during the drag: %d count\n", label, pictureDragged ? 1 : 0);
+    std::printf("%s heap allocations per steady frame, idle: %.2f 1/frame\n", label, idleAllocs);
+    std::printf("%s heap allocations per steady frame, during a drag: %.2f 1/frame\n", label, dragAllocs);
 }
 
 }  // namespace

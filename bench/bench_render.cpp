@@ -189,7 +189,7 @@ int main(int argc, char** argv) {
                     static_cast<unsigned long long>(r.SpriteRasterisations() - sprites + r.TextRasterisations() - texts));
     }
     r.SaveScreenshot(out);
-    std::printf("frame_picture: %s path\n", out.c_str());
+    std::fprintf(stderr, "info: the measured frame is in %s\n", out.c_str());
 
     const double startup = StartToFirstFrame(BRAINSPROUTS_BINARY);
     std::printf("binary_start_to_first_frame_and_exit: %.1f ms\n", startup);

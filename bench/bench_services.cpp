@@ -97,7 +97,7 @@ int main() {
 
     Print("without_request", idle);
     Print("request_in_flight", loading);
-    std::printf("request_still_in_flight_after_measuring: %s\n", stillInFlight ? "yes" : "no");
+    std::printf("requests still in flight after measuring: %d count\n", stillInFlight ? 1 : 0);
     std::printf("max_frame_difference: %.4f ms (goal: under 20 ms)\n", loading.max - idle.max);
 
     server.Stop();
