@@ -2,7 +2,8 @@
 // screen in one process (through the once-per-run window size screen), a tap on a minigame to
 // that minigame's first frame, resident memory on the start screen and on each minigame scene,
 // and the CPU the binary takes while it idles on the start screen with a real clock (a window,
-// under xvfb-run when there is no display). Prints "name: value unit"; never fails on speed.
+// under xvfb-run when there is no display), and the first start of the menu music on SDL's dummy
+// sound driver (what a scene with music adds to its load). Prints "name: value unit"; never fails on speed.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -18,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio_backend.h"
 #include "engine/backend/sdl/sdl_backend.h"
 #include "engine/core/asset.h"
 #include "engine/core/scene.h"
@@ -227,7 +229,33 @@ int main() {
 
 
 
-    // 4. Idle on the start screen with a real clock, in a window on an X server of its own when
+    // 4. The menu music's first start, as the scene that plays it does at its load.
+    {
+        AssetRegistry::SetContentRoot(BRAINSPROUTS_CONTENT_OUT);
+        SdlOptions ao;
+        ao.headless = true;
+        ao.width = 320;
+        ao.height = 200;
+        ao.dataDir = FreshDataDir("bs-bench-menus-6");
+        std::string audioError;
+        auto audio = SdlBackends::Create(ao, audioError);
+        const AudioClip* music = AssetRegistry::Get<AudioClip>("music_menu");
+        IAudioBackend* backend = audio ? audio->Get().audio : nullptr;
+        if (music && backend) {
+            const auto t0 = Clock::now();
+            const uint32_t voice = backend->Play(music, 1, true);
+            const double ms = Ms(Clock::now() - t0);
+            if (voice != 0) std::printf("music_menu_first_play: %.1f ms (%.0f s clip)\n", ms, music->length);
+            else std::printf("music_menu_first_play: skipped (no sound)\n");
+            backend->Stop(voice);
+        } else {
+            std::printf("music_menu_first_play: skipped (no sound backend or clip)\n");
+        }
+        audio.reset();
+        AssetRegistry::Clear();
+    }
+
+    // 5. Idle on the start screen with a real clock, in a window on an X server of its own when
     // there is no display: the CPU of a long idle run minus that of a short one, over the
     // difference of their wall times, so start-up does not count.
     pid_t xvfb = 0;

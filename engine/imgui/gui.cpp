@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/component.h"
+#include "engine/render/frame_hash.h"
 #include "engine/render/renderer.h"
 
 namespace bs {
@@ -270,6 +271,46 @@ void Render(IRenderer& renderer) {
 }
 
 size_t DrawCommandCount() { return S().commands.size(); }
+
+uint64_t DrawListHash() {
+    const State& s = S();
+    FrameHash h;
+    for (const DrawCommand& cmd : s.commands) {
+        h.Add(static_cast<uint64_t>(cmd.type));
+        switch (cmd.type) {
+            case DrawCommand::Type::Texture: {
+                const TextureDrawCmd& t = cmd.texture;
+                h.Add(static_cast<const void*>(t.texture));
+                h.Add(t.rect);
+                h.Add(t.tint);
+                h.Add(t.srcBorder.left, t.srcBorder.top);
+                h.Add(t.srcBorder.right, t.srcBorder.bottom);
+                h.Add(t.dstBorder.left, t.dstBorder.top);
+                h.Add(t.dstBorder.right, t.dstBorder.bottom);
+                break;
+            }
+            case DrawCommand::Type::Text: {
+                const TextDrawCmd& t = cmd.text;
+                // The arena bytes go in below; the offsets say where each text and font starts.
+                h.Add((uint64_t{cmd.textOffset} << 32) ^ cmd.textLength);
+                h.Add((uint64_t{cmd.fontOffset} << 32) ^ cmd.fontLength);
+                h.Add(t.rect);
+                h.Add(t.style.color);
+                h.Add(t.style.outlineColor);
+                h.Add(t.style.outlineWidth, static_cast<float>(t.style.fontSize));
+                h.Add((uint64_t{t.style.bold} << 16) | (uint64_t{t.wordWrap} << 8) | uint64_t{t.shrinkToFit} |
+                      (static_cast<uint64_t>(t.anchor) << 24));
+                break;
+            }
+            case DrawCommand::Type::Rect:
+                h.Add(cmd.rect);
+                h.Add(cmd.color);
+                break;
+        }
+    }
+    h.Add(std::string_view(s.arena));
+    return h.Value();
+}
 
 void Reset() {
     State& s = S();

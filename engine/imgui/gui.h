@@ -6,6 +6,7 @@
 // release that completes a press inside it.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -59,6 +60,8 @@ void RunPass(GuiEvent event, const std::vector<Component*>& components);
 // The repaint pass's drawing, replayed onto the renderer after the scene.
 void Render(IRenderer& renderer);
 size_t DrawCommandCount();
+// A hash of the repaint pass's draw list (commands and their texts): equal lists look the same.
+uint64_t DrawListHash();
 void Reset();
 }  // namespace GUI
 

@@ -71,6 +71,12 @@ public:
     virtual bool SaveScreenshot(const std::string& pngPath) = 0;
     // The current language's code name, for faces that differ by language (Han characters).
     virtual void SetLanguageHint(const std::string& languageCode) = 0;
+    // True when a frame that would look exactly like the last drawn one may be left undrawn: the
+    // screen keeps showing that frame and SaveScreenshot still writes it.
+    virtual bool CanSkipUnchangedFrames() const { return false; }
+    // True when the last drawn frame no longer shows right (the window was resized or exposed,
+    // the faces changed): the next frame is drawn even if its content is unchanged.
+    virtual bool NeedsRedraw() const { return false; }
 };
 
 }  // namespace bs

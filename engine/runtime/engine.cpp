@@ -12,6 +12,7 @@
 #include "engine/platform/platform.h"
 #include "engine/platform/preferences.h"
 #include "engine/render/camera.h"
+#include "engine/render/frame_hash.h"
 #include "engine/render/kit_sprite.h"
 #include "engine/render/renderer.h"
 
@@ -32,7 +33,15 @@ struct State {
     std::vector<SpriteItem> sprites;
     FrameHook hook = nullptr;
     void* hookUser = nullptr;
+    // The last frame the renderer drew: its content hash and when.
+    bool drewOnce = false;
+    uint64_t drawnHash = 0;
+    double drawnAt = 0;
 };
+
+// An unchanged frame is still drawn this often, so whatever the hash cannot see (a picture
+// file changed under the same asset) heals within a second.
+constexpr double kMaxSkipSeconds = 1.0;
 State& S() {
     static State s = [] {
         State st;
@@ -89,38 +98,65 @@ void RunGuiPasses() {
     GUI::RunPass(repaint, s.gui);
 }
 
-void RenderScene(IRenderer& renderer) {
+void CollectSprites(Camera* camera) {
+    State& s = S();
+    s.sprites.clear();
+    if (!camera) return;
+    const float h = static_cast<float>(Screen::Height());
+    for (KitSprite* sprite : KitSprite::EnabledSprites()) {
+        if (!sprite->IsLive()) continue;
+        const Bounds local = sprite->LocalBounds();
+        const float ex = local.extents.x * (sprite->flipX ? -1.0f : 1.0f);
+        const float ey = local.extents.y * (sprite->flipY ? -1.0f : 1.0f);
+        const Mat4 m = sprite->GetSceneObject()->LocalToWorld();
+        SpriteItem item;
+        item.order = sprite->Serial();
+        item.z = m.Translation().z;
+        item.cmd.collection = sprite->collection;
+        item.cmd.spriteIndex = sprite->SpriteIndex();
+        item.cmd.color = sprite->color;
+        const Vec3 corners[4] = {{-ex, ey, 0}, {ex, ey, 0}, {ex, -ey, 0}, {-ex, -ey, 0}};
+        for (int i = 0; i < 4; ++i) {
+            const Vec3 p = camera->WorldToScreenPoint(m.MultiplyPoint(corners[i]));
+            item.cmd.corners[i] = {p.x, h - p.y};
+        }
+        s.sprites.push_back(item);
+    }
+    // Far (larger z) first.
+    std::sort(s.sprites.begin(), s.sprites.end(), [](const SpriteItem& a, const SpriteItem& b) {
+        return a.z != b.z ? a.z > b.z : a.order < b.order;
+    });
+}
+
+uint64_t FrameContentHash(Color clear, Vec2 size) {
+    FrameHash h;
+    h.Add(clear);
+    h.Add(size);
+    for (const auto& item : S().sprites) {
+        const SpriteDrawCmd& c = item.cmd;
+        h.Add(static_cast<const void*>(c.collection));
+        h.Add(static_cast<uint64_t>(static_cast<int64_t>(c.spriteIndex)));
+        for (const Vec2& p : c.corners) h.Add(p);
+        h.Add(c.color);
+    }
+    h.Add(GUI::DrawListHash());
+    return h.Value();
+}
+
+void RenderScene(IRenderer& renderer, Vec2 size, double now) {
     State& s = S();
     Camera* camera = Camera::Main();
-    renderer.BeginFrame(camera ? camera->backgroundColor : Color::Hex(0x8fd3ff));
-    if (camera) {
-        s.sprites.clear();
-        const float h = static_cast<float>(Screen::Height());
-        for (KitSprite* sprite : KitSprite::EnabledSprites()) {
-            if (!sprite->IsLive()) continue;
-            const Bounds local = sprite->LocalBounds();
-            const float ex = local.extents.x * (sprite->flipX ? -1.0f : 1.0f);
-            const float ey = local.extents.y * (sprite->flipY ? -1.0f : 1.0f);
-            const Mat4 m = sprite->GetSceneObject()->LocalToWorld();
-            SpriteItem item;
-            item.order = sprite->Serial();
-            item.z = m.Translation().z;
-            item.cmd.collection = sprite->collection;
-            item.cmd.spriteIndex = sprite->SpriteIndex();
-            item.cmd.color = sprite->color;
-            const Vec3 corners[4] = {{-ex, ey, 0}, {ex, ey, 0}, {ex, -ey, 0}, {-ex, -ey, 0}};
-            for (int i = 0; i < 4; ++i) {
-                const Vec3 p = camera->WorldToScreenPoint(m.MultiplyPoint(corners[i]));
-                item.cmd.corners[i] = {p.x, h - p.y};
-            }
-            s.sprites.push_back(item);
-        }
-        // Far (larger z) first.
-        std::sort(s.sprites.begin(), s.sprites.end(), [](const SpriteItem& a, const SpriteItem& b) {
-            return a.z != b.z ? a.z > b.z : a.order < b.order;
-        });
-        for (const auto& item : s.sprites) renderer.DrawSprite(item.cmd);
+    const Color clear = camera ? camera->backgroundColor : Color::Hex(0x8fd3ff);
+    CollectSprites(camera);
+    if (renderer.CanSkipUnchangedFrames()) {
+        const uint64_t hash = FrameContentHash(clear, size);
+        if (s.drewOnce && hash == s.drawnHash && now - s.drawnAt < kMaxSkipSeconds && !renderer.NeedsRedraw()) return;
+        s.drewOnce = true;
+        s.drawnHash = hash;
+        s.drawnAt = now;
     }
+    renderer.BeginFrame(clear);
+    for (const auto& item : s.sprites) renderer.DrawSprite(item.cmd);
     GUI::Render(renderer);
     renderer.EndFrame();
 }
@@ -134,6 +170,7 @@ void Init(const Backends& backends) {
     Time::Reset();
     S().backends = backends;
     S().hook = nullptr;
+    S().drewOnce = false;
     Audio::SetBackend(backends.audio);
     Platform::Set(backends.platform);
     if (backends.renderer) {
@@ -154,7 +191,8 @@ bool RunFrame() {
     Backends& b = s.backends;
     const Vec2 size = b.renderer->ScreenSize();
     Screen::SetSize(static_cast<int>(size.x), static_cast<int>(size.y));
-    Time::BeginFrame(b.clock->Now());
+    const double now = b.clock->Now();
+    Time::BeginFrame(now);
 
     // 1. Input.
     s.events.clear();
@@ -184,7 +222,7 @@ bool RunFrame() {
     // 5. GUI passes.
     RunGuiPasses();
     // 6. Scene, then GUI.
-    RenderScene(*b.renderer);
+    RenderScene(*b.renderer, size, now);
     if (s.hook) s.hook(s.hookUser);
     // 7. Destruction and scene switch at the frame boundary.
     Lifecycle::FlushDestroyed();

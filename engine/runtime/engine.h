@@ -1,5 +1,6 @@
 // The engine loop. One frame: poll input; Start where due, then Update; resume timed routines;
-// LateUpdate; the GUI passes; draw the scene and then the GUI; destroy what was destroyed and
+// LateUpdate; the GUI passes; draw the scene and then the GUI (a frame that would look like the
+// last drawn one is left undrawn where the renderer allows it); destroy what was destroyed and
 // complete a scene load. Backends are handed in; the loop owns none of them.
 #pragma once
 

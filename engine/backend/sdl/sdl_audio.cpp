@@ -9,6 +9,8 @@
 namespace bs {
 
 namespace {
+// Music voices have the top bit set: never a channel's voice (their serials stay below 2^26).
+constexpr uint32_t kMusicBit = 1u << 31;
 int MixVolume(float v) { return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f); }
 }  // namespace
 
@@ -26,6 +28,9 @@ SdlAudio::SdlAudio(bool open) {
 
 SdlAudio::~SdlAudio() {
     if (open_) {
+        Mix_HaltMusic();
+        for (auto& [id, music] : music_)
+            if (music) Mix_FreeMusic(music);
         Mix_HaltChannel(-1);
         for (auto& [id, chunk] : chunks_)
             if (chunk) Mix_FreeChunk(chunk);
@@ -43,8 +48,33 @@ Mix_Chunk* SdlAudio::Chunk(const AudioClip* clip) {
     return chunk;
 }
 
+Mix_Music* SdlAudio::Music(const AudioClip* clip) {
+    auto it = music_.find(clip->id);
+    if (it != music_.end()) return it->second;
+    Mix_Music* music = Mix_LoadMUS(clip->path.c_str());
+    if (!music) Log::Error(clip->path + ": the music can't be opened (" + Mix_GetError() + ")");
+    music_[clip->id] = music;
+    return music;
+}
+
+uint32_t SdlAudio::PlayMusic(const AudioClip* clip, float volume) {
+    Mix_Music* music = Music(clip);
+    if (!music) return 0;
+    // Set before the start, so the first samples already come at this volume.
+    Mix_VolumeMusic(MixVolume(volume));
+    if (Mix_PlayMusic(music, -1) != 0) {
+        Log::Error(clip->path + ": the music can't be played (" + Mix_GetError() + ")");
+        musicVoice_ = 0;
+        return 0;
+    }
+    serial_ = serial_ >= (1u << 26) - 1 ? 1 : serial_ + 1;
+    musicVoice_ = kMusicBit | (serial_ << 5);
+    return musicVoice_;
+}
+
 uint32_t SdlAudio::Play(const AudioClip* clip, float volume, bool loop) {
     if (!open_ || !clip) return 0;
+    if (loop && clip->length > kStreamAbove && !clip->path.empty()) return PlayMusic(clip, volume);
     Mix_Chunk* chunk = Chunk(clip);
     if (!chunk) return 0;
     const int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
@@ -57,30 +87,37 @@ uint32_t SdlAudio::Play(const AudioClip* clip, float volume, bool loop) {
 }
 
 int SdlAudio::Channel(uint32_t voice) const {
-    if (!open_ || voice == 0) return -1;
+    if (!open_ || voice == 0 || (voice & kMusicBit) != 0) return -1;
     const int channel = static_cast<int>(voice & 31u);
     return voices_[channel] == voice ? channel : -1;
 }
 
 void SdlAudio::Pause(uint32_t voice) {
-    if (const int c = Channel(voice); c >= 0) Mix_Pause(c);
+    if (IsMusic(voice)) Mix_PauseMusic();
+    else if (const int c = Channel(voice); c >= 0) Mix_Pause(c);
 }
 void SdlAudio::Resume(uint32_t voice) {
-    if (const int c = Channel(voice); c >= 0) Mix_Resume(c);
+    if (IsMusic(voice)) Mix_ResumeMusic();
+    else if (const int c = Channel(voice); c >= 0) Mix_Resume(c);
 }
 void SdlAudio::Stop(uint32_t voice) {
-    if (const int c = Channel(voice); c >= 0) {
+    if (IsMusic(voice)) {
+        Mix_HaltMusic();
+        musicVoice_ = 0;
+    } else if (const int c = Channel(voice); c >= 0) {
         Mix_HaltChannel(c);
         voices_[c] = 0;
     }
 }
 bool SdlAudio::IsPlaying(uint32_t voice) const {
+    if (IsMusic(voice)) return Mix_PlayingMusic() != 0;
     const int c = Channel(voice);
     // Paused channels count as playing for SDL_mixer too.
     return c >= 0 && Mix_Playing(c) != 0;
 }
 void SdlAudio::SetVolume(uint32_t voice, float volume) {
-    if (const int c = Channel(voice); c >= 0) Mix_Volume(c, MixVolume(volume));
+    if (IsMusic(voice)) Mix_VolumeMusic(MixVolume(volume));
+    else if (const int c = Channel(voice); c >= 0) Mix_Volume(c, MixVolume(volume));
 }
 
 }  // namespace bs

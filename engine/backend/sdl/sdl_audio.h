@@ -1,6 +1,9 @@
 // Sound through SDL_mixer: each clip (WAV or OGG) is decoded once and kept; a play takes a free
 // channel of 32. Voice ids carry the channel and a serial number, so a voice whose channel was
-// reused reads as finished. Without a sound device every call is a quiet no-op.
+// reused reads as finished. A long clip played in a loop (the music) is streamed from its file
+// on the mixer's music voice instead: decoding minutes of sound whole would stall the scene
+// load. One music plays at a time; a new one ends the one before. Without a sound device every
+// call is a quiet no-op.
 #pragma once
 
 #include <SDL_mixer.h>
@@ -15,6 +18,8 @@ namespace bs {
 class SdlAudio final : public IAudioBackend {
 public:
     static constexpr int kChannels = 32;
+    // Looping clips longer than this (seconds) are streamed as music.
+    static constexpr float kStreamAbove = 10.0f;
     // Opens the device (or whatever driver SDL_AUDIODRIVER names); a failure means no sound.
     explicit SdlAudio(bool open);
     ~SdlAudio() override;
@@ -30,10 +35,15 @@ public:
 private:
     int Channel(uint32_t voice) const;  // -1 when the voice is gone
     Mix_Chunk* Chunk(const AudioClip* clip);
+    Mix_Music* Music(const AudioClip* clip);
+    uint32_t PlayMusic(const AudioClip* clip, float volume);
+    bool IsMusic(uint32_t voice) const { return voice != 0 && voice == musicVoice_; }
 
     bool initialised_ = false;
     bool open_ = false;
     std::unordered_map<uint32_t, Mix_Chunk*> chunks_;  // by clip id; nullptr: failed to load
+    std::unordered_map<uint32_t, Mix_Music*> music_;   // by clip id; nullptr: failed to open
+    uint32_t musicVoice_ = 0;                           // the voice on the music stream, if any
     uint32_t voices_[kChannels] = {};
     uint32_t serial_ = 0;
 };

@@ -61,6 +61,18 @@ bool SdlInput::Translate(const SDL_Event& e, std::vector<InputEvent>& out) {
                 context_.quitRequested = true;
                 return true;
             }
+            // What the window showed may be gone (exposed, restored) or of another size.
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                case SDL_WINDOWEVENT_RESIZED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    if (context_.renderer) context_.renderer->InvalidateFrame();
+                    return false;
+                default: break;
+            }
             // Fingers down when the window loses focus will never come up: cancel them.
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 bool any = false;

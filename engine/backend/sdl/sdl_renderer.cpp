@@ -133,6 +133,14 @@ Vec2 SdlRenderer::ScreenSize() const {
     return {static_cast<float>(w), static_cast<float>(h)};
 }
 
+bool SdlRenderer::NeedsRedraw() const {
+    if (needsRedraw_ || !hasFrame_) return true;
+    if (!window_) return false;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return w != frameW_ || h != frameH_;
+}
+
 void SdlRenderer::EnsureFrameTarget() {
     if (!window_) return;
     SDL_SetRenderTarget(renderer_, nullptr);
@@ -178,6 +186,7 @@ void SdlRenderer::EndFrame() {
         SDL_RenderFlush(renderer_);
     }
     hasFrame_ = true;
+    needsRedraw_ = false;
 }
 
 bool SdlRenderer::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) {

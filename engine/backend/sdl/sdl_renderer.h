@@ -34,7 +34,17 @@ public:
     Vec2 MeasureText(const TextStyleSpec& style, std::string_view text, float wrapWidth) override;
     void EndFrame() override;
     bool SaveScreenshot(const std::string& pngPath) override;
-    void SetLanguageHint(const std::string& languageCode) override { text_.SetLanguage(languageCode); }
+    void SetLanguageHint(const std::string& languageCode) override {
+        text_.SetLanguage(languageCode);
+        needsRedraw_ = true;
+    }
+    // The finished frame stays in the frame texture (or the surface) and on the screen.
+    bool CanSkipUnchangedFrames() const override { return surface_ != nullptr || frame_ != nullptr; }
+    bool NeedsRedraw() const override;
+    // The window's picture was lost or changed size (an expose or resize event).
+    void InvalidateFrame() { needsRedraw_ = true; }
+    // Frames drawn so far (BeginFrame to EndFrame).
+    uint64_t FramesDrawn() const { return frame_count_; }
 
     // The last finished frame as RGBA bytes, row by row.
     bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height);
@@ -74,6 +84,7 @@ private:
     uint64_t frame_count_ = 0;
     uint64_t rasterised_ = 0;
     bool hasFrame_ = false;
+    bool needsRedraw_ = false;
     SdlText text_;
 };
 

@@ -64,6 +64,45 @@ TEST_F(SdlAudioTest, VoicesPlayPauseAndStop) {
     EXPECT_FALSE(audio.IsPlaying(0));
 }
 
+TEST_F(SdlAudioTest, ALongLoopStreamsAsTheOneMusicBesideTheChannels) {
+    SdlAudio& audio = sdl->Audio();
+    AudioClip* song = Clip("song", 11);
+    AudioClip* other = Clip("other", 11);
+    AudioClip* tone = Clip("tone", 1);
+    const uint32_t music = audio.Play(song, 0.5f, true);
+    ASSERT_NE(music, 0u);
+    EXPECT_EQ(Mix_PlayingMusic(), 1) << "on the music stream";
+    EXPECT_EQ(Mix_Playing(-1), 0) << "no channel taken";
+    EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 2);
+    // Every channel still plays alongside it.
+    int started = 0;
+    for (int i = 0; i < SdlAudio::kChannels; ++i) started += audio.Play(tone, 1, true) != 0;
+    EXPECT_EQ(started, SdlAudio::kChannels);
+    Mix_HaltChannel(-1);
+    audio.Pause(music);
+    EXPECT_EQ(Mix_PausedMusic(), 1);
+    EXPECT_TRUE(audio.IsPlaying(music)) << "paused music has not finished";
+    audio.Resume(music);
+    EXPECT_EQ(Mix_PausedMusic(), 0);
+    audio.SetVolume(music, 1);
+    EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME);
+    // A second music ends the first; the first's voice no longer touches the stream.
+    const uint32_t next = audio.Play(other, 1, true);
+    ASSERT_NE(next, 0u);
+    EXPECT_NE(next, music);
+    EXPECT_FALSE(audio.IsPlaying(music));
+    audio.Stop(music);
+    EXPECT_TRUE(audio.IsPlaying(next));
+    audio.Stop(next);
+    EXPECT_FALSE(audio.IsPlaying(next));
+    EXPECT_EQ(Mix_PlayingMusic(), 0);
+    // Played once, a long clip is a chunk on a channel as before.
+    const uint32_t once = audio.Play(song, 1, false);
+    EXPECT_TRUE(audio.IsPlaying(once));
+    EXPECT_EQ(Mix_PlayingMusic(), 0);
+    EXPECT_EQ(Mix_Playing(-1), 1);
+}
+
 TEST_F(SdlAudioTest, AShortClipFinishesAndItsChannelIsReusedUnderANewVoice) {
     SdlAudio& audio = sdl->Audio();
     AudioClip* blip = Clip("blip", 0.05f);

@@ -2,9 +2,12 @@
 // nine-slice corners, placeholders, texts of every script, and the caches.
 #include <SDL_image.h>
 
+#include <functional>
+
 #include "engine/backend/sdl/sdl_platform.h"
 #include "engine/backend/sdl/sdl_text.h"
 #include "engine/core/scene_object.h"
+#include "engine/imgui/gui.h"
 #include "engine/render/camera.h"
 #include "engine/render/kit_sprite.h"
 #include "tests/engine/sdl/sdl_fixture.h"
@@ -26,6 +29,16 @@ void Square(Vec2 corners[4], float x0, float y0, float x1, float y1) {
 }
 
 using SdlRender = SdlHeadlessTest;
+
+class Caption : public Component {
+    BS_COMPONENT(Caption, Component)
+public:
+    std::string text = "Hello";
+    void OnGUI() override { GUI::Label({10, 150, 200, 40}, text, style); }
+    GuiStyle style;
+};
+BS_REGISTER_COMPONENT(Caption);
+void Caption::DescribeFields(TypeBuilder<Caption>&) {}
 
 TEST_F(SdlRender, SpriteCornersPlaceAndFlipTheImage) {
     SpriteCollection* c = MakeCollection("halves", {{"halves", kHalves}});
@@ -110,6 +123,63 @@ TEST_F(SdlRender, NearerSpriteWinsThroughTheEngineLoop) {
     const int cx = f.width / 2, cy = f.height / 2;
     EXPECT_TRUE(Near(f.At(cx, cy), {0, 0, 255, 255})) << "the overlap shows the nearer sprite";
     EXPECT_TRUE(Near(f.At(cx - static_cast<int>(f.height * 0.05f), cy), {255, 0, 0, 255})) << "the far sprite shows beside it";
+    Engine::Shutdown();
+}
+
+TEST_F(SdlRender, UnchangedFramesAreSkippedAndAChangeOrAnExposeDrawsAgain) {
+    SpriteCollection* c = MakeCollection("red", {{"red", R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 100 100"><rect width="100" height="100" fill="#ff0000"/></svg>)"}});
+    Engine::Init(sdl->Get());
+    SceneObject* cam = CreateSceneObject("camera");
+    cam->localPosition = {0, 0, -10};
+    cam->AddComponent<Camera>()->backgroundColor = kClearColor;
+    SceneObject* box = CreateSceneObject("box");
+    box->AddComponent<KitSprite>()->SetSprite(c, "red");
+    Caption* caption = CreateSceneObject("caption")->AddComponent<Caption>();
+    Engine::RunFrame();
+    Engine::RunFrame();
+    uint64_t drawn = renderer->FramesDrawn();
+    // Each step: what happens, then how many frames of the next 20 are drawn.
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        uint64_t frames;
+    };
+    const Step steps[] = {
+        {"a steady scene", [] {}, 0},
+        {"a sprite moved", [&] { box->localPosition = {3, 0, 0}; }, 1},
+        {"a text changed", [&] { caption->text = "Bye"; }, 1},
+        {"the window exposed", [] {
+             SDL_Event e{};
+             e.type = SDL_WINDOWEVENT;
+             e.window.event = SDL_WINDOWEVENT_EXPOSED;
+             SDL_PushEvent(&e);
+         }, 1},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        for (int i = 0; i < 20; ++i) Engine::RunFrame();
+        EXPECT_EQ(renderer->FramesDrawn() - drawn, step.frames);
+        drawn = renderer->FramesDrawn();
+    }
+    // The screenshot after the skipped frames is the moved sprite's frame.
+    const std::string path = TempFile("after_skips.png");
+    ASSERT_TRUE(renderer->SaveScreenshot(path));
+    SDL_Surface* png = IMG_Load(path.c_str());
+    ASSERT_TRUE(png);
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(png, SDL_PIXELFORMAT_RGBA32, 0);
+    auto at = [&](int x, int y) {
+        const uint8_t* p = static_cast<uint8_t*>(rgba->pixels) + y * rgba->pitch + x * 4;
+        return Rgba{p[0], p[1], p[2], 255};
+    };
+    const int cx = width / 2, cy = height / 2, moved = cx + height * 3 / 10;
+    EXPECT_TRUE(Near(at(moved, cy), {255, 0, 0, 255})) << "the sprite where it was moved to";
+    EXPECT_TRUE(Near(at(cx, cy), kClear)) << "nothing where it was";
+    SDL_FreeSurface(rgba);
+    SDL_FreeSurface(png);
+    // Unchanged, the frame is still drawn again about once a second.
+    for (int i = 0; i < 130; ++i) Engine::RunFrame();
+    EXPECT_EQ(renderer->FramesDrawn() - drawn, 2u);
     Engine::Shutdown();
 }
 
