@@ -83,7 +83,9 @@ void Game::Start() {
     const float h = static_cast<float>(Screen::Height());
     rectBtnNext = GUIUtils::MakeRect(-52, -52, 48, 48);
     rectBtnBack = GUIUtils::MakeRect(4, -52, 48, 48);
-    rectInstructions = {72 * s, h - 50 * s, w - 144 * s, 45 * s};
+    // The text is centred on the bubble's body (from 58 to 8 units above the bottom edge, the
+    // tail hangs below it), so that a second line, on a narrow screen, stays inside it too.
+    rectInstructions = {72 * s, h - 57 * s, w - 144 * s, 48 * s};
     // The bubble starts 56 units from the left edge and ends 58 from the right one.
     rectInstructionsBg = {56 * s, h - 60 * s, w - 114 * s, 56 * s};
     rectExit = GUIUtils::MakeRect(4, 4, 48, 48);

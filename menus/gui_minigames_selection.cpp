@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "engine/imgui/gui.h"
+#include "engine/render/renderer.h"
+#include "engine/runtime/engine.h"
 #include "engine/platform/preferences.h"
 #include "gui/gui_scale.h"
 #include "gui/gui_utils.h"
@@ -69,8 +71,27 @@ void GUIMinigamesSelection::DrawButton(int nButton, const Rect& r) {
     // The title on one line, shrunk when long: two wrapped lines would not fit the strip.
     const Rect strip{r.x, r.y + r.height - t, r.width, t};
     GUIUtils::DrawButton(strip, nullptr, CustomStyle::BTN_5_1);
-    MenuText::Draw({strip.x + strip.width * 0.04f, strip.y, strip.width * 0.92f, strip.height * 0.96f}, LanguageUtils::Get(game.title),
-                   CustomStyle::LABEL_CENTERED);
+    const Rect text{strip.x + strip.width * 0.04f, strip.y, strip.width * 0.92f, strip.height * 0.96f};
+    GUI::Label(text, LanguageUtils::Get(game.title), MenuText::OneLine(CustomStyle::LABEL_CENTERED, TitleFontSize(text.width)));
+}
+
+// All titles at one size, that of the longest once shrunk to fit: a long title in small
+// letters beside short ones in big letters looks like a lesser game.
+int GUIMinigamesSelection::TitleFontSize(float boxWidth) const {
+    const GuiStyle& style = MenuText::OneLine(CustomStyle::LABEL_CENTERED);
+    IRenderer* renderer = Engine::Current().renderer;
+    if (!renderer || style.fontSize <= 0) return 0;
+    TextStyleSpec spec;
+    spec.font = style.font;
+    spec.fontSize = style.fontSize;
+    spec.bold = style.bold;
+    const float room = boxWidth - static_cast<float>(style.padding.left + style.padding.right);
+    float fraction = 1;
+    for (const GameButton& g : games) {
+        const float width = renderer->MeasureText(spec, LanguageUtils::Get(g.title), 0).x;
+        if (width > room && width > 0) fraction = std::min(fraction, room / width);
+    }
+    return std::max(1, static_cast<int>(static_cast<float>(style.fontSize) * fraction));
 }
 
 void GUIMinigamesSelection::DrawCustomGUI() { DrawDifficultySelector(); }

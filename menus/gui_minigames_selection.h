@@ -46,6 +46,9 @@ protected:
     void DrawCustomGUI() override;
 
 private:
+    // The font size (pixels) at which every title fits a box of that width.
+    int TitleFontSize(float boxWidth) const;
+
     void DrawDifficultySelector();
     std::array<bs::Rect, DIFFICULTY_LEVELS> rectDifficultyLevel{};
 };

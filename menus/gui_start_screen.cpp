@@ -67,9 +67,11 @@ void GUIStartScreen::Start() {
     rectExitBtn = GUIUtils::MakeRect(4, 4, 48, 48);
     rectTitle = GUIUtils::MakeRectCentered(-170, 40, 340, 170);
     rectTitleText = GUIUtils::MakeRectCentered(-170, 70, 340, 30);
-    rectStartBtn = GUIUtils::MakeRectCentered(-75, 125, 150, 75);
-    // The play picture has its triangle on the left; the word goes to the right of it.
-    rectStartCaption = {rectStartBtn.x + rectStartBtn.width * 0.44f, rectStartBtn.y, rectStartBtn.width * 0.5f,
+    // Wide enough for "Spielen" or "Играть" at the full size of the caption: the picture is
+    // nine-sliced, so its ends keep their shape and the triangle its place at the left end.
+    rectStartBtn = GUIUtils::MakeRectCentered(-88, 125, 176, 75);
+    // The word goes to the right of the triangle (which ends at 0.88 of the height from the left).
+    rectStartCaption = {rectStartBtn.x + rectStartBtn.height * 0.88f, rectStartBtn.y, rectStartBtn.width - rectStartBtn.height,
                         rectStartBtn.height * 0.92f};
     rectCurLanguageButton = GUIUtils::MakeRect(4, -52, 146, 48);
     // The globe stands at the left end of the language button; the name goes beside it.

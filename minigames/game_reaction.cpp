@@ -29,6 +29,8 @@ void GameReaction::DescribeFields(TypeBuilder<GameReaction>& t) {
     t.Field("lastTimeReqSpriteSwitched", &GameReaction::lastTimeReqSpriteSwitched).Private().NonSerialized();
     t.Field("hasJustChangedReqSprite", &GameReaction::hasJustChangedReqSprite).Private().NonSerialized();
     t.Field("templateReqSpriteBg", &GameReaction::templateReqSpriteBg);
+    t.Field("presentationPos", &GameReaction::presentationPos);
+    t.Field("reqSpritePos", &GameReaction::reqSpritePos);
     t.Field("score", &GameReaction::score).Private().NonSerialized();
     t.Field("reqSpriteBg", &GameReaction::reqSpriteBg).Private().NonSerialized();
     t.Field("shouldTapNow", &GameReaction::shouldTapNow).Private().NonSerialized();
@@ -51,7 +53,7 @@ void GameReaction::OnAwake() {
     Game::OnAwake();
     rectScore = GUIUtils::MakeRectCentered(-50, 10, 100, 40);
     if (const SceneObject* tpl = templateReqSpriteBg.get()) {
-        SceneObject* bg = Instantiate(tpl, Vec3{REQ_SPRITE_POS.x, REQ_SPRITE_POS.y, REQ_SPRITE_POS.z + 0.1f}, Vec3{});
+        SceneObject* bg = Instantiate(tpl, Vec3{reqSpritePos.x, reqSpritePos.y, reqSpritePos.z + 0.1f}, Vec3{});
         reqSpriteBg = bg;
         GameWithTable::ScaleSpriteToFitSize(bg, 0.8f);
     }
@@ -119,7 +121,7 @@ void GameReaction::RandomlySwitchReqSprite() {
     const int count = static_cast<int>(SpritesInPlay().size());
     curReqSpriteTemplate = count > 0 ? Random::Range(0, count) : -1;
     DeleteReqSprite();
-    curReqSprite = Shown(requiredPool, curReqSpriteTemplate, REQ_SPRITE_POS, 0.5f);
+    curReqSprite = Shown(requiredPool, curReqSpriteTemplate, reqSpritePos, 0.5f);
     hasJustChangedReqSprite = true;
 }
 
@@ -144,7 +146,7 @@ void GameReaction::ShowRandomSprite() {
             }
         }
     }
-    currentSprite = Shown(changingPool, curSpriteTemplate, PRESENTATION_POS, 1);
+    currentSprite = Shown(changingPool, curSpriteTemplate, presentationPos, 1);
     hasTappedCorrectly = false;
     lastUsedSpriteTemplate = curSpriteTemplate;
     ++spritesShown;

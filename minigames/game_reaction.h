@@ -27,8 +27,10 @@ public:
 
     void OnObjectTapped(bs::SceneObject* obj) override;
 
-    static constexpr bs::Vec3 PRESENTATION_POS{0, 0.2f, 0};
-    static constexpr bs::Vec3 REQ_SPRITE_POS{-1, 0.2f, 0};
+    // Where the changing picture and the required one (in its frame) stand; a scene moves them
+    // clear of its corner GUI, which comes closer on screens narrower than 16:10.
+    bs::Vec3 presentationPos{0, 0.2f, 0};
+    bs::Vec3 reqSpritePos{-1, 0.2f, 0};
 
     int Score() const { return score; }
     bool ShouldTapNow() const { return shouldTapNow; }

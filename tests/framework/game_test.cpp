@@ -83,7 +83,7 @@ TEST_F(GameTest, TheStartPopupShowsTheInstructionAndItsButtonStartsTheRoundATent
 
     // The ordinary screen: the instruction line in its bubble, exit, question, the timer.
     EXPECT_EQ(TextIn(game->RectInstructions()), Instruction());
-    EXPECT_EQ(game->RectInstructions(), (Rect{144, 540, 672, 90}));
+    EXPECT_EQ(game->RectInstructions(), (Rect{144, 526, 672, 96}));
     EXPECT_EQ(game->RectInstructionsBg(), (Rect{112, 520, 732, 112}));
     bool bubble = false;
     for (const auto& t : null.renderer.lastTextures)

@@ -181,7 +181,7 @@ def panels():
     write(ROOT, GUI + "speech_bg.svg", svg(400, 100, sp))
 
     tb = ('<rect x="2" y="2" width="96" height="66" rx="16" fill="%s"/>'
-          '<rect x="5" y="4.5" width="90" height="58" rx="13" fill="#ffffff"/>' % dark(OCEAN, 0.8) + clock(22, 35, 11))
+          '<rect x="5" y="4.5" width="90" height="58" rx="13" fill="#ffffff"/>' % dark(OCEAN, 0.8))  # no clock: the time covers it
     write(ROOT, GUI + "timer_bg.svg", svg(100, 70, tb))
     lb = ('<rect x="2" y="2" width="296" height="96" rx="24" fill="#ffffff" opacity="0.72" stroke="#ffffff" '
           'stroke-width="3" stroke-opacity="0.9"/>')
@@ -192,7 +192,7 @@ def panels():
           '<ellipse cx="15.5" cy="14.5" rx="4.5" ry="3" transform="rotate(-35 15.5 14.5)" fill="#ffffff" opacity="0.5"/>'
           % (dark(SUNFLOWER), SUNFLOWER)))
     write(ROOT, GUI + "dot_other.svg", svg(40, 40,
-          '<circle cx="20" cy="20" r="10" fill="#ffffff" opacity="0.85" stroke="#9fc3d9" stroke-width="3"/>'))
+          '<circle cx="20" cy="20" r="10" fill="#ffffff" stroke="#3d5a70" stroke-width="3"/>'))
 
 
 if __name__ == "__main__":

@@ -96,13 +96,19 @@ REACTION_ORDER = ['cat', 'apple', 'car', 'sun', 'fish', 'ball', 'rocket', 'duck'
                   'boat', 'strawberry', 'rabbit', 'teddy', 'snail', 'bee', 'frog', 'cherries', 'dog', 'bird']
 
 
+# The row of frame, picture and button sits low enough that the frame clears the timer under
+# the exit button on a 4:3 screen, and narrow enough that the button clears the right edge.
+REACTION_ROW_Y = 0.0
+
+
 def reaction(level):
     r = REACTION[level]
     game = {'type': 'GameReaction', 'alertButton': 'AlertButton', 'templateReqSpriteBg': {'template': 'ReqSpriteBg'},
+            'presentationPos': [0, REACTION_ROW_Y, 0], 'reqSpritePos': [-0.92, REACTION_ROW_Y, 0],
             'scoreToWin': r['scoreToWin'], 'delaySecBtwSprites': r['delaySecBtwSprites'],
             'delaySecBtwReqSpriteSwitch': r['delaySecBtwReqSpriteSwitch'],
             'sprites': [{'template': template_name(p)} for p in REACTION_ORDER[:r['kinds']]]}
-    button = {'name': 'AlertButton', 'position': [1.05, 0.2, 0], 'scale': [0.55, 0.55, 1], 'components': [
+    button = {'name': 'AlertButton', 'position': [0.95, REACTION_ROW_Y, 0], 'scale': [0.55, 0.55, 1], 'components': [
         {'type': 'KitSprite', 'collection': 'pieces', 'sprite': 'alert_button'}, {'type': 'BoxCollider'}]}
     return {'objects': [game_object('REACTION', game), background('bg_reaction'), button]}
 

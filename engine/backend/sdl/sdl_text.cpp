@@ -282,6 +282,18 @@ void SdlText::WrapParagraph(FontFace face, bool bold, int size, std::string_view
     }
     if (it) ubrk_close(it);
     if (utext) utext_close(utext);
+    // Japanese for young children is written in kana with spaces between the words; a break
+    // between any two kana would leave half a word (or a lone "ね！") on a line of its own, so
+    // such text ends lines only at its spaces and after its commas and full stops.
+    if (locale[0] == 'j' && locale[1] == 'a' && (text.find(' ') != std::string_view::npos || text.find("\u3000") != std::string_view::npos)) {
+        std::erase_if(breaks, [&](size_t b) {
+            size_t i = b;
+            while (i > 0 && (static_cast<unsigned char>(text[i - 1]) & 0xc0) == 0x80) --i;
+            if (i > 0) --i;
+            const uint32_t before = NextCodePoint(text, i);
+            return !(IsSpace(before) || before == 0x3001 || before == 0x3002 || before == 0xff0c || before == 0xff01 || before == 0xff1f);
+        });
+    }
     breaks.push_back(text.size());
     clusters.push_back(text.size());
 

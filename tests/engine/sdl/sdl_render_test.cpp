@@ -365,6 +365,24 @@ TEST_F(SdlRender, WrappedTextStaysInItsWidthAndBreaksWithoutSpaces) {
     }
 }
 
+TEST_F(SdlRender, SpacedJapaneseBreaksOnlyBetweenWords) {
+    // A width a little short of the whole line: breaking between any two kana would move only
+    // the last one or two onto the second line; the whole last word has to go there.
+    renderer->SetLanguageHint("JA");
+    TextStyleSpec style;
+    style.fontSize = 20;
+    const float whole = renderer->MeasureText(style, "おなじ えを さがしてね！", 0).x;
+    const float longerLine = std::max(renderer->MeasureText(style, "おなじ えを", 0).x,
+                                      renderer->MeasureText(style, "さがしてね！", 0).x);
+    const Vec2 one = renderer->MeasureText(style, "おなじ", 0);
+    const Vec2 wrapped = renderer->MeasureText(style, "おなじ えを さがしてね！", whole - 4);
+    EXPECT_GE(wrapped.y, one.y * 2) << "two lines";
+    EXPECT_LE(wrapped.x, longerLine + 1) << "the last word moved whole";
+    // Unspaced Japanese still breaks between characters.
+    const float unspaced = renderer->MeasureText(style, "おなじえをさがしてね！", 0).x;
+    EXPECT_GT(renderer->MeasureText(style, "おなじえをさがしてね！", unspaced - 4).x, longerLine + 1);
+}
+
 TEST_F(SdlRender, ShrinkToFitKeepsALongWordInsideItsRect) {
     TextDrawCmd cmd;
     cmd.text = "Donaudampfschifffahrtsgesellschaft";
