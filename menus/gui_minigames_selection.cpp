@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/imgui/gui.h"
+#include "engine/l10n/localization.h"
 #include "engine/render/renderer.h"
 #include "engine/runtime/engine.h"
 #include "engine/platform/preferences.h"
@@ -81,17 +82,25 @@ int GUIMinigamesSelection::TitleFontSize(float boxWidth) const {
     const GuiStyle& style = MenuText::OneLine(CustomStyle::LABEL_CENTERED);
     IRenderer* renderer = Engine::Current().renderer;
     if (!renderer || style.fontSize <= 0) return 0;
-    TextStyleSpec spec;
-    spec.font = style.font;
-    spec.fontSize = style.fontSize;
-    spec.bold = style.bold;
+    const std::string& language = bs::L10n::CurrentLanguageName();
+    if (titleSizeCached_ >= 0 && titleSizeBoxWidth_ == boxWidth && titleSizeStyleSize_ == style.fontSize &&
+        titleSizeLanguage_ == language)
+        return titleSizeCached_;
+    TextStyleSpec measure;
+    measure.font = style.font;
+    measure.fontSize = style.fontSize;
+    measure.bold = style.bold;
     const float room = boxWidth - static_cast<float>(style.padding.left + style.padding.right);
     float fraction = 1;
     for (const GameButton& g : games) {
-        const float width = renderer->MeasureText(spec, LanguageUtils::Get(g.title), 0).x;
+        const float width = renderer->MeasureText(measure, LanguageUtils::Get(g.title), 0).x;
         if (width > room && width > 0) fraction = std::min(fraction, room / width);
     }
-    return std::max(1, static_cast<int>(static_cast<float>(style.fontSize) * fraction));
+    titleSizeCached_ = std::max(1, static_cast<int>(static_cast<float>(style.fontSize) * fraction));
+    titleSizeBoxWidth_ = boxWidth;
+    titleSizeStyleSize_ = style.fontSize;
+    titleSizeLanguage_ = language;
+    return titleSizeCached_;
 }
 
 void GUIMinigamesSelection::DrawCustomGUI() { DrawDifficultySelector(); }

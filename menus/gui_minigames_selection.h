@@ -46,8 +46,13 @@ protected:
     void DrawCustomGUI() override;
 
 private:
-    // The font size (pixels) at which every title fits a box of that width.
+    // The font size (pixels) at which every title fits a box of that width. Measuring is costly
+    // and the answer only changes with the box, the style size or the language: kept until then.
     int TitleFontSize(float boxWidth) const;
+    mutable int titleSizeCached_ = -1;
+    mutable float titleSizeBoxWidth_ = -1;
+    mutable int titleSizeStyleSize_ = -1;
+    mutable std::string titleSizeLanguage_;
 
     void DrawDifficultySelector();
     std::array<bs::Rect, DIFFICULTY_LEVELS> rectDifficultyLevel{};
