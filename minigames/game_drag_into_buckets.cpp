@@ -124,13 +124,13 @@ bool GameDragIntoBuckets::RayHit(Vec3 screenPos, RaycastHit& hit) const {
     return cam && Physics::Raycast(cam->ScreenPointToRay(screenPos), hit);
 }
 
-// Before the first round there is no placement to change: while the start popup is up, a touch
-// picks nothing up.
+// Before the first round there is no placement to change, and behind the explanation the child
+// can't see it: while either popup is up, a touch picks nothing up.
 void GameDragIntoBuckets::OnTouchDown(Vec3 touchPos) {
     if (isRoundWon) return;
     draggedSprite = nullptr;
     hasDragged = false;
-    if (isShowingInstructionsAtStart) return;
+    if (isShowingInstructionsAtStart || isShowingGameExplanation) return;
     RaycastHit hit;
     if (!RayHit(touchPos, hit)) return;
     KitSprite* s = hit.object ? hit.object->GetComponent<KitSprite>() : nullptr;

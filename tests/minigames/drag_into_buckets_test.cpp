@@ -88,6 +88,22 @@ TEST_F(DragIntoBucketsTest, ADropOutsideEveryBucketReturnsThePicture) {
     EXPECT_EQ(SoundsSoFar(), 1u);  // only the new-round chime of the start
 }
 
+TEST_F(DragIntoBucketsTest, NothingIsDraggedBehindTheExplanationPopup) {
+    OpenDrag("DragIntoBucketsEasy");
+    KitSprite* apple = Sprite("Apple");
+    KitSprite* basket = Bucket("BucketBasketFruit");
+    const Vec3 start = At(apple);
+    Click(GUIUtils::MakeRect(-52, 4, 48, 48));  // the question button
+    RunFrames(1);
+    ASSERT_FALSE(game->IsInteractable());
+    DragWorld(start, At(basket) + Vec3{0.01f, 0.01f, 0}, 8, false);
+    EXPECT_EQ(game->DraggedSprite(), nullptr);
+    EXPECT_TRUE(Near(At(apple), start));
+    Lift(At(basket));
+    EXPECT_EQ(game->GetBucketOfSprite(apple), nullptr);
+    EXPECT_TRUE(game->CurPlacement().empty());
+}
+
 TEST_F(DragIntoBucketsTest, TapAPictureThenItsHome) {
     OpenDrag("DragIntoBucketsEasy");
     KitSprite* apple = Sprite("Apple");
