@@ -98,6 +98,18 @@ TEST_F(LifecycleTest, DestroyIsDeferredButHandlesKnowAtOnce) {
     EXPECT_EQ(FindObject("p"), nullptr);
 }
 
+TEST_F(LifecycleTest, AChildDestroyedBeforeItsParentInOneFrameGetsItsCallbacksOnce) {
+    Recorder* parent = Make("p");
+    Recorder* child = Make("c", parent->GetSceneObject());
+    RunFrames(1);
+    Journal().clear();
+    Destroy(child->GetSceneObject());
+    Destroy(parent->GetSceneObject());
+    RunFrames(1);
+    const std::vector<std::string> expected = {"c.OnDisable", "c.OnDestroy", "p.OnDisable", "p.OnDestroy"};
+    EXPECT_EQ(Journal(), expected);
+}
+
 TEST_F(LifecycleTest, HandlesDoNotConfuseANewObjectInARecycledSlot) {
     SceneObject* a = CreateSceneObject("a");
     Ref<SceneObject> weak(a);
