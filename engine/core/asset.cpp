@@ -65,6 +65,16 @@ Registry& R() {
     return r;
 }
 
+// Names come from content and saved files and are joined to the content folder; an absolute
+// name or a ".." would leave it.
+bool StaysInContent(const std::string& name) {
+    const fs::path p(name);
+    if (name.empty() || p.has_root_path()) return false;
+    for (const auto& part : p)
+        if (part == "..") return false;
+    return true;
+}
+
 std::unique_ptr<Asset> LoadTexture(const std::string& name) {
     auto t = std::make_unique<Texture>();
     for (const char* ext : {".svg", ".png"}) {
@@ -190,7 +200,7 @@ Asset* Get(const std::string& kind, const std::string& name, bool reportMissing)
     if (R().failed.count(key)) return nullptr;
     auto loader = R().loaders.find(kind);
     std::unique_ptr<Asset> asset;
-    if (loader != R().loaders.end()) asset = loader->second(name);
+    if (loader != R().loaders.end() && StaysInContent(name)) asset = loader->second(name);
     if (!asset) {
         R().failed.insert(key);
         if (reportMissing) Log::Error("The " + kind + " asset '" + name + "' is missing under " + R().root);
@@ -211,14 +221,14 @@ Asset* Add(const std::string& kind, std::unique_ptr<Asset> asset) {
 }
 
 bool TemplateExists(const std::string& name) {
-    return R().templates.count(name) || fs::exists(fs::path(R().root) / "templates" / (name + ".json"));
+    return R().templates.count(name) || (StaysInContent(name) && fs::exists(fs::path(R().root) / "templates" / (name + ".json")));
 }
 
 SceneObject* GetTemplate(const std::string& name, bool reportMissing) {
     auto it = R().templates.find(name);
     if (it != R().templates.end()) return it->second;
     if (R().templatesFailed.count(name)) return nullptr;
-    if (name.empty() || name.find("..") != std::string::npos) {
+    if (!StaysInContent(name) || name.find("..") != std::string::npos) {
         if (reportMissing) Log::Error("Template '" + name + "' is not a valid template name");
         return nullptr;
     }
