@@ -96,4 +96,18 @@ TEST_F(GuiTest, TouchPhasesAndPositionsUseTheBottomLeftOrigin) {
     EXPECT_EQ(Input::TouchCount(), 0);
 }
 
+TEST_F(GuiTest, ASecondDownOfAFingerStillHeldRestartsItAndHoldsNoInputBack) {
+    RunFrames(1);
+    null.input.TouchDown({100, 40});
+    RunFrames(2);
+    null.input.TouchDown({200, 40});  // its release was lost
+    RunFrames(1);
+    ASSERT_EQ(Input::TouchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+    EXPECT_FLOAT_EQ(Input::GetTouch(0).position.x, 200);
+    null.input.MouseDown({150, 150});
+    RunFrames(1);
+    EXPECT_TRUE(Input::GetMouseButtonDown(0)) << "later events are not stuck behind the second down";
+}
+
 }  // namespace
