@@ -110,4 +110,20 @@ TEST_F(GuiTest, ASecondDownOfAFingerStillHeldRestartsItAndHoldsNoInputBack) {
     EXPECT_TRUE(Input::GetMouseButtonDown(0)) << "later events are not stuck behind the second down";
 }
 
+TEST_F(GuiTest, ASecondFingerNeitherEndsNorMovesThePressOfTheFirst) {
+    ButtonPanel* p = Panel("p", 0);
+    RunFrames(2);
+    null.input.TouchDown({150, 150}, 0);
+    RunFrames(1);
+    null.input.TouchDown({400, 300}, 1);
+    RunFrames(1);
+    null.input.TouchMove({420, 300}, 1);
+    null.input.TouchUp({420, 300}, 1);
+    RunFrames(2);
+    EXPECT_EQ(p->clicks, 0);
+    null.input.TouchUp({150, 150}, 0);
+    RunFrames(2);
+    EXPECT_EQ(p->clicks, 1);
+}
+
 }  // namespace
