@@ -6,6 +6,7 @@
 #include <regex>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
@@ -31,17 +32,21 @@ bool ReadSvgSize(const std::string& path, float& width, float& height) {
     head.resize(static_cast<size_t>(in.gcount()));
     static const std::regex viewBox(R"re(viewBox\s*=\s*["']\s*([-\d.eE]+)[\s,]+([-\d.eE]+)[\s,]+([-\d.eE]+)[\s,]+([-\d.eE]+))re");
     static const std::regex w(R"re(\swidth\s*=\s*["']\s*([\d.]+))re"), h(R"re(\sheight\s*=\s*["']\s*([\d.]+))re");
-    std::smatch m;
-    if (std::regex_search(head, m, viewBox)) {
-        width = std::stof(m[3].str());
-        height = std::stof(m[4].str());
-        return width > 0 && height > 0;
-    }
-    std::smatch mw, mh;
-    if (std::regex_search(head, mw, w) && std::regex_search(head, mh, h)) {
-        width = std::stof(mw[1].str());
-        height = std::stof(mh[1].str());
-        return width > 0 && height > 0;
+    // The patterns also let through things like "." or "1e99" that are no float.
+    try {
+        std::smatch m;
+        if (std::regex_search(head, m, viewBox)) {
+            width = std::stof(m[3].str());
+            height = std::stof(m[4].str());
+            return width > 0 && height > 0;
+        }
+        std::smatch mw, mh;
+        if (std::regex_search(head, mw, w) && std::regex_search(head, mh, h)) {
+            width = std::stof(mw[1].str());
+            height = std::stof(mh[1].str());
+            return width > 0 && height > 0;
+        }
+    } catch (const std::logic_error&) {  // invalid_argument, out_of_range
     }
     return false;
 }

@@ -139,4 +139,13 @@ TEST_F(ContentTest, AssetAndTemplateNamesCannotReachOutsideTheContentFolder) {
     EXPECT_EQ(AssetRegistry::GetTemplate((outside / "Tpl").string(), false), nullptr);
 }
 
+TEST_F(ContentTest, AnSvgWithAnUnreadableSizeIsRefusedNotACrash) {
+    const std::string path = TempDir() + "/odd.svg";
+    for (const char* head : {R"(<svg viewBox="0 0 1e99 10"/>)", R"(<svg viewBox="0 0 e 10"/>)", R"(<svg width="." height="4"/>)"}) {
+        std::ofstream(path) << head;
+        float w = 0, h = 0;
+        EXPECT_FALSE(ReadSvgSize(path, w, h)) << head;
+    }
+}
+
 }  // namespace
