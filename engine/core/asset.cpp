@@ -6,6 +6,7 @@
 #include <regex>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
@@ -31,17 +32,21 @@ bool ReadSvgSize(const std::string& path, float& width, float& height) {
     head.resize(static_cast<size_t>(in.gcount()));
     static const std::regex viewBox(R"re(viewBox\s*=\s*["']\s*([-\d.eE]+)[\s,]+([-\d.eE]+)[\s,]+([-\d.eE]+)[\s,]+([-\d.eE]+))re");
     static const std::regex w(R"re(\swidth\s*=\s*["']\s*([\d.]+))re"), h(R"re(\sheight\s*=\s*["']\s*([\d.]+))re");
-    std::smatch m;
-    if (std::regex_search(head, m, viewBox)) {
-        width = std::stof(m[3].str());
-        height = std::stof(m[4].str());
-        return width > 0 && height > 0;
-    }
-    std::smatch mw, mh;
-    if (std::regex_search(head, mw, w) && std::regex_search(head, mh, h)) {
-        width = std::stof(mw[1].str());
-        height = std::stof(mh[1].str());
-        return width > 0 && height > 0;
+    // The patterns also let through things like "." or "1e99" that are no float.
+    try {
+        std::smatch m;
+        if (std::regex_search(head, m, viewBox)) {
+            width = std::stof(m[3].str());
+            height = std::stof(m[4].str());
+            return width > 0 && height > 0;
+        }
+        std::smatch mw, mh;
+        if (std::regex_search(head, mw, w) && std::regex_search(head, mh, h)) {
+            width = std::stof(mw[1].str());
+            height = std::stof(mh[1].str());
+            return width > 0 && height > 0;
+        }
+    } catch (const std::logic_error&) {  // invalid_argument, out_of_range
     }
     return false;
 }
@@ -63,6 +68,16 @@ struct Registry {
 Registry& R() {
     static Registry r;
     return r;
+}
+
+// Names come from content and saved files and are joined to the content folder; an absolute
+// name or a ".." would leave it.
+bool StaysInContent(const std::string& name) {
+    const fs::path p(name);
+    if (name.empty() || p.has_root_path()) return false;
+    for (const auto& part : p)
+        if (part == "..") return false;
+    return true;
 }
 
 std::unique_ptr<Asset> LoadTexture(const std::string& name) {
@@ -190,7 +205,7 @@ Asset* Get(const std::string& kind, const std::string& name, bool reportMissing)
     if (R().failed.count(key)) return nullptr;
     auto loader = R().loaders.find(kind);
     std::unique_ptr<Asset> asset;
-    if (loader != R().loaders.end()) asset = loader->second(name);
+    if (loader != R().loaders.end() && StaysInContent(name)) asset = loader->second(name);
     if (!asset) {
         R().failed.insert(key);
         if (reportMissing) Log::Error("The " + kind + " asset '" + name + "' is missing under " + R().root);
@@ -211,14 +226,14 @@ Asset* Add(const std::string& kind, std::unique_ptr<Asset> asset) {
 }
 
 bool TemplateExists(const std::string& name) {
-    return R().templates.count(name) || fs::exists(fs::path(R().root) / "templates" / (name + ".json"));
+    return R().templates.count(name) || (StaysInContent(name) && fs::exists(fs::path(R().root) / "templates" / (name + ".json")));
 }
 
 SceneObject* GetTemplate(const std::string& name, bool reportMissing) {
     auto it = R().templates.find(name);
     if (it != R().templates.end()) return it->second;
     if (R().templatesFailed.count(name)) return nullptr;
-    if (name.empty() || name.find("..") != std::string::npos) {
+    if (!StaysInContent(name) || name.find("..") != std::string::npos) {
         if (reportMissing) Log::Error("Template '" + name + "' is not a valid template name");
         return nullptr;
     }

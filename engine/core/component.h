@@ -61,6 +61,7 @@ public:
     bool startCalled = false;
     bool enableCalled = false;  // OnEnable ran without a matching OnDisable
     bool destroyPending = false;
+    bool destroyCalled = false;  // a tree destroyed inside another pending tree is finished once
 
 protected:
     Component() = default;

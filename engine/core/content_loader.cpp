@@ -153,7 +153,8 @@ private:
         object->localEulerAngles = ReadVec3(entry, object->localEulerAngles, context, "rotation");
         object->localScale = ReadVec3(entry, object->localScale, context, "scale");
         if (entry.contains("active")) {
-            if (entry["active"].is_boolean()) object->SetActive(entry["active"].get<bool>());
+            // Raw: the objects go live, and get their callbacks, only once the whole file is read.
+            if (entry["active"].is_boolean()) object->SetActiveRaw(entry["active"].get<bool>());
             else Log::Error(context + ", field 'active': expected true or false, found " + detail::JsonTypeName(entry["active"]));
         }
         for (auto it = entry.begin(); it != entry.end(); ++it) {

@@ -126,7 +126,10 @@ void RequestDestroy(Component* component) {
 namespace {
 void FinishComponent(Component* c) {
     DisableComponent(c);
-    if (c->awakeCalled) c->OnDestroy();
+    if (c->awakeCalled && !c->destroyCalled) {
+        c->destroyCalled = true;
+        c->OnDestroy();
+    }
 }
 
 void FinishTree(SceneObject* o) {

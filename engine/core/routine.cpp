@@ -30,6 +30,9 @@ std::vector<std::unique_ptr<RoutineState>> spare;  // reused so that steady fram
 RoutineState* current = nullptr;
 uint64_t nextId = 1;
 bool anyEnded = false;  // a sweep has something to do
+// While ResumeDue walks the list by index, a sweep would move later routines to places it has
+// passed already; they are swept when it is done.
+bool resuming = false;
 
 bool OwnerAlive(const RoutineState& s) {
     return Handles::Get(s.ownerSlot, s.ownerGeneration) != nullptr;
@@ -55,7 +58,7 @@ void DestroyFrames(RoutineState& s) {
 }
 
 void Sweep() {
-    if (!anyEnded) return;
+    if (!anyEnded || resuming) return;
     anyEnded = false;
     for (size_t i = 0; i < states.size();) {
         RoutineState& s = *states[i];
@@ -160,6 +163,7 @@ void ResumeDue(double now) {
     const uint64_t frame = Time::frameCount();
     // Routines started while resuming wait for the next call; index loop over a growing list.
     const size_t count = states.size();
+    resuming = true;
     for (size_t i = 0; i < count && i < states.size(); ++i) {
         RoutineState& s = *states[i];
         if (s.finished || s.cancelled || s.running) continue;
@@ -174,6 +178,7 @@ void ResumeDue(double now) {
         s.waitingNextFrame = false;
         Run(s, s.resumePoint);
     }
+    resuming = false;
     Sweep();
 }
 

@@ -32,6 +32,11 @@ void SceneObject::SetActive(bool active) {
     if (!IsTemplate() && !destroyed_) Lifecycle::RefreshEnabled(this);
 }
 
+void SceneObject::SetActiveRaw(bool active) {
+    activeSelf_ = active;
+    UpdateActiveInHierarchy();
+}
+
 // ---- Transform ---------------------------------------------------------------------------
 
 Mat4 SceneObject::LocalToWorld() const {

@@ -78,6 +78,8 @@ public:
     void DetachFromParent();
     // Links without callbacks or transform changes (building objects before they go live).
     void SetParentRaw(SceneObject* parent);
+    // The same for the active flag.
+    void SetActiveRaw(bool active);
     void UpdateActiveInHierarchy();
     Component* AdoptComponent(std::unique_ptr<Component> component);
     void RemoveDeadComponents();

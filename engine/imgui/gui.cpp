@@ -34,6 +34,7 @@ struct State {
     uint32_t controlIndex = 0;
     Vec2 lastPointer;
     bool pointerDown = false;
+    int pointerFinger = -1;  // the finger whose press the GUI follows; -1 for the mouse
     GuiStyle fallback;
 };
 
@@ -198,6 +199,7 @@ void BeginFrame(const std::vector<InputEvent>& events) {
             case InputEvent::Type::MouseDown:
                 g.type = GuiEventType::MouseDown;
                 s.pointerDown = true;
+                s.pointerFinger = -1;
                 break;
             case InputEvent::Type::MouseUp:
                 g.type = GuiEventType::MouseUp;
@@ -213,14 +215,17 @@ void BeginFrame(const std::vector<InputEvent>& events) {
                 if (in.finger != 0 && s.pointerDown) continue;
                 g.type = GuiEventType::MouseDown;
                 s.pointerDown = true;
+                s.pointerFinger = in.finger;
                 break;
             case InputEvent::Type::TouchMove:
+                if (s.pointerDown && in.finger != s.pointerFinger) continue;
                 s.lastPointer = in.position;
                 if (!s.pointerDown) continue;
                 g.type = GuiEventType::MouseDrag;
                 break;
             case InputEvent::Type::TouchUp:
             case InputEvent::Type::TouchCancel:
+                if (s.pointerDown && in.finger != s.pointerFinger) continue;
                 g.type = GuiEventType::MouseUp;
                 s.pointerDown = false;
                 break;

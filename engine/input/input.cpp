@@ -76,7 +76,16 @@ bool Apply(const InputEvent& e) {
             s.mouse = e.position;
             return true;
         case InputEvent::Type::TouchDown: {
-            if (FindTouch(e.finger)) return false;
+            if (Touch* held = FindTouch(e.finger)) {
+                // One that ended this frame is still reported: the new one waits for the next.
+                if (held->phase == TouchPhase::Ended || held->phase == TouchPhase::Canceled) return false;
+                // Still held, its release was lost: waiting would hold every later event back
+                // for good, so the touch starts over.
+                held->position = Flip(e.position);
+                held->deltaPosition = {};
+                held->phase = TouchPhase::Began;
+                return true;
+            }
             Touch t;
             t.fingerId = e.finger;
             t.position = Flip(e.position);

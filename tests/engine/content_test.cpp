@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "engine/core/asset.h"
 #include "engine/core/content_loader.h"
 #include "tests/engine/recorder.h"
@@ -119,6 +122,30 @@ TEST_F(ContentTest, SpriteCollectionsGiveWorldSizesFromTheViewBox) {
     ASSERT_GE(apple, 0);
     EXPECT_FLOAT_EQ(pictures->sprites[apple].size.x, 1.0f);
     EXPECT_FLOAT_EQ(pictures->sprites[apple].size.y, 1.0f);
+}
+
+TEST_F(ContentTest, AssetAndTemplateNamesCannotReachOutsideTheContentFolder) {
+    namespace fs = std::filesystem;
+    const fs::path outside = fs::path(TempDir()) / "outside";
+    fs::create_directories(outside);
+    std::ofstream(outside / "pic.svg") << R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10"/>)";
+    std::ofstream(outside / "Tpl.json") << R"({"objects": [{"name": "Stranger"}]})";
+    const fs::path textures = fs::absolute(fs::path(AssetRegistry::ContentRoot()) / "textures");
+    const std::string climbing = fs::relative(outside, textures).string() + "/pic";
+    const std::string absolute = (outside / "pic").string();
+    ASSERT_TRUE(fs::exists(textures / (climbing + ".svg"))) << "the climbing name does reach the file";
+    EXPECT_EQ(AssetRegistry::Get<Texture>(climbing, false), nullptr);
+    EXPECT_EQ(AssetRegistry::Get<Texture>(absolute, false), nullptr);
+    EXPECT_EQ(AssetRegistry::GetTemplate((outside / "Tpl").string(), false), nullptr);
+}
+
+TEST_F(ContentTest, AnSvgWithAnUnreadableSizeIsRefusedNotACrash) {
+    const std::string path = TempDir() + "/odd.svg";
+    for (const char* head : {R"(<svg viewBox="0 0 1e99 10"/>)", R"(<svg viewBox="0 0 e 10"/>)", R"(<svg width="." height="4"/>)"}) {
+        std::ofstream(path) << head;
+        float w = 0, h = 0;
+        EXPECT_FALSE(ReadSvgSize(path, w, h)) << head;
+    }
 }
 
 }  // namespace

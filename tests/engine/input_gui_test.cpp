@@ -96,4 +96,34 @@ TEST_F(GuiTest, TouchPhasesAndPositionsUseTheBottomLeftOrigin) {
     EXPECT_EQ(Input::TouchCount(), 0);
 }
 
+TEST_F(GuiTest, ASecondDownOfAFingerStillHeldRestartsItAndHoldsNoInputBack) {
+    RunFrames(1);
+    null.input.TouchDown({100, 40});
+    RunFrames(2);
+    null.input.TouchDown({200, 40});  // its release was lost
+    RunFrames(1);
+    ASSERT_EQ(Input::TouchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+    EXPECT_FLOAT_EQ(Input::GetTouch(0).position.x, 200);
+    null.input.MouseDown({150, 150});
+    RunFrames(1);
+    EXPECT_TRUE(Input::GetMouseButtonDown(0)) << "later events are not stuck behind the second down";
+}
+
+TEST_F(GuiTest, ASecondFingerNeitherEndsNorMovesThePressOfTheFirst) {
+    ButtonPanel* p = Panel("p", 0);
+    RunFrames(2);
+    null.input.TouchDown({150, 150}, 0);
+    RunFrames(1);
+    null.input.TouchDown({400, 300}, 1);
+    RunFrames(1);
+    null.input.TouchMove({420, 300}, 1);
+    null.input.TouchUp({420, 300}, 1);
+    RunFrames(2);
+    EXPECT_EQ(p->clicks, 0);
+    null.input.TouchUp({150, 150}, 0);
+    RunFrames(2);
+    EXPECT_EQ(p->clicks, 1);
+}
+
 }  // namespace

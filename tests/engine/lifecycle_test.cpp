@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/asset.h"
+#include "engine/core/content_loader.h"
 #include "engine/core/scene.h"
 #include "engine/imgui/gui.h"
 #include "tests/engine/recorder.h"
@@ -98,6 +99,18 @@ TEST_F(LifecycleTest, DestroyIsDeferredButHandlesKnowAtOnce) {
     EXPECT_EQ(FindObject("p"), nullptr);
 }
 
+TEST_F(LifecycleTest, AChildDestroyedBeforeItsParentInOneFrameGetsItsCallbacksOnce) {
+    Recorder* parent = Make("p");
+    Recorder* child = Make("c", parent->GetSceneObject());
+    RunFrames(1);
+    Journal().clear();
+    Destroy(child->GetSceneObject());
+    Destroy(parent->GetSceneObject());
+    RunFrames(1);
+    const std::vector<std::string> expected = {"c.OnDisable", "c.OnDestroy", "p.OnDisable", "p.OnDestroy"};
+    EXPECT_EQ(Journal(), expected);
+}
+
 TEST_F(LifecycleTest, HandlesDoNotConfuseANewObjectInARecycledSlot) {
     SceneObject* a = CreateSceneObject("a");
     Ref<SceneObject> weak(a);
@@ -133,6 +146,16 @@ TEST_F(LifecycleTest, InstantiateCopiesTheTreeAndRemapsInnerReferences) {
     // The template itself never gets callbacks and stays in the template store.
     EXPECT_TRUE(tpl->IsTemplate());
     EXPECT_FALSE(copy->IsTemplate());
+}
+
+TEST_F(LifecycleTest, AFileSwitchingOnAnInactiveTemplateCopyWakesNothingWhileItIsRead) {
+    LoadedObjects loaded = ContentLoader::LoadText(
+        R"({"objects": [{"name": "Shown", "template": "TestHidden", "active": true,
+                         "components": [{"type": "Recorder", "tag": "shown"}]}]})",
+        "shown.json", ObjectHome::Scene);
+    ASSERT_EQ(loaded.objects.size(), 1u);
+    EXPECT_TRUE(loaded.objects[0]->ActiveSelf());
+    EXPECT_TRUE(Journal().empty()) << "callbacks come when the scene goes live, with the fields read";
 }
 
 TEST_F(LifecycleTest, KeptObjectsSurviveASceneChange) {

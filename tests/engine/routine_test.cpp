@@ -96,4 +96,32 @@ TEST_F(RoutineTest, AWaitOfZeroResumesInTheNextFrame) {
     EXPECT_EQ(s->steps.size(), 2u);
 }
 
+TEST_F(RoutineTest, StoppingARoutineFromInsideAnotherSkipsNoOtherThatIsDue) {
+    Stepper* s = MakeStepper();
+    RunFrames(1);
+    auto finish = [](Stepper*) -> Routine { co_await NextFrame{}; };
+    auto stop = [](Stepper*, RoutineId* victim) -> Routine {
+        co_await NextFrame{};
+        Routines::Stop(*victim);
+    };
+    auto tick = [](Stepper* st) -> Routine {
+        for (;;) {
+            co_await NextFrame{};
+            st->steps.push_back("tick");
+        }
+    };
+    auto idle = [](Stepper*) -> Routine {
+        for (;;) co_await NextFrame{};
+    };
+    RoutineId victim;
+    // In one frame the first routine ends and the second stops the last: the third is due
+    // all the same.
+    s->StartRoutine(finish(s));
+    s->StartRoutine(stop(s, &victim));
+    s->StartRoutine(tick(s));
+    victim = s->StartRoutine(idle(s));
+    RunFrames(3);
+    EXPECT_EQ(s->steps.size(), 3u);
+}
+
 }  // namespace
