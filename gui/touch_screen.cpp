@@ -85,3 +85,26 @@ void TouchScreen::UpdateMouse() {
         bIsDragging = false;
     }
 }
+
+void TouchSubscription::Subscribe(TouchScreen* screen, Handlers handlers) {
+    Unsubscribe();
+    if (!screen) return;
+    screen_ = screen;
+    if (handlers.touchDown) touchDown_ = screen->OnTouchDownEvent.Add(std::move(handlers.touchDown));
+    if (handlers.drag) drag_ = screen->OnDragEvent.Add(std::move(handlers.drag));
+    if (handlers.touchUp) touchUp_ = screen->OnTouchUpEvent.Add(std::move(handlers.touchUp));
+    if (handlers.tap) tap_ = screen->OnTapEvent.Add(std::move(handlers.tap));
+    if (handlers.canceledTap) canceledTap_ = screen->OnCanceledTapEvent.Add(std::move(handlers.canceledTap));
+}
+
+void TouchSubscription::Unsubscribe() {
+    if (TouchScreen* screen = screen_.get()) {
+        screen->OnTouchDownEvent.Remove(touchDown_);
+        screen->OnDragEvent.Remove(drag_);
+        screen->OnTouchUpEvent.Remove(touchUp_);
+        screen->OnTapEvent.Remove(tap_);
+        screen->OnCanceledTapEvent.Remove(canceledTap_);
+    }
+    screen_.Reset();
+    touchDown_ = drag_ = touchUp_ = tap_ = canceledTap_ = {};
+}

@@ -5,6 +5,8 @@
 // Positions are the input's pixels: origin bottom left, y up.
 #pragma once
 
+#include <functional>
+
 #include "engine/core/math.h"
 #include "framework/checked_behaviour.h"
 #include "gui/multicast_event.h"
@@ -32,4 +34,23 @@ private:
 
     bs::Vec3 vTouchStart;
     bs::Vec3 vTouchLastPos;
+};
+
+// A component's handlers on a touch screen, added together and removed together. Removing is
+// safe when the touch screen went meanwhile: a weak handle tells.
+class TouchSubscription {
+public:
+    struct Handlers {
+        std::function<void(bs::Vec3)> touchDown, touchUp, tap;
+        std::function<void(bs::Vec3, bs::Vec3)> drag;  // (vDistance, newPos)
+        std::function<void()> canceledTap;
+    };
+    // Replaces an earlier subscription; empty handlers are not added.
+    void Subscribe(TouchScreen* screen, Handlers handlers);
+    void Unsubscribe();
+    bool IsSubscribed() const { return !screen_.IsEmpty(); }
+
+private:
+    bs::Ref<TouchScreen> screen_;
+    EventToken touchDown_, drag_, touchUp_, tap_, canceledTap_;
 };

@@ -59,26 +59,20 @@ void FlowMenu::Start() {
 void FlowMenu::OnEnable() {
     TouchScreen* ts = touchScreen.get() ? touchScreen.get() : GetComponent<TouchScreen>();
     if (!ts) return;
-    tokens[0] = ts->OnTapEvent.Add([](Vec3) {});
-    tokens[1] = ts->OnDragEvent.Add([this](Vec3 d, Vec3 p) { OnDrag(d, p); });
-    tokens[2] = ts->OnTouchDownEvent.Add([this](Vec3) {
+    TouchSubscription::Handlers h;
+    h.drag = [this](Vec3 d, Vec3 p) { OnDrag(d, p); };
+    h.touchDown = [this](Vec3) {
         bIsTouchingScreen = true;
         bDraggedThisPress = false;
         bEasing = false;
-    });
-    tokens[3] = ts->OnTouchUpEvent.Add([this](Vec3) { bIsTouchingScreen = false; });
-    tokens[4] = ts->OnCanceledTapEvent.Add([this] { bIsTouchingScreen = false; });
+    };
+    h.touchUp = [this](Vec3) { bIsTouchingScreen = false; };
+    h.canceledTap = [this] { bIsTouchingScreen = false; };
+    touchEvents.Subscribe(ts, std::move(h));
 }
 
 void FlowMenu::OnDisable() {
-    if (TouchScreen* ts = touchScreen.get() ? touchScreen.get() : GetComponent<TouchScreen>()) {
-        ts->OnTapEvent.Remove(tokens[0]);
-        ts->OnDragEvent.Remove(tokens[1]);
-        ts->OnTouchDownEvent.Remove(tokens[2]);
-        ts->OnTouchUpEvent.Remove(tokens[3]);
-        ts->OnCanceledTapEvent.Remove(tokens[4]);
-    }
-    for (auto& t : tokens) t = {};
+    touchEvents.Unsubscribe();
     if (bSetUp) Prefs::SetInt(PrefsKey(), nButtonInFocus);
 }
 

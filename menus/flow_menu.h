@@ -10,12 +10,12 @@
 #include "engine/core/math.h"
 #include "framework/checked_behaviour.h"
 #include "gui/multicast_event.h"
+#include "gui/touch_screen.h"
 
 namespace bs {
 class AudioSource;
 struct AsyncOperation;
 }  // namespace bs
-class TouchScreen;
 
 class FlowMenu : public CheckedBehaviour {
     BS_COMPONENT(FlowMenu, CheckedBehaviour)
@@ -78,5 +78,5 @@ private:
     float fEaseFrom = 0, fEaseStartTime = 0;
     bool bSetUp = false;
     std::string sceneName;
-    EventToken tokens[5];
+    TouchSubscription touchEvents;
 };

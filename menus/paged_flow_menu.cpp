@@ -77,22 +77,13 @@ void PagedFlowMenu::OnEnable() {
     TouchScreen* ts = touchScreen.get();
     if (!ts) ts = GetComponent<TouchScreen>();
     if (!ts) return;
-    tokens[0] = ts->OnTapEvent.Add([this](Vec3 p) { OnTap(p); });
-    tokens[1] = ts->OnDragEvent.Add([this](Vec3 d, Vec3 p) { OnDrag(d, p); });
-    tokens[2] = ts->OnTouchDownEvent.Add([this](Vec3 p) { OnTouchDown(p); });
-    tokens[3] = ts->OnTouchUpEvent.Add([this](Vec3 p) { OnTouchUp(p); });
-    tokens[4] = ts->OnCanceledTapEvent.Add([this] { OnCanceledTap(); });
+    touchEvents.Subscribe(ts, {[this](Vec3 p) { OnTouchDown(p); }, [this](Vec3 p) { OnTouchUp(p); },
+                               [this](Vec3 p) { OnTap(p); }, [this](Vec3 d, Vec3 p) { OnDrag(d, p); },
+                               [this] { OnCanceledTap(); }});
 }
 
 void PagedFlowMenu::OnDisable() {
-    if (TouchScreen* ts = touchScreen.get() ? touchScreen.get() : GetComponent<TouchScreen>()) {
-        ts->OnTapEvent.Remove(tokens[0]);
-        ts->OnDragEvent.Remove(tokens[1]);
-        ts->OnTouchDownEvent.Remove(tokens[2]);
-        ts->OnTouchUpEvent.Remove(tokens[3]);
-        ts->OnCanceledTapEvent.Remove(tokens[4]);
-    }
-    for (auto& t : tokens) t = {};
+    touchEvents.Unsubscribe();
     if (bSetUp) Prefs::SetInt(PrefsKey(), nPageInFocus);
 }
 

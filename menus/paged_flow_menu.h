@@ -10,12 +10,12 @@
 #include "engine/core/math.h"
 #include "framework/checked_behaviour.h"
 #include "gui/multicast_event.h"
+#include "gui/touch_screen.h"
 
 namespace bs {
 class AudioSource;
 struct AsyncOperation;
 }  // namespace bs
-class TouchScreen;
 
 class PagedFlowMenu : public CheckedBehaviour {
     BS_COMPONENT(PagedFlowMenu, CheckedBehaviour)
@@ -118,5 +118,5 @@ private:
     float fEaseStartTime = 0;
     bool bSetUp = false;
     std::string sceneName;
-    EventToken tokens[5];
+    TouchSubscription touchEvents;
 };

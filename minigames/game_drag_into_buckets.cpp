@@ -102,21 +102,13 @@ void GameDragIntoBuckets::OnDisable() { DisableTouchEvents(); }
 
 void GameDragIntoBuckets::EnableTouchEvents() {
     TouchScreen* ts = touchScreen.get();
-    if (!ts || dragToken.id != 0) return;
-    dragToken = ts->OnDragEvent.Add([this](Vec3 d, Vec3 p) { OnDrag(d, p); });
-    touchDownToken = ts->OnTouchDownEvent.Add([this](Vec3 p) { OnTouchDown(p); });
-    touchUpToken = ts->OnTouchUpEvent.Add([this](Vec3 p) { OnTouchUp(p); });
-    canceledTapToken = ts->OnCanceledTapEvent.Add([this] { OnCanceledTap(); });
+    if (!ts || touchEvents.IsSubscribed()) return;
+    touchEvents.Subscribe(ts, {[this](Vec3 p) { OnTouchDown(p); }, [this](Vec3 p) { OnTouchUp(p); }, nullptr,
+                               [this](Vec3 d, Vec3 p) { OnDrag(d, p); }, [this] { OnCanceledTap(); }});
 }
 
 void GameDragIntoBuckets::DisableTouchEvents() {
-    if (TouchScreen* ts = touchScreen.get()) {
-        ts->OnDragEvent.Remove(dragToken);
-        ts->OnTouchDownEvent.Remove(touchDownToken);
-        ts->OnTouchUpEvent.Remove(touchUpToken);
-        ts->OnCanceledTapEvent.Remove(canceledTapToken);
-    }
-    dragToken = touchDownToken = touchUpToken = canceledTapToken = {};
+    touchEvents.Unsubscribe();
 }
 
 bool GameDragIntoBuckets::RayHit(Vec3 screenPos, RaycastHit& hit) const {

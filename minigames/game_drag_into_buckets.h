@@ -11,8 +11,7 @@
 #include "engine/render/kit_sprite.h"
 #include "framework/game.h"
 #include "gui/multicast_event.h"
-
-class TouchScreen;
+#include "gui/touch_screen.h"
 
 class GameDragIntoBuckets : public Game {
     BS_COMPONENT(GameDragIntoBuckets, Game)
@@ -98,6 +97,6 @@ private:
     bs::Vec3 lastDragPos;
     bs::Vec3 initialDraggedSpritePos;
     bool hasDragged = false;
-    EventToken dragToken, touchDownToken, touchUpToken, canceledTapToken;
+    TouchSubscription touchEvents;
     std::vector<bs::Ref<bs::KitSprite>> freeBuckets;  // reused by every deal
 };

@@ -23,24 +23,13 @@ void DraggableCamera::DescribeFields(TypeBuilder<DraggableCamera>& t) {
 void DraggableCamera::OnEnable() {
     TouchScreen* ts = touchScreen.get();
     if (!ts) return;  // reported by the set-up check
-    subscribedTo_ = ts;
-    dragToken_ = ts->OnDragEvent.Add([this](Vec3 d, Vec3 p) { OnDrag(d, p); });
-    touchDownToken_ = ts->OnTouchDownEvent.Add([this](Vec3 p) { OnTouchDown(p); });
-    touchUpToken_ = ts->OnTouchUpEvent.Add([this](Vec3 p) { OnTouchUp(p); });
-    canceledTapToken_ = ts->OnCanceledTapEvent.Add([this] { OnCanceledTap(); });
-    tapToken_ = ts->OnTapEvent.Add([this](Vec3 p) { OnTap(p); });
+    touchEvents_.Subscribe(ts, {[this](Vec3 p) { OnTouchDown(p); }, [this](Vec3 p) { OnTouchUp(p); },
+                                [this](Vec3 p) { OnTap(p); }, [this](Vec3 d, Vec3 p) { OnDrag(d, p); },
+                                [this] { OnCanceledTap(); }});
 }
 
 void DraggableCamera::OnDisable() {
-    // The touch screen may be going in the same frame; a handle tells whether it still is.
-    TouchScreen* ts = subscribedTo_;
-    subscribedTo_ = nullptr;
-    if (!ts || !ts->IsLive() || touchScreen.get() != ts) return;
-    ts->OnDragEvent.Remove(dragToken_);
-    ts->OnTouchDownEvent.Remove(touchDownToken_);
-    ts->OnTouchUpEvent.Remove(touchUpToken_);
-    ts->OnCanceledTapEvent.Remove(canceledTapToken_);
-    ts->OnTapEvent.Remove(tapToken_);
+    touchEvents_.Unsubscribe();
 }
 
 void DraggableCamera::OnDrag(Vec3 vDistance, Vec3) {

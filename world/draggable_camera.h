@@ -34,8 +34,7 @@ public:
     void OnDisable() override;
 
 private:
-    EventToken dragToken_, touchDownToken_, touchUpToken_, canceledTapToken_, tapToken_;
-    TouchScreen* subscribedTo_ = nullptr;
+    TouchSubscription touchEvents_;
 };
 
 // Moves in the plane of the screen, against the drag, so that the scene follows the finger.

@@ -195,9 +195,11 @@ TEST_F(MenusTest, MenuMusicGivesWayToTheGameMusicAndComesBack) {
         EXPECT_EQ(playing(menuMusic), musicOn ? 1 : 0);
         auto* menu = Find<GUIMinigamesSelection>();
         ASSERT_NE(menu, nullptr);
-        if (!SceneManager::SceneExists(menu->SceneNameFor(1))) GTEST_SKIP() << "no Memory scene yet";
+        // The tap replaces the menu's scene: what is needed of the menu is read before it.
+        const std::string memoryScene = menu->SceneNameFor(1);
+        if (!SceneManager::SceneExists(memoryScene)) GTEST_SKIP() << "no Memory scene yet";
         TapRect(menu->RectOfButton(1));
-        ASSERT_EQ(Scene(), menu->SceneNameFor(1));
+        ASSERT_EQ(Scene(), memoryScene);
         EXPECT_EQ(playing(menuMusic), 0);
         EXPECT_EQ(playing(gameMusic), musicOn ? 1 : 0);
         Escape();
