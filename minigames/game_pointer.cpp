@@ -1,5 +1,6 @@
 #include "minigames/game_pointer.h"
 
+#include "engine/imgui/gui.h"
 #include "engine/render/camera.h"
 #include "framework/game.h"
 #include "gui/touch_screen.h"
@@ -27,7 +28,9 @@ void GamePointer::OnDisable() {
 }
 
 void GamePointer::OnTap(Vec3 screenPosition) {
-    if (Game::wasClickOnGUI) return;
+    // The tap is raised in the frame update of its release, before this frame's GUI pass; a
+    // press that went to a control still holds it then, so the GUI already knows.
+    if (Game::wasClickOnGUI || GUI::IsAnyControlHot()) return;
     RaycastHit hit;
     if (!IsOverObject(screenPosition, hit)) return;
     Game* g = game.get();

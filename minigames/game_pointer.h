@@ -1,6 +1,6 @@
 // The tap dispatcher of every minigame scene: it turns a tap of the touch tracker into the
 // scene object under it, cast from the scene's camera, and hands that object to the minigame.
-// Taps that a GUI button took, taps on nothing and taps while the game is not interactable are
+// Taps whose press went to a GUI control, taps on nothing and taps while the game is not interactable are
 // dropped.
 #pragma once
 

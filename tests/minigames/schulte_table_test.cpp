@@ -220,6 +220,27 @@ TEST_F(SchulteTest, ThePointerDropsTapsThatAGuiButtonTookAndListensOnlyWhileEnab
     EXPECT_EQ(game->SequenceStep(), 1);
 }
 
+// The exit button's rectangle is the round framework's own; a derived name reaches it.
+struct ExitButtonOf : Game {
+    static constexpr Rect Game::*kRect = &ExitButtonOf::rectExit;
+};
+
+TEST_F(SchulteTest, ATapOnTheExitButtonReachesOnlyTheButtonNotTheSpriteUnderIt) {
+    OpenTable("SchulteTableEasy");
+    const Rect exit = game->*ExitButtonOf::kRect;
+    const Vec2 pixel{exit.x + exit.width / 2, exit.y + exit.height / 2};
+    SceneObject* first = Seq(0);
+    const Vec3 under = Camera::Main()->ScreenToWorldPoint({pixel.x, static_cast<float>(Screen::Height()) - pixel.y, 0});
+    first->SetPosition({under.x, under.y, first->Position().z});
+    ASSERT_EQ(PixelOf(first->Position()).x, pixel.x);
+
+    Tap(pixel);
+    EXPECT_EQ(game->SequenceStep(), 0) << "the sprite under the button was tapped too";
+    EXPECT_EQ(PlayedCorrect() + PlayedWrong(), 0);
+    EXPECT_EQ(Played(assets->audioButtonPress), 1);
+    EXPECT_TRUE(SceneManager::IsLoading()) << "the exit button leads out of the round";
+}
+
 TEST_F(SchulteTest, FewerSpritesThanTilesIsReportedAndTheRoundEndsAfterTheListedOnes) {
     MakeTable(2, 2, 3);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "spritesCorrectSequence contains 3 sprites instead of 4"));
