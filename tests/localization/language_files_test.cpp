@@ -87,10 +87,6 @@ TEST(ShippedLanguageFiles, EveryTableRowShips) {
     std::set<std::string> missing;
     for (const auto& [code, data] : LanguageUtils::Languages())
         if (!ShippedFiles().texts.count(code) && !ShippedFiles().unreadable.count(code)) missing.insert(code);
-    const size_t files = ShippedFiles().texts.size() + ShippedFiles().unreadable.size();
-    // The translations arrive in two batches; until the second lands the gap is expected.
-    if (files < LanguageUtils::Languages().Count() && !missing.empty())
-        GTEST_SKIP() << files << " of " << LanguageUtils::Languages().Count() << " language files ship; missing: " << Join(missing);
     EXPECT_TRUE(missing.empty()) << "no file for " << Join(missing);
 }
 

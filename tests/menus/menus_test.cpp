@@ -197,7 +197,7 @@ TEST_F(MenusTest, MenuMusicGivesWayToTheGameMusicAndComesBack) {
         ASSERT_NE(menu, nullptr);
         // The tap replaces the menu's scene: what is needed of the menu is read before it.
         const std::string memoryScene = menu->SceneNameFor(1);
-        if (!SceneManager::SceneExists(memoryScene)) GTEST_SKIP() << "no Memory scene yet";
+        ASSERT_TRUE(SceneManager::SceneExists(memoryScene)) << memoryScene << " does not ship";
         TapRect(menu->RectOfButton(1));
         ASSERT_EQ(Scene(), memoryScene);
         EXPECT_EQ(playing(menuMusic), 0);

@@ -1,6 +1,6 @@
 #!/bin/sh
 # Runs tools/scripts/tour.txt from a fresh data folder: exit code 0 and no error line, or it fails.
-# Skips (exit 77) while a minigame scene the tour visits is not in the content folder yet.
+# A minigame scene the tour visits that is not in the content folder fails it at once.
 # Usage: run_tour.sh BINARY [extra flags, e.g. --headless]
 set -e
 binary=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
@@ -11,8 +11,8 @@ for s in SchulteTableHard MemoryHard ReactionHard CorrectionHard RecallSubsetHar
   "$binary" --list-scenes | grep -qx "$s" || missing="$missing $s"
 done
 if [ -n "$missing" ]; then
-  echo "skipped: no scene yet for$missing"
-  exit 77
+  echo "the tour needs scenes that do not ship:$missing"
+  exit 1
 fi
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
