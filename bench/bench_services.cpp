@@ -81,7 +81,9 @@ int main() {
     NullBackends null;
     null.renderer.recording = false;
     Prefs::Open("");
-    Engine::Init(null.Get());
+    Backends backends = null.Get();
+    backends.http = nullptr;  // the real transfer, to a server on this machine
+    Engine::Init(backends);
     for (int i = 0; i < 1000; ++i) CreateSceneObject("busy")->AddComponent<Busy>();
     auto* starter = CreateSceneObject("starter")->AddComponent<Starter>();
 

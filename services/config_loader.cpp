@@ -84,7 +84,7 @@ struct ConfigLoaderRoutine {
         Guard guard;
         const std::string address = ConfigLoader::ConfigAddress();
         bs::Log::Info("Loading config from " + address);
-        const auto request = bs::Http::Get(address, ConfigLoader::requestTimeoutSeconds);
+        const auto request = bs::Http::Service().Get(address, ConfigLoader::requestTimeoutSeconds);
         while (!request->Done()) co_await bs::NextFrame{};
         guard.finished = true;
         ConfigLoader::Finish(request->Error(), request->Body());

@@ -2,6 +2,8 @@
 // worker thread inside the platform layer and the handle turns done when it has ended, so game
 // code polls Done() (a timed routine awaits it) and never waits on the network in a frame.
 // Only http and https addresses are fetched; a body above MAX_BODY_BYTES is an error.
+// Game code asks the service (Http::Service()), which is libcurl unless the engine's backends
+// bring another one (the null backend answers from a table on the virtual clock).
 #pragma once
 
 #include <atomic>
@@ -43,9 +45,24 @@ private:
     std::atomic<bool> done_{false};
 };
 
+// What the game needs of the network.
+class IHttp {
+public:
+    virtual ~IHttp() = default;
+    virtual std::shared_ptr<HttpRequest> Get(const std::string& url, double timeoutSeconds) = 0;
+    virtual int InFlight() const = 0;
+    virtual void AbortAll() = 0;
+};
+
 namespace Http {
 
 constexpr size_t MAX_BODY_BYTES = 1024 * 1024;
+
+// The service of this run: the one set, or the libcurl transfer below.
+IHttp& Service();
+void SetService(IHttp* service);  // nullptr: libcurl
+
+// ---- The libcurl transfer ----
 
 // Starts a GET of `url` and returns at once. `timeoutSeconds` bounds the whole transfer
 // (connecting included); 0 or less means no bound. An address that is not http or https gives a

@@ -9,6 +9,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/imgui/gui.h"
+#include "engine/platform/http.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/preferences.h"
 #include "engine/render/camera.h"
@@ -173,6 +174,7 @@ void Init(const Backends& backends) {
     S().drewOnce = false;
     Audio::SetBackend(backends.audio);
     Platform::Set(backends.platform);
+    Http::SetService(backends.http);
     if (backends.renderer) {
         const Vec2 size = backends.renderer->ScreenSize();
         Screen::SetSize(static_cast<int>(size.x), static_cast<int>(size.y));
@@ -238,6 +240,7 @@ void Shutdown() {
     Prefs::SaveIfDirty();
     S().backends = {};
     Audio::SetBackend(nullptr);
+    Http::SetService(nullptr);
 }
 
 }  // namespace Engine

@@ -15,6 +15,7 @@ namespace bs {
 class IRenderer;
 class IAudioBackend;
 class IPlatform;
+class IHttp;
 
 // Where input events and time come from.
 class IInputSource {
@@ -35,6 +36,7 @@ struct Backends {
     IAudioBackend* audio = nullptr;
     IPlatform* platform = nullptr;
     IClock* clock = nullptr;
+    IHttp* http = nullptr;  // none: libcurl
 };
 
 namespace Engine {

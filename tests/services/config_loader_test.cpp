@@ -14,28 +14,27 @@ using bs::testing::LocalHttpServer;
 
 namespace {
 
-const char* const kPath = "/apps/org.brainsprouts.game.txt";
+const char* const kSite = "http://config.test/apps/";
+const std::string kAddress = std::string(kSite) + "org.brainsprouts.game.txt";
+const std::string kRequested = kAddress + "?attredirects=0&d=1";
 
+// The download is answered by the null backend's HTTP on the virtual clock.
 class ConfigLoaderTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
         ConfigLoader::ResetForTests();
-        ConfigLoader::SetConfigWebsite(server.BaseUrl() + "/apps/");
+        ConfigLoader::SetConfigWebsite(kSite);
     }
     void TearDown() override {
         ConfigLoader::ResetForTests();
         EngineTest::TearDown();
     }
 
-    // Runs frames until the download has ended (or `wallSeconds` pass) and keeps the longest
-    // frame in wall time.
-    bool RunUntilLoaded(double wallSeconds = 10) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(wallSeconds);
-        while (!ConfigLoader::HasLoaded() && std::chrono::steady_clock::now() < until) {
-            const auto t0 = std::chrono::steady_clock::now();
+    // Runs frames until the download has ended or `seconds` of game time pass.
+    bool RunUntilLoaded(double seconds = 10) {
+        for (int frame = 0; frame < static_cast<int>(seconds * 60) && !ConfigLoader::HasLoaded(); ++frame) {
             RunFrames(1);
-            longestFrame = std::max(longestFrame, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
             ++framesWhileLoading;
         }
         return ConfigLoader::HasLoaded();
@@ -46,11 +45,11 @@ protected:
         ConfigLoader::GetValueForKeyAsync(key, def, [this, key](const std::string& v) { answers.push_back(key + "=" + v); });
     }
 
-    void ServeConfig(const std::string& text) { server.Serve(kPath, {200, text, 0}); }
+    void ServeConfig(const std::string& text, double delaySeconds = 0) {
+        null.http.Serve(kAddress, {200, text, delaySeconds, ""});
+    }
 
-    LocalHttpServer server;
     std::vector<std::string> answers;
-    double longestFrame = 0;
     int framesWhileLoading = 0;
 };
 
@@ -71,8 +70,8 @@ TEST_F(ConfigLoaderTest, QueuedRequestsShareOneDownloadAndAreAnsweredInOrder) {
                                                  "FEEDBACK_EMAIL=kids@brainsprouts.example", "MAC_MORE_GAMES=d3"}));
     EXPECT_EQ(loaded, 1);
     EXPECT_EQ(failed, 0);
-    EXPECT_EQ(server.Requests(), std::vector<std::string>{std::string(kPath) + "?attredirects=0&d=1"});
-    EXPECT_TRUE(log.Contains(LogLevel::Info, "Loading config from " + server.BaseUrl() + kPath + "?attredirects=0&d=1"));
+    EXPECT_EQ(null.http.requests, std::vector<std::string>{kRequested});
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "Loading config from " + kRequested));
     EXPECT_TRUE(log.Contains(LogLevel::Info, "Config file contents:\n==>\nFEEDBACK_EMAIL = "));
     EXPECT_TRUE(log.Contains(LogLevel::Info, "Key \"WEBSITE\", Value \"https://brainsprouts.example\""));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "Key MAC_MORE_GAMES not found in config"));
@@ -83,7 +82,7 @@ TEST_F(ConfigLoaderTest, QueuedRequestsShareOneDownloadAndAreAnsweredInOrder) {
     EXPECT_EQ(answers.size(), 4u);
     ConfigLoader::Load();
     RunFrames(5);
-    EXPECT_EQ(server.Requests().size(), 1u);
+    EXPECT_EQ(null.http.requests.size(), 1u);
     EXPECT_TRUE(ConfigLoader::IsLoading());
     EXPECT_TRUE(ConfigLoader::HasLoaded());
     EXPECT_EQ(loaded, 1);
@@ -92,7 +91,7 @@ TEST_F(ConfigLoaderTest, QueuedRequestsShareOneDownloadAndAreAnsweredInOrder) {
 TEST_F(ConfigLoaderTest, TheDownloadOutlivesASceneChange) {
     bs::testing::UseContentWithEmptyScenes(TempDir(), {"First", "Second"});
     ASSERT_TRUE(LoadScene("First"));
-    server.Serve(kPath, {200, "WEBSITE = \"w\"", 0.3});
+    ServeConfig("WEBSITE = \"w\"", 0.3);
     Ask("WEBSITE", "d");
     ASSERT_TRUE(LoadScene("Second"));  // the screen that asked is gone
     ASSERT_TRUE(RunUntilLoaded());
@@ -126,18 +125,19 @@ TEST_F(ConfigLoaderTest, HandlersRunPerAdditionAndCanBeRemoved) {
 
 // Every way the download can go wrong: exactly one callback per queued request with its
 // default, one error line naming the cause, the failure notification once; later requests get
-// their default with the warning; frames keep running while the network is slow.
+// their default with the warning; a slow answer arrives only after its time on the clock.
 struct FailureCase {
     const char* name;
-    std::function<void(ConfigLoaderTest&, LocalHttpServer&)> arrange;
+    std::function<void(NullHttp&)> arrange;
     const char* errorFragment;  // nullptr: no error line (an empty file is a success)
+    double secondsToAnswer = 0;
 };
 
 class ConfigLoaderFailureTest : public ConfigLoaderTest, public ::testing::WithParamInterface<FailureCase> {};
 
 TEST_P(ConfigLoaderFailureTest, QueuedAndLaterRequestsGetTheirDefaults) {
     const FailureCase& c = GetParam();
-    c.arrange(*this, server);
+    c.arrange(null.http);
     int loaded = 0, failed = 0;
     ConfigLoader::AddOnConfigLoaded([&] { ++loaded; });
     ConfigLoader::AddOnConfigLoadFailed([&] { ++failed; });
@@ -161,9 +161,7 @@ TEST_P(ConfigLoaderFailureTest, QueuedAndLaterRequestsGetTheirDefaults) {
         EXPECT_EQ(loaded, 1);
         EXPECT_EQ(failed, 0);
     }
-    // A frame that waited on the network would last as long as the slowest answer (a second or
-    // more here); the margin below that keeps a busy test machine from failing the check.
-    EXPECT_LT(longestFrame, 0.5) << "a frame waited on the network";
+    EXPECT_GE(framesWhileLoading, static_cast<int>(c.secondsToAnswer * 60)) << "answered before its time";
 
     log.Clear();
     Ask("WEBSITE", "later");
@@ -176,33 +174,27 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ConfigLoaderFailureTest,
     ::testing::Values(
         FailureCase{"refused",
-                    [](ConfigLoaderTest&, LocalHttpServer&) {
-                        ConfigLoader::SetConfigWebsite("http://127.0.0.1:" + std::to_string(LocalHttpServer::RefusingPort()) + "/apps/");
-                    },
-                    "127.0.0.1"},
+                    [](NullHttp& http) { http.Serve(kAddress, {0, "", 0.1, "Failed to connect to config.test port 80: Connection refused"}); },
+                    "Connection refused", 0.1},
         FailureCase{"timeout",
-                    [](ConfigLoaderTest&, LocalHttpServer& s) {
+                    [](NullHttp& http) {
                         ConfigLoader::requestTimeoutSeconds = 1;
-                        s.Serve(kPath, {200, "WEBSITE = \"late\"", 5});
+                        http.Serve(kAddress, {200, "WEBSITE = \"late\"", 5, ""});
                     },
-                    "imed out"},
-        FailureCase{"http404", [](ConfigLoaderTest&, LocalHttpServer&) {}, "HTTP 404"},
-        FailureCase{"http500", [](ConfigLoaderTest&, LocalHttpServer& s) { s.Serve(kPath, {500, "WEBSITE = \"x\"", 0}); },
-                    "HTTP 500"},
+                    "timed out", 1},
+        FailureCase{"http404", [](NullHttp&) {}, "HTTP 404"},
+        FailureCase{"http500", [](NullHttp& http) { http.Serve(kAddress, {500, "WEBSITE = \"x\"", 0, ""}); }, "HTTP 500"},
         FailureCase{"notText",
-                    [](ConfigLoaderTest&, LocalHttpServer& s) {
-                        s.Serve(kPath, {200, std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR WEBSITE = \"x\"", 30), 0});
+                    [](NullHttp& http) {
+                        http.Serve(kAddress, {200, std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR WEBSITE = \"x\"", 30), 0, ""});
                     },
                     "not UTF-8 text"},
-        FailureCase{"invalidUtf8",
-                    [](ConfigLoaderTest&, LocalHttpServer& s) { s.Serve(kPath, {200, "WEBSITE = \"\xC3\x28\"", 0}); },
+        FailureCase{"invalidUtf8", [](NullHttp& http) { http.Serve(kAddress, {200, "WEBSITE = \"\xC3\x28\"", 0, ""}); },
                     "not UTF-8 text"},
         FailureCase{"tenMegabytes",
-                    [](ConfigLoaderTest&, LocalHttpServer& s) {
-                        s.Serve(kPath, {200, "WEBSITE = \"x\"" + std::string(10u << 20, ' '), 0});
-                    },
+                    [](NullHttp& http) { http.Serve(kAddress, {200, "WEBSITE = \"x\"" + std::string(10u << 20, ' '), 0, ""}); },
                     "larger than"},
-        FailureCase{"emptyBody", [](ConfigLoaderTest&, LocalHttpServer& s) { s.Serve(kPath, {200, "", 0}); }, nullptr}),
+        FailureCase{"emptyBody", [](NullHttp& http) { http.Serve(kAddress, {200, "", 0, ""}); }, nullptr}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ConfigLoaderTest, QueuedRequestsOfAnEmptyFileGetTheWarning) {
@@ -213,7 +205,7 @@ TEST_F(ConfigLoaderTest, QueuedRequestsOfAnEmptyFileGetTheWarning) {
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "Using default value for key 'WEBSITE': 'd' because config file is empty"));
 }
 
-// The key search, case by case, over a real download of each file.
+// The key search, case by case, over a download of each file.
 TEST_F(ConfigLoaderTest, KeySearch) {
     struct Row {
         const char* file;
@@ -237,7 +229,7 @@ TEST_F(ConfigLoaderTest, KeySearch) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.file);
         ConfigLoader::ResetForTests();
-        ConfigLoader::SetConfigWebsite(server.BaseUrl() + "/apps/");
+        ConfigLoader::SetConfigWebsite(kSite);
         ServeConfig(row.file);
         ConfigLoader::Load();
         ASSERT_TRUE(RunUntilLoaded());
@@ -257,6 +249,20 @@ TEST_F(ConfigLoaderTest, KeySearch) {
             EXPECT_EQ(failure, row.errorLine);
         }
     }
+}
+
+// The same download over the real transfer, from a server on this machine.
+TEST_F(ConfigLoaderTest, LoadsOverTheRealTransferFromALoopbackServer) {
+    Http::SetService(nullptr);
+    LocalHttpServer server;
+    server.Serve("/apps/org.brainsprouts.game.txt", {200, "WEBSITE = \"https://brainsprouts.example\"", 0.2});
+    ConfigLoader::SetConfigWebsite(server.BaseUrl() + "/apps/");
+    Ask("WEBSITE", "d");
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!ConfigLoader::HasLoaded() && std::chrono::steady_clock::now() < until) RunFrames(1);
+    ASSERT_TRUE(ConfigLoader::HasLoaded());
+    EXPECT_EQ(answers, std::vector<std::string>{"WEBSITE=https://brainsprouts.example"});
+    EXPECT_EQ(server.Requests(), std::vector<std::string>{"/apps/org.brainsprouts.game.txt?attredirects=0&d=1"});
 }
 
 TEST_F(ConfigLoaderTest, AddressComesFromFlagThenEnvironmentThenBuild) {

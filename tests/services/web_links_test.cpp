@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
-#include <thread>
 
 #include "engine/l10n/localization.h"
 #include "gui/gui_scale.h"
@@ -14,7 +12,6 @@
 #include "services/web_links.h"
 #include "tests/services/scene_content.h"
 #include "tests/support/engine_fixture.h"
-#include "tests/support/local_http_server.h"
 #include "util/singleton_template.h"
 
 using namespace bs;
@@ -193,21 +190,17 @@ TEST_F(WebLinksTest, MoreGamesButtonOpensTheGate) {
 }
 
 TEST_F(WebLinksTest, TwoUpdatesBeforeTheFileArriveWriteEachFieldTwice) {
-    bs::testing::LocalHttpServer server;
-    server.Serve("/apps/org.brainsprouts.game.txt",
+    null.http.Serve("http://config.test/apps/org.brainsprouts.game.txt",
                  {200,
                   "FEEDBACK_EMAIL = \"kids@brainsprouts.example\"\nWEBSITE = \"https://brainsprouts.example\"\n"
                   "ANDROID_MORE_GAMES = \"https://play.example/dev\"\nIOS_MORE_GAMES = \"https://apps.apple.com/app/dev\"\n"
                   "MAC_MORE_GAMES = \"https://apps.apple.com/app/mac\"\n",
-                  0.2});
-    ConfigLoader::SetConfigWebsite(server.BaseUrl() + "/apps/");
+                  0.2, ""});
+    ConfigLoader::SetConfigWebsite("http://config.test/apps/");
     WebLinks::UpdateFromConfig();
     WebLinks::UpdateFromConfig();
     EXPECT_EQ(WebLinks::WEBSITE, "");
-    for (int i = 0; i < 600 && !ConfigLoader::HasLoaded(); ++i) {
-        RunFrames(1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    RunSeconds(0.25);
     ASSERT_TRUE(ConfigLoader::HasLoaded());
     EXPECT_EQ(WebLinks::FEEDBACK_EMAIL, "kids@brainsprouts.example");
     EXPECT_EQ(WebLinks::WEBSITE, "https://brainsprouts.example");
@@ -220,7 +213,7 @@ TEST_F(WebLinksTest, TwoUpdatesBeforeTheFileArriveWriteEachFieldTwice) {
         for (const auto& line : log.Infos()) reads += line.rfind(std::string("Key \"") + key + "\"", 0) == 0;
         EXPECT_EQ(reads, 2) << key;
     }
-    EXPECT_EQ(server.Requests().size(), 1u);
+    EXPECT_EQ(null.http.requests.size(), 1u);
 
     // Once fetched, an update is applied before it returns.
     WebLinks::WEBSITE = "changed";
@@ -229,13 +222,11 @@ TEST_F(WebLinksTest, TwoUpdatesBeforeTheFileArriveWriteEachFieldTwice) {
 }
 
 TEST_F(WebLinksTest, FailedConfigurationKeepsTheFields) {
-    ConfigLoader::SetConfigWebsite("http://127.0.0.1:" + std::to_string(bs::testing::LocalHttpServer::RefusingPort()) + "/apps/");
+    null.http.Serve("http://config.test/apps/org.brainsprouts.game.txt", {0, "", 0, "Connection refused"});
+    ConfigLoader::SetConfigWebsite("http://config.test/apps/");
     WebLinks::WEBSITE = "https://kept.example";
     WebLinks::UpdateFromConfig();
-    for (int i = 0; i < 600 && !ConfigLoader::HasLoaded(); ++i) {
-        RunFrames(1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    RunSeconds(0.25);
     ASSERT_TRUE(ConfigLoader::HasLoaded());
     EXPECT_EQ(WebLinks::WEBSITE, "https://kept.example");
     EXPECT_EQ(WebLinks::FEEDBACK_EMAIL, "");

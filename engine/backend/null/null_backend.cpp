@@ -87,4 +87,39 @@ void NullPlatform::SetResolution(int width, int height, bool full) {
     if (renderer) renderer->SetScreenSize({static_cast<float>(width), static_cast<float>(height)});
 }
 
+std::shared_ptr<HttpRequest> NullHttp::Get(const std::string& url, double timeoutSeconds) {
+    requests.push_back(url);
+    auto request = std::make_shared<HttpRequest>(url);
+    const auto it = answers_.find(url.substr(0, url.find('?')));
+    Answer answer = it != answers_.end() ? it->second : Answer{404, "", 0, ""};
+    Pending p{request, now_ + answer.delaySeconds, answer.error, answer.status, std::move(answer.body)};
+    if (timeoutSeconds > 0 && answer.delaySeconds > timeoutSeconds) {
+        p.dueAt = now_ + timeoutSeconds;
+        p.error = "timed out after " + std::to_string(static_cast<int>(timeoutSeconds * 1000)) + " milliseconds";
+    }
+    if (!p.error.empty()) p.status = 0;
+    else if (p.body.size() > Http::MAX_BODY_BYTES) p.error = "the response is larger than " + std::to_string(Http::MAX_BODY_BYTES) + " bytes";
+    else if (p.status >= 400) p.error = "HTTP " + std::to_string(p.status);
+    if (!p.error.empty()) p.body.clear();
+    pending_.push_back(std::move(p));
+    return request;
+}
+
+void NullHttp::AbortAll() {
+    for (auto& p : pending_) p.request->Finish("the request was aborted", 0, {});
+    pending_.clear();
+}
+
+void NullHttp::AdvanceTo(double now) {
+    now_ = now;
+    // Finish in the order asked; a finished request leaves the list.
+    size_t kept = 0;
+    for (size_t i = 0; i < pending_.size(); ++i) {
+        Pending& p = pending_[i];
+        if (p.dueAt <= now) p.request->Finish(std::move(p.error), p.status, std::move(p.body));
+        else if (kept++ != i) pending_[kept - 1] = std::move(p);
+    }
+    pending_.erase(pending_.begin() + static_cast<std::ptrdiff_t>(kept), pending_.end());
+}
+
 }  // namespace bs

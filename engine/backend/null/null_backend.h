@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/audio/audio_backend.h"
+#include "engine/platform/http.h"
 #include "engine/platform/platform.h"
 #include "engine/render/renderer.h"
 #include "engine/runtime/engine.h"
@@ -126,28 +127,71 @@ public:
     std::vector<std::string> PreferredLocales() const override { return locales; }
 };
 
+// HTTP answered from a table on the virtual clock. A request is done once the clock has passed
+// its answer's delay, at the earliest when the frame that made it ends. An address with no
+// answer gets HTTP 404; an answer slower than the request's time-out ends as a time-out. Status
+// and size errors read as the real transfer's do.
+class NullHttp final : public IHttp {
+public:
+    struct Answer {
+        int status = 200;
+        std::string body;
+        double delaySeconds = 0;
+        std::string error;  // a transfer error instead of a response ("connection refused")
+    };
+    // By address without its query ("http://host/path").
+    void Serve(const std::string& address, Answer answer) { answers_[address] = std::move(answer); }
+    std::vector<std::string> requests;  // the whole addresses asked for, in order
+
+    std::shared_ptr<HttpRequest> Get(const std::string& url, double timeoutSeconds) override;
+    int InFlight() const override { return static_cast<int>(pending_.size()); }
+    void AbortAll() override;
+    // The clock moved on: finish what is due by `now`.
+    void AdvanceTo(double now);
+
+private:
+    struct Pending {
+        std::shared_ptr<HttpRequest> request;
+        double dueAt;
+        std::string error;
+        int status;
+        std::string body;
+    };
+    std::map<std::string, Answer> answers_;
+    std::vector<Pending> pending_;
+    double now_ = 0;
+};
+
 // A clock that advances a fixed step per frame and never sleeps.
 class VirtualClock final : public IClock {
 public:
     explicit VirtualClock(double step = 1.0 / 60.0) : step_(step) {}
     double Now() override { return now_; }
-    void WaitForNextFrame() override { now_ += step_; }
-    void Advance(double seconds) { now_ += seconds; }
+    void WaitForNextFrame() override { Advance(step_); }
+    void Advance(double seconds) {
+        now_ += seconds;
+        if (http) http->AdvanceTo(now_);
+    }
+    NullHttp* http = nullptr;  // told of every step
 
 private:
     double now_ = 0;
     double step_;
 };
 
-// All four null backends and the clock together, wired into the engine.
+// All the null backends and the clock together, wired into the engine.
 struct NullBackends {
     NullRenderer renderer;
     NullInput input;
     NullAudio audio;
     NullPlatform platform;
     VirtualClock clock;
-    NullBackends() { platform.renderer = &renderer; }
-    Backends Get() { return {&renderer, &input, &audio, &platform, &clock}; }
+    NullHttp http;
+    NullBackends() {
+        platform.renderer = &renderer;
+        clock.http = &http;
+    }
+    Backends Get() { return {&renderer, &input, &audio, &platform, &clock, &http}; }
 };
 
 }  // namespace bs
