@@ -16,6 +16,7 @@
 #include "engine/platform/preferences.h"
 #include "engine/runtime/engine.h"
 #include "engine/runtime/script_runner.h"
+#include "framework/progress_store.h"
 #include "services/config_loader.h"
 
 namespace fs = std::filesystem;
@@ -88,6 +89,7 @@ int main(int argc, char** argv) {
     std::error_code ec;
     fs::create_directories(dataDir, ec);
     Prefs::Open(dataDir + "/preferences.json");
+    Progress::Open(dataDir + "/progress.json");
     RegisterSkinAssets();
 
     auto backends = CreateBackends(options, dataDir, error);

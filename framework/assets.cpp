@@ -24,12 +24,14 @@ void Assets::DescribeFields(TypeBuilder<Assets>& t) {
     t.Field("texSceneFrame", &Assets::texSceneFrame);
     t.Field("templateSceneFrame", &Assets::templateSceneFrame);
     t.Field("templatesGameWonParticleEffects", &Assets::templatesGameWonParticleEffects);
+    t.Field("templatePersonalBestEffect", &Assets::templatePersonalBestEffect);
     t.Field("templateFadeInOutEffect", &Assets::templateFadeInOutEffect);
     t.Field("templateParentalGate", &Assets::templateParentalGate);
     t.Field("templateUserSatisfactionSurvey", &Assets::templateUserSatisfactionSurvey);
     t.Field("audioButtonPress", &Assets::audioButtonPress);
     t.Field("audioDialogBox", &Assets::audioDialogBox);
     t.Field("audioVictory", &Assets::audioVictory);
+    t.Field("audioPersonalBest", &Assets::audioPersonalBest);
     t.Field("audioNewRound", &Assets::audioNewRound);
     t.Field("audioWrongTap", &Assets::audioWrongTap);
     t.Field("audioCorrect", &Assets::audioCorrect);

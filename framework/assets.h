@@ -42,12 +42,15 @@ public:
     bs::Texture* texSceneFrame = nullptr;
     bs::Ref<bs::SceneObject> templateSceneFrame;
     std::vector<bs::Ref<bs::SceneObject>> templatesGameWonParticleEffects;
+    // A round faster than ever at its difficulty: a bigger effect and a fanfare.
+    bs::Ref<bs::SceneObject> templatePersonalBestEffect;
     bs::Ref<bs::SceneObject> templateFadeInOutEffect;
     bs::Ref<ParentalGate> templateParentalGate;
     bs::Ref<UserSatisfactionSurvey> templateUserSatisfactionSurvey;
     bs::AudioClip* audioButtonPress = nullptr;
     bs::AudioClip* audioDialogBox = nullptr;
     bs::AudioClip* audioVictory = nullptr;
+    bs::AudioClip* audioPersonalBest = nullptr;
     bs::AudioClip* audioNewRound = nullptr;
     bs::AudioClip* audioWrongTap = nullptr;
     std::vector<bs::AudioClip*> audioCorrect;

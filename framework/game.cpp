@@ -10,6 +10,7 @@
 #include "framework/assets.h"
 #include "framework/audio_utils.h"
 #include "framework/game_version.h"
+#include "framework/progress_store.h"
 #include "framework/scenes_navigation.h"
 #include "framework/timer_display.h"
 #include "gui/gui_scale.h"
@@ -99,6 +100,8 @@ void Game::Start() {
         isShowingInstructionsAtStart = true;
     }
     BuildExplanationText();
+    int minigame = 0, difficulty = 0;
+    if (Progress::ParseSceneName(SceneManager::ActiveSceneName(), minigame, difficulty)) Progress::NotePlayed(minigame, difficulty);
     if (LocalizedVoiceover* voice = voiceInstructions.get()) voice->Say(Audio());
 }
 
@@ -183,7 +186,10 @@ void Game::Update() {
         if (!loadingLevelProgress) LoadPrevScene();
         return;
     }
-    if (GameVersion::WITH_CHEATS && !isRoundWon && Input::GetKeyDown(Key::W)) OnRoundWon();
+    if (GameVersion::WITH_CHEATS && !isRoundWon && Input::GetKeyDown(Key::W)) {
+        isWinFromWinKey = true;
+        OnRoundWon();
+    }
 }
 
 void Game::LateUpdate() { wasClickOnGUI = false; }
@@ -200,11 +206,16 @@ void Game::OnNewRoundStarted() {
 
 void Game::OnRoundWon() {
     isRoundWon = true;
+    const bool fromWinKey = isWinFromWinKey;
+    isWinFromWinKey = false;
+    lastWinWasPersonalBest = !fromWinKey && RecordWonRound();
     Assets* assets = Assets::Instance();
-    AudioUtils::PlaySound(Audio(), assets ? assets->audioVictory : nullptr);
+    const bool fanfare = lastWinWasPersonalBest && assets && assets->audioPersonalBest;
+    AudioUtils::PlaySound(Audio(), assets ? (fanfare ? assets->audioPersonalBest : assets->audioVictory) : nullptr);
     if (assets)
         if (LocalizedRandomVoiceover* voice = assets->voiceVictory.get()) voice->Say(Audio());
-    PlayGameWonParticleEffect();
+    if (lastWinWasPersonalBest) PlayPersonalBestEffect();
+    else PlayGameWonParticleEffect();
     if (AUTO_SWITCH_TO_NEXT_SCENE_ON_VICTORY) StartRoutine(LoadNextSceneAfterDelay());
 }
 
@@ -215,6 +226,25 @@ void Game::PlayGameWonParticleEffect() {
     const int index = Random::Range(0, static_cast<int>(effects.size()));
     if (SceneObject* effect = effects[static_cast<size_t>(index)].get())
         Instantiate(effect, GetSceneObject()->Position() + Vec3{0, 0, 1}, Vec3{});
+}
+
+void Game::PlayPersonalBestEffect() {
+    Assets* assets = Assets::Instance();
+    SceneObject* effect = assets ? assets->templatePersonalBestEffect.get() : nullptr;
+    if (!effect) {
+        PlayGameWonParticleEffect();
+        return;
+    }
+    Instantiate(effect, GetSceneObject()->Position() + Vec3{0, 0, 1}, Vec3{});
+}
+
+bool Game::RecordWonRound() {
+    int minigame = 0, difficulty = 0;
+    if (!Progress::ParseSceneName(SceneManager::ActiveSceneName(), minigame, difficulty)) return false;
+    // Only a time the child saw counts as a round time.
+    const TimerDisplay* timer = timerDisplay.get();
+    const float seconds = timer && timer->IsShown() ? timer->ElapsedSeconds() : -1;
+    return Progress::RecordWin(minigame, difficulty, seconds).newBest;
 }
 
 void Game::LoadScene(const std::string& scene) { loadingLevelProgress = SceneManager::LoadSceneAsync(scene); }

@@ -48,6 +48,8 @@ public:
     virtual bool IsInteractable() const;
     // The scene object under a tap (the tap dispatcher calls this).
     virtual void OnObjectTapped(bs::SceneObject* obj) = 0;
+    // Whether the last won round beat the best time at this difficulty (the bigger celebration).
+    bool LastWinWasPersonalBest() const { return lastWinWasPersonalBest; }
 
     // Engine callbacks: the start hook, the frame-update hook, the late update and the GUI pass.
     void Start() override;
@@ -91,6 +93,9 @@ private:
     void DrawNextButton();
     void DrawGameExplanation();
     void PlayGameWonParticleEffect();
+    void PlayPersonalBestEffect();
+    // Counts the round in the progress store (rounds, day, best time); false for no new best.
+    bool RecordWonRound();
     void LoadScene(const std::string& scene);
 
     bs::Routine CloseInstructionsDialogAfterDelay();
@@ -103,6 +108,9 @@ private:
     // round twice.
     bool isClosingInstructions = false;
     bool isClosingExplanation = false;
+    // The win key's round earns nothing: no star, no best time.
+    bool isWinFromWinKey = false;
+    bool lastWinWasPersonalBest = false;
     Popup::OnButtonClick onInstructionsClosed;
     Popup::OnButtonClick onExplanationClosed;
 };

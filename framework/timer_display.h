@@ -27,6 +27,9 @@ public:
 
     // "MM:SS" with at least two digits of minutes: 65.9 -> "01:05", 6000 -> "100:00".
     static std::string PrintTime(float seconds);
+    // The time counted so far in this round, and whether the child sees it.
+    float ElapsedSeconds() const { return durationRunning; }
+    bool IsShown() const { return isShown; }
 
     void OnGUI() override;
 

@@ -151,3 +151,82 @@ void BalloonsRise::Animate(Piece& p, float t, float u) {
     p.object->localEulerAngles = {0, 0, -sway * 60};
     p.sprite->color.a = Fade(u, 0.8f);
 }
+
+// ---- Personal best ----------------------------------------------------------------------
+
+BS_REGISTER_COMPONENT(PersonalBestBurst);
+void PersonalBestBurst::DescribeFields(TypeBuilder<PersonalBestBurst>&) {}
+
+void PersonalBestBurst::SpawnPiece(Piece& p, int index, int count) {
+    // One burst of light and one cup, whatever the list of the other pieces holds.
+    if (index == 0) p.sprite->SetSprite(collection, "rays");
+    if (index == 1) p.sprite->SetSprite(collection, "trophy");
+    const std::string& kind = p.sprite->sprite;
+    p.phase = Random::Value();
+    if (kind == "rays") {
+        p.start = {0, 0.1f, 0.04f};
+        p.spin = 25;
+        p.size = 2.4f;
+    } else if (kind == "trophy") {
+        p.start = {0, 0.1f, 0};
+        p.size = 1.1f;
+    } else if (kind == "star") {
+        // Two waves: the second, half a second later, wider.
+        const bool second = index % 2 == 1;
+        const float angle = (static_cast<float>(index) / static_cast<float>(std::max(count, 1))) * 4 * kPi + Random::Range(-0.15f, 0.15f);
+        const float radius = second ? Random::Range(1.0f, 1.35f) : Random::Range(0.65f, 0.95f);
+        p.start = {0, 0.1f, -0.01f};
+        p.velocity = {std::cos(angle) * radius * 1.4f, std::sin(angle) * radius, 0};
+        p.spin = Random::Range(-150.0f, 150.0f);
+        p.delay = (second ? 0.5f : 0.15f) + Random::Range(0.0f, 0.15f);
+        p.size = Random::Range(0.9f, 1.3f);
+    } else if (kind == "sparkle") {
+        p.start = {Random::Range(-1.5f, 1.5f), Random::Range(-0.8f, 0.9f), -0.02f};
+        p.delay = Random::Range(0.2f, 1.4f);
+        p.size = Random::Range(0.8f, 1.4f);
+    } else {
+        // Confetti raining down from above the top edge across the whole width.
+        p.start = {Random::Range(-2.2f, 2.2f), Random::Range(1.15f, 1.6f), Random::Range(-0.03f, 0.03f)};
+        p.velocity = {Random::Range(-0.15f, 0.15f), -Random::Range(0.9f, 1.4f), 0};
+        p.spin = Random::Range(-360.0f, 360.0f);
+        p.delay = Random::Range(0.1f, 0.9f);
+        p.size = Random::Range(0.7f, 1.0f);
+        p.sprite->flipX = Random::Value() < 0.5f;
+    }
+}
+
+void PersonalBestBurst::Animate(Piece& p, float t, float u) {
+    const std::string& kind = p.sprite->sprite;
+    if (kind == "rays") {
+        const float s = EaseOutCubic(t / 0.5f);
+        p.object->localPosition = p.start;
+        p.object->localEulerAngles = {0, 0, p.spin * t};
+        p.object->localScale = {s, s, 1};
+        p.sprite->color.a = 0.75f * Fade(u, 0.7f);
+    } else if (kind == "trophy") {
+        const float s = std::max(EaseOutBack(t / 0.45f), 0.0f);
+        const float bob = 0.025f * std::sin(2 * kPi * 0.8f * t) * std::min(t * 2, 1.0f);
+        p.object->localPosition = {p.start.x, p.start.y + bob, p.start.z};
+        p.object->localEulerAngles = {0, 0, 6 * std::sin(2 * kPi * 0.6f * t)};
+        p.object->localScale = {s, s, 1};
+        p.sprite->color.a = Fade(u, 0.8f);
+    } else if (kind == "star") {
+        p.object->localPosition = p.start + p.velocity * EaseOutCubic(t / 0.7f);
+        p.object->localEulerAngles = {0, 0, p.spin * t};
+        const float s = std::max(EaseOutBack(t / 0.35f), 0.0f);
+        p.object->localScale = {s, s, 1};
+        p.sprite->color.a = t <= 0 ? 0 : Fade(u, 0.7f);
+    } else if (kind == "sparkle") {
+        p.object->localPosition = p.start;
+        const float s = t <= 0 ? 0 : std::max(0.0f, std::sin(kPi * std::min(t / 0.6f, 1.0f)));
+        p.object->localScale = {s, s, 1};
+        p.sprite->color.a = t <= 0 ? 0 : Fade(u, 0.8f);
+    } else {
+        const float sway = 0.08f * std::sin(2 * kPi * (1.2f * t + p.phase));
+        p.object->localPosition = {p.start.x + p.velocity.x * t + sway, p.start.y + p.velocity.y * t, p.start.z};
+        p.object->localEulerAngles = {0, 0, p.spin * t};
+        const float tumble = 0.35f + 0.65f * std::fabs(std::cos(kPi * (1.5f * t + p.phase)));
+        p.object->localScale = {tumble, 1, 1};
+        p.sprite->color.a = t <= 0 ? 0 : Fade(u, 0.75f);
+    }
+}

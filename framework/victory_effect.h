@@ -1,7 +1,8 @@
 // The celebrations of a won round: a short (about 1.5 s), eased animation of sprite pieces made
 // as child objects of the effect, which destroys itself at the end. Game makes one of the
 // shared-asset templates at random per win: confetti bursting up and fluttering down, stars
-// popping out with twinkling sparkles, or balloons floating up across the screen.
+// popping out with twinkling sparkles, or balloons floating up across the screen. A round faster
+// than ever gets the bigger one: a cup in a burst of light, two waves of stars and a confetti rain.
 #pragma once
 
 #include <string>
@@ -72,6 +73,17 @@ protected:
 // Balloons floating up from below the screen, swaying.
 class BalloonsRise : public VictoryEffect {
     BS_COMPONENT(BalloonsRise, VictoryEffect)
+protected:
+    void SpawnPiece(Piece& piece, int index, int count) override;
+    void Animate(Piece& piece, float t, float u) override;
+};
+
+// A personal best: light rays and a golden cup popping up in the middle, two waves of stars
+// bursting out around it, sparkles and a rain of confetti over the whole screen. The first two
+// pieces are the rays and the cup; the others play the part of their sprite: "star", "sparkle",
+// anything else is confetti.
+class PersonalBestBurst : public VictoryEffect {
+    BS_COMPONENT(PersonalBestBurst, VictoryEffect)
 protected:
     void SpawnPiece(Piece& piece, int index, int count) override;
     void Animate(Piece& piece, float t, float u) override;

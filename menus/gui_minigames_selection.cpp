@@ -28,6 +28,8 @@ BS_REGISTER_COMPONENT(GUIMinigamesSelection);
 void GUIMinigamesSelection::DescribeFields(TypeBuilder<GUIMinigamesSelection>& t) {
     t.Field("games", &GUIMinigamesSelection::games);
     t.Field("texDifficultyIcons", &GUIMinigamesSelection::texDifficultyIcons);
+    t.Field("texStarEarned", &GUIMinigamesSelection::texStarEarned);
+    t.Field("texStarNotYet", &GUIMinigamesSelection::texStarNotYet);
     t.Field("difficulty", &GUIMinigamesSelection::difficulty).Hidden().NonSerialized();
 }
 
@@ -36,6 +38,9 @@ void GUIMinigamesSelection::Start() {
     // A value outside the four levels (an edited file) means the easiest.
     difficulty = Prefs::GetInt("minigames_difficulty", 0);
     if (difficulty < 0 || difficulty >= DIFFICULTY_LEVELS) difficulty = 0;
+    baseSceneNames.clear();
+    for (const GameButton& g : games) baseSceneNames.push_back(g.sceneName);
+    stars.Show(baseSceneNames, difficulty);
     // Taller than the 30 units of the reference layout, to hold the sprouts above the word.
     for (int i = 0; i < DIFFICULTY_LEVELS; ++i)
         rectDifficultyLevel[static_cast<size_t>(i)] = GUIUtils::MakeRectCentered(static_cast<float>(i) * 100 - 180, 6, 96, 42);
@@ -64,7 +69,9 @@ Rect GUIMinigamesSelection::PictureRect(const Rect& r, float t, const Texture* i
 void GUIMinigamesSelection::DrawButton(int nButton, const Rect& r) {
     const GameButton& game = games[static_cast<size_t>(nButton)];
     const float t = 40 * GUIScale::Scale();
-    GUI::DrawTexture(PictureRect(r, t, game.icon), game.icon);
+    const Rect picture = PictureRect(r, t, game.icon);
+    GUI::DrawTexture(picture, game.icon);
+    stars.Draw(nButton, picture, texStarEarned, texStarNotYet);
     if (GUIUtils::DrawInvisibleButton(r) && !IsSwipeGesture()) {
         PlayClick();
         StartLoading(SceneNameFor(nButton));
@@ -136,6 +143,8 @@ void GUIMinigamesSelection::DrawDifficultySelector() {
 }
 
 void GUIMinigamesSelection::SelectDifficulty(int value) {
+    const bool changed = value != difficulty;
     difficulty = value;
     Prefs::SetInt("minigames_difficulty", value);
+    if (changed) stars.Show(baseSceneNames, difficulty);
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "menus/paged_flow_menu.h"
+#include "menus/progress_stars.h"
 
 namespace bs {
 struct Texture;
@@ -30,6 +31,9 @@ public:
     std::vector<GameButton> games;
     // One to four sprouts, one picture per difficulty.
     std::vector<bs::Texture*> texDifficultyIcons;
+    // A star earned at the selected difficulty, and one still to earn.
+    bs::Texture* texStarEarned = nullptr;
+    bs::Texture* texStarNotYet = nullptr;
     int difficulty = 0;
 
     void Start() override;
@@ -39,6 +43,7 @@ public:
     // Where the picture of a minigame button of this size goes: the shape of the picture kept.
     static bs::Rect PictureRect(const bs::Rect& rectButton, float titleHeight, const bs::Texture* icon);
     std::string SceneNameFor(int nGame) const;
+    const ProgressStars& Stars() const { return stars; }
 
 protected:
     int GetNumButtons() override { return static_cast<int>(games.size()); }
@@ -55,5 +60,7 @@ private:
     mutable std::string titleSizeLanguage_;
 
     void DrawDifficultySelector();
+    ProgressStars stars;
+    std::vector<std::string> baseSceneNames;
     std::array<bs::Rect, DIFFICULTY_LEVELS> rectDifficultyLevel{};
 };

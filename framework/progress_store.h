@@ -1,0 +1,83 @@
+// What a child has achieved, kept across runs: per minigame and difficulty the rounds won, the
+// best round time (minigames with a timer), the rounds won on each of the last 60 days, when it
+// was last played and how many stars the selection screen has already shown. It lives in its own
+// JSON file beside the preferences, rewritten atomically after each change (a won round, a
+// reset), never per frame. A damaged file is kept aside and play goes on with no progress; bad
+// values in a sound file are skipped one by one with a warning each.
+//
+// Before Open() the store is closed and records nothing (tests that play rounds without it).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <ctime>
+#include <string>
+#include <string_view>
+
+namespace Progress {
+
+constexpr int NUM_MINIGAMES = 7;
+constexpr int NUM_DIFFICULTIES = 4;
+constexpr int DAYS_KEPT = 60;
+// The base scene names of the minigames, as the file names them.
+extern const std::array<const char*, NUM_MINIGAMES> MINIGAMES;
+// The difficulties as the file names them (0 is the easiest; the scene suffix of 1 is empty).
+extern const std::array<const char*, NUM_DIFFICULTIES> DIFFICULTIES;
+// Rounds won that earn the first, second and third star: one at once for the first win, the
+// second within a first sitting, the third after coming back a few times.
+constexpr std::array<int, 3> STAR_THRESHOLDS = {1, 5, 15};
+constexpr int MAX_STARS = 3;
+// Beyond these a count in the file is taken for damage, not play.
+constexpr int MAX_ROUNDS_WON = 1000000;
+constexpr int MAX_ROUNDS_PER_DAY = 50000;
+constexpr float MAX_BEST_SECONDS = 24 * 3600;
+
+// -1 when the name is none of the minigames.
+int MinigameIndex(std::string_view baseName);
+// A minigame scene's name ("MemoryHard", "Memory", "MemoryVeryHard") into its minigame and
+// difficulty; false for any other scene.
+bool ParseSceneName(std::string_view sceneName, int& minigame, int& difficulty);
+
+// Reads the store at `path` (an empty path keeps it in memory only). Missing file: no progress.
+void Open(const std::string& path);
+// Forgets everything and records nothing until the next Open.
+void Close();
+bool IsOpen();
+const std::string& Path();
+
+struct WinResult {
+    bool recorded = false;
+    bool newBest = false;  // faster than an earlier best at this difficulty
+    int starsBefore = 0, starsAfter = 0;
+};
+// A won round; `seconds` < 0 for a minigame without a timer. Saves at once.
+WinResult RecordWin(int minigame, int difficulty, float seconds);
+// A minigame scene opened: the "last played" time. Saves at once.
+void NotePlayed(int minigame, int difficulty);
+
+int RoundsWon(int minigame, int difficulty);
+// 0 when there is no best time.
+float BestSeconds(int minigame, int difficulty);
+// Rounds won on the local day `daysAgo` days before today (0 = today), for daysAgo < DAYS_KEPT.
+int WonOnDay(int minigame, int difficulty, int daysAgo);
+// Seconds since the epoch; 0 when never played.
+std::int64_t LastPlayed(int minigame, int difficulty);
+
+int StarsFor(int roundsWon);
+int Stars(int minigame, int difficulty);
+// How many of the stars the selection screen has shown; the rest are new to the child.
+int StarsSeen(int minigame, int difficulty);
+void MarkStarsSeen(int minigame, int difficulty);
+
+// Clears all progress and saves.
+void ResetAll();
+// Writes the store now; false (with an error line) when the file can't be written.
+bool Save();
+
+// The local calendar day of a time, counted from 1970-01-01.
+int DayNumber(std::time_t t);
+// The clock the store reads (tests and screenshots set a fixed one; nullptr: the real clock).
+void SetClock(std::time_t (*now)());
+std::time_t Now();
+
+}  // namespace Progress

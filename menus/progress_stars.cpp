@@ -1,0 +1,79 @@
+#include "menus/progress_stars.h"
+
+#include <algorithm>
+
+#include "engine/core/time.h"
+#include "engine/imgui/gui.h"
+#include "framework/progress_store.h"
+
+using namespace bs;
+
+namespace {
+float EaseOutBack(float x) {
+    x = std::clamp(x, 0.0f, 1.0f);
+    constexpr float c1 = 2.2f, c3 = c1 + 1;
+    const float r = x - 1;
+    return 1 + c3 * r * r * r + c1 * r * r;
+}
+}  // namespace
+
+void ProgressStars::Show(const std::vector<std::string>& sceneNames, int difficulty) {
+    cards.assign(sceneNames.size(), Card{});
+    shownAt = Time::time();
+    animationEnd = shownAt;
+    for (size_t i = 0; i < sceneNames.size(); ++i) {
+        const int minigame = Progress::MinigameIndex(sceneNames[i]);
+        if (minigame < 0) continue;
+        Card& c = cards[i];
+        c.stars = Progress::Stars(minigame, difficulty);
+        c.seenBefore = std::min(Progress::StarsSeen(minigame, difficulty), c.stars);
+        if (c.stars > c.seenBefore) {
+            animationEnd = std::max(animationEnd, shownAt + FIRST_DELAY + STAGGER * static_cast<float>(c.stars - c.seenBefore - 1) + POP_SECONDS);
+            Progress::MarkStarsSeen(minigame, difficulty);
+        }
+    }
+}
+
+bool ProgressStars::IsAnimating() const { return Time::time() < animationEnd; }
+
+int ProgressStars::StarsOf(int n) const { return n >= 0 && n < static_cast<int>(cards.size()) ? cards[static_cast<size_t>(n)].stars : 0; }
+int ProgressStars::NewStarsOf(int n) const {
+    if (n < 0 || n >= static_cast<int>(cards.size())) return 0;
+    const Card& c = cards[static_cast<size_t>(n)];
+    return c.stars - c.seenBefore;
+}
+
+Rect ProgressStars::StarRect(const Rect& picture, int k) {
+    // Three stars side by side, a little over a quarter of the picture's width each, standing
+    // on the picture's bottom edge, the middle one raised a little like a podium.
+    const float size = std::min(picture.width * 0.27f, picture.height * 0.36f);
+    const float gap = size * 0.06f;
+    const float left = picture.x + picture.width * 0.5f - (3 * size + 2 * gap) * 0.5f;
+    const float lift = k == 1 ? size * 0.18f : 0;
+    return {left + static_cast<float>(k) * (size + gap), picture.y + picture.height - size * 0.8f - lift, size, size};
+}
+
+void ProgressStars::Draw(int nGame, const Rect& picture, const Texture* earned, const Texture* notYet) const {
+    if (nGame < 0 || nGame >= static_cast<int>(cards.size())) return;
+    const Card& c = cards[static_cast<size_t>(nGame)];
+    const float now = Time::time();
+    for (int k = 0; k < Progress::MAX_STARS; ++k) {
+        const Rect slot = StarRect(picture, k);
+        if (k >= c.stars) {
+            GUI::DrawTexture(slot, notYet);
+            continue;
+        }
+        float scale = 1;
+        if (k >= c.seenBefore) {
+            // A new star: the pale outline until its turn, then a pop a little past full size.
+            const float t = now - shownAt - FIRST_DELAY - STAGGER * static_cast<float>(k - c.seenBefore);
+            if (t < 0) {
+                GUI::DrawTexture(slot, notYet);
+                continue;
+            }
+            scale = EaseOutBack(t / POP_SECONDS);
+        }
+        const float w = slot.width * scale, h = slot.height * scale;
+        GUI::DrawTexture({slot.x + (slot.width - w) * 0.5f, slot.y + (slot.height - h) * 0.5f, w, h}, earned);
+    }
+}
