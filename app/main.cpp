@@ -31,7 +31,7 @@ std::string FindContentRoot() {
     if (!ec) {
         // The build tree keeps content beside the binary; an installed layout under share/.
         for (const fs::path& candidate : {exe.parent_path() / "content", exe.parent_path().parent_path() / "share" / "brainsprouts" / "content"})
-            if (fs::exists(candidate / "scenes")) return candidate.string();
+            if (fs::exists(candidate / "scenes", ec)) return candidate.string();
     }
     return "content";
 }
@@ -88,6 +88,12 @@ int main(int argc, char** argv) {
     const std::string dataDir = DataDir(options);
     std::error_code ec;
     fs::create_directories(dataDir, ec);
+    // A folder that can't be written is survived (the preferences keep trying); a name the file
+    // system can't hold never will be one.
+    if (ec == std::errc::filename_too_long) {
+        Log::Error("the data folder " + dataDir + " can't be used: " + ec.message());
+        return 1;
+    }
     Prefs::Open(dataDir + "/preferences.json");
     Progress::Open(dataDir + "/progress.json");
     RegisterSkinAssets();

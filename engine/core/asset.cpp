@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/content_loader.h"
+#include "engine/core/json_text.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 
@@ -72,6 +73,13 @@ Registry& R() {
 
 // Names come from content and saved files and are joined to the content folder; an absolute
 // name or a ".." would leave it.
+// Whether a file is there. Names come from content, so the error_code form: a name too long
+// for the file system is simply not there, instead of an exception that ends the run.
+bool IsThere(const fs::path& p) {
+    std::error_code ec;
+    return fs::exists(p, ec);
+}
+
 bool StaysInContent(const std::string& name) {
     const fs::path p(name);
     if (name.empty() || p.has_root_path()) return false;
@@ -84,7 +92,7 @@ std::unique_ptr<Asset> LoadTexture(const std::string& name) {
     auto t = std::make_unique<Texture>();
     for (const char* ext : {".svg", ".png"}) {
         const fs::path p = fs::path(R().root) / "textures" / (name + ext);
-        if (!fs::exists(p)) continue;
+        if (!IsThere(p)) continue;
         t->path = p.string();
         if (std::string(ext) == ".svg") {
             float w = 0, h = 0;
@@ -119,10 +127,13 @@ std::unique_ptr<Asset> LoadSprites(const std::string& name) {
     std::stringstream ss;
     ss << in.rdbuf();
     const std::string text = ss.str();
-    try {
-        j = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        Log::Error(manifest.string() + ": malformed JSON at " + DescribeTextPosition(text, e.byte ? e.byte - 1 : 0));
+    if (const std::string problem = ParseJsonText(text, j); !problem.empty()) {
+        Log::Error(manifest.string() + ": " + problem);
+        c->placeholder = true;
+        return c;
+    }
+    if (!j.is_object()) {
+        Log::Error(manifest.string() + ": expected an object with \"sprites\"");
         c->placeholder = true;
         return c;
     }
@@ -156,7 +167,7 @@ std::unique_ptr<Asset> LoadSprites(const std::string& name) {
 std::unique_ptr<Asset> LoadAudio(const std::string& name) {
     for (const char* ext : {".wav", ".ogg"}) {
         const fs::path p = fs::path(R().root) / "sounds" / (name + ext);
-        if (!fs::exists(p)) continue;
+        if (!IsThere(p)) continue;
         auto clip = std::make_unique<AudioClip>();
         clip->path = p.string();
         if (std::string(ext) == ".wav") {
@@ -226,7 +237,7 @@ Asset* Add(const std::string& kind, std::unique_ptr<Asset> asset) {
 }
 
 bool TemplateExists(const std::string& name) {
-    return R().templates.count(name) || (StaysInContent(name) && fs::exists(fs::path(R().root) / "templates" / (name + ".json")));
+    return R().templates.count(name) || (StaysInContent(name) && IsThere(fs::path(R().root) / "templates" / (name + ".json")));
 }
 
 SceneObject* GetTemplate(const std::string& name, bool reportMissing) {
@@ -242,7 +253,7 @@ SceneObject* GetTemplate(const std::string& name, bool reportMissing) {
         return nullptr;
     }
     const fs::path path = fs::path(R().root) / "templates" / (name + ".json");
-    if (!fs::exists(path)) {
+    if (!IsThere(path)) {
         R().templatesFailed.insert(name);
         if (reportMissing) Log::Error("Template '" + name + "' is missing: " + path.string());
         return nullptr;
@@ -259,7 +270,8 @@ SceneObject* GetTemplate(const std::string& name, bool reportMissing) {
     for (auto& o : loaded.objects) R().templateObjects.push_back(std::move(o));
     if (!root) {
         R().templatesFailed.insert(name);
-        Log::Error("Template '" + name + "' holds no object: " + path.string());
+        // A file that could not be read at all has had its error line already.
+        if (loaded.ok) Log::Error("Template '" + name + "' holds no object: " + path.string());
         return nullptr;
     }
     R().templates[name] = root;

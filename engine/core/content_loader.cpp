@@ -4,7 +4,7 @@
 #include <map>
 #include <sstream>
 
-#include <nlohmann/json.hpp>
+#include "engine/core/json_text.h"
 
 #include "engine/core/component.h"
 #include "engine/core/log.h"
@@ -276,19 +276,19 @@ namespace ContentLoader {
 
 LoadedObjects LoadText(const std::string& text, const std::string& displayName, ObjectHome home) {
     json root;
-    try {
-        root = json::parse(text);
-    } catch (const json::parse_error& e) {
-        const size_t at = e.byte > 0 ? e.byte - 1 : 0;
-        std::string what = e.what();
-        // Keep the parser's own explanation, not its prefix.
-        const auto colon = what.find("; ");
-        if (colon != std::string::npos) what = what.substr(colon + 2);
-        Log::Error(displayName + ": malformed JSON at " + DescribeTextPosition(text, at) + ": " + what);
+    if (const std::string problem = ParseJsonText(text, root); !problem.empty()) {
+        Log::Error(displayName + ": " + problem);
         return {};
     }
-    Builder builder(displayName, home);
-    return builder.Build(root);
+    // The builder checks every value's kind before reading it; this is the net under any access
+    // that still slips through, so a file can never end the run.
+    try {
+        Builder builder(displayName, home);
+        return builder.Build(root);
+    } catch (const json::exception& e) {
+        Log::Error(displayName + ": unreadable content: " + JsonExceptionText(e));
+        return {};
+    }
 }
 
 LoadedObjects LoadFile(const std::string& path, ObjectHome home) {

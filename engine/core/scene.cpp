@@ -57,7 +57,8 @@ Scene& PersistentScene() { return *S().persistent; }
 
 bool SceneExists(const std::string& name) {
     if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos) return false;
-    return fs::exists(ScenePath(name));
+    std::error_code ec;  // a name too long for the file system is no scene, not an exception
+    return fs::exists(ScenePath(name), ec);
 }
 
 std::vector<std::string> ListScenes() {

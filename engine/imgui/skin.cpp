@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/content_loader.h"
+#include "engine/core/json_text.h"
 #include "engine/core/log.h"
 #include "engine/platform/atomic_file.h"
 
@@ -136,11 +137,8 @@ std::unique_ptr<GuiSkin> LoadSkinFile(const std::string& path) {
     auto skin = std::make_unique<GuiSkin>();
     skin->path = path;
     json j;
-    try {
-        j = json::parse(text);
-    } catch (const json::parse_error& e) {
-        Log::Error(path + ": malformed JSON at " + DescribeTextPosition(text, e.byte ? e.byte - 1 : 0) +
-                   "; the default look is used");
+    if (const std::string problem = ParseJsonText(text, j); !problem.empty()) {
+        Log::Error(path + ": " + problem + "; the default look is used");
         skin->placeholder = true;
         return skin;
     }

@@ -60,8 +60,8 @@ bool ReadWholeFile(const std::string& path, std::string& contents) {
 
 std::string MoveAside(const std::string& path) {
     std::string aside = path + ".corrupt";
-    for (int i = 2; fs::exists(aside); ++i) aside = path + ".corrupt-" + std::to_string(i);
     std::error_code ec;
+    for (int i = 2; fs::exists(aside, ec) && i < 1000; ++i) aside = path + ".corrupt-" + std::to_string(i);
     fs::rename(path, aside, ec);
     return ec ? std::string() : aside;
 }

@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/content_loader.h"
+#include "engine/core/json_text.h"
 #include "engine/core/log.h"
 #include "engine/platform/atomic_file.h"
 
@@ -28,20 +28,16 @@ void Load() {
     Store& s = S();
     s.values.clear();
     s.dirty = false;
-    if (s.path.empty() || !std::filesystem::exists(s.path)) return;
+    std::error_code ec;
+    if (s.path.empty() || !std::filesystem::exists(s.path, ec)) return;
     std::string text;
     if (!ReadWholeFile(s.path, text)) {
         Log::Error("Preferences file " + s.path + " can't be read; defaults are used");
         return;
     }
     nlohmann::json j;
-    std::string problem;
-    try {
-        j = nlohmann::json::parse(text);
-        if (!j.is_object()) problem = "it does not hold a JSON object";
-    } catch (const nlohmann::json::parse_error& e) {
-        problem = "malformed JSON at " + DescribeTextPosition(text, e.byte ? e.byte - 1 : 0);
-    }
+    std::string problem = ParseJsonText(text, j);
+    if (problem.empty() && !j.is_object()) problem = "it does not hold a JSON object";
     if (!problem.empty()) {
         const std::string aside = MoveAside(s.path);
         Log::Error("Preferences file " + s.path + " is damaged (" + problem + "); it was kept as " +
@@ -71,9 +67,12 @@ int GetInt(const std::string& key, int defaultValue) {
 }
 
 void SetInt(const std::string& key, int value) {
-    auto& v = S().values[key];
-    if (auto* old = std::get_if<int>(&v); old && *old == value) return;
-    v = value;
+    // Looked up, not indexed: indexing would put a 0 in first, and then setting 0 on a new key
+    // would look like no change and never be written.
+    auto it = S().values.find(key);
+    if (it != S().values.end())
+        if (auto* old = std::get_if<int>(&it->second); old && *old == value) return;
+    S().values[key] = value;
     S().dirty = true;
 }
 
