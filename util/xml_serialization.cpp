@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
 #include <pugixml.hpp>
 
 #include "engine/core/content_loader.h"
@@ -114,7 +115,10 @@ void WriteValue(pugi::xml_node node, const Shape& shape, const json& v) {
 // scene objects (and their components) by the object's name in the scene.
 class XmlNamer final : public bs::RefNamer {
 public:
-    json Name(bs::RefTarget target, const void* object) override {
+    void Name(bs::RefTarget target, const void* object, json& out) override { out = NameOf(target, object); }
+
+private:
+    static json NameOf(bs::RefTarget target, const void* object) {
         if (!object) return nullptr;
         if (target == bs::RefTarget::Asset) return static_cast<const bs::Asset*>(object)->name;
         const bs::SceneObject* o = target == bs::RefTarget::SceneObject
@@ -405,8 +409,11 @@ std::string XMLSerialization::WriteObject(const void* owner, const Schema& schem
     decl.append_attribute("encoding") = "utf-8";
     pugi::xml_node root = doc.append_child(schema.typeName.c_str());
     XmlNamer namer;
-    for (const bs::FieldInfo* f : schema.fields)
-        WriteValue(root.append_child(f->name.c_str()), Shape::Of(*f), f->accessor->Save(owner, namer));
+    for (const bs::FieldInfo* f : schema.fields) {
+        json value;
+        f->accessor->Save(owner, namer, value);
+        WriteValue(root.append_child(f->name.c_str()), Shape::Of(*f), value);
+    }
     std::ostringstream out;
     doc.save(out, "", pugi::format_raw | pugi::format_write_bom, pugi::encoding_utf8);
     return out.str();

@@ -1,13 +1,14 @@
 // Template machinery behind field tables: how each C++ field type is read, written, loaded
-// from a content file, copied and remapped. Included by type_info.h; not for direct use.
+// from a content file, copied and remapped. Included by type_info.h; not for direct use. Values
+// of content files come through ContentValue and ContentWriter, so this needs no JSON library.
 #pragma once
-
-#include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <string>
 #include <type_traits>
 #include <vector>
+
+#include "engine/core/content_value.h"
 
 namespace bs {
 
@@ -40,7 +41,7 @@ Component* AsComponent(EngineObject* o);
 SceneObject* AsSceneObject(EngineObject* o);
 
 std::string LoadRecord(void* owner, const RecordType& record, const nlohmann::json& value, RefResolver& resolver);
-nlohmann::json SaveRecord(const void* owner, const RecordType& record, RefNamer& namer);
+void SaveRecord(const void* owner, const RecordType& record, RefNamer& namer, nlohmann::json& out);
 void CopyRecord(void* dst, const void* src, const RecordType& record);
 void RemapRecord(void* owner, const RecordType& record, const RemapFn& remap);
 
@@ -49,11 +50,11 @@ std::string LoadStruct(Vec3& v, const nlohmann::json& j);
 std::string LoadStruct(Color& v, const nlohmann::json& j);
 std::string LoadStruct(Rect& v, const nlohmann::json& j);
 std::string LoadStruct(Quat& v, const nlohmann::json& j);
-nlohmann::json SaveStruct(const Vec2& v);
-nlohmann::json SaveStruct(const Vec3& v);
-nlohmann::json SaveStruct(const Color& v);
-nlohmann::json SaveStruct(const Rect& v);
-nlohmann::json SaveStruct(const Quat& v);
+void SaveStruct(const Vec2& v, nlohmann::json& out);
+void SaveStruct(const Vec3& v, nlohmann::json& out);
+void SaveStruct(const Color& v, nlohmann::json& out);
+void SaveStruct(const Rect& v, nlohmann::json& out);
+void SaveStruct(const Quat& v, nlohmann::json& out);
 
 // Operations on one value of type T.
 template <class T>
@@ -145,25 +146,25 @@ struct ValueOps {
         else dst = src;
     }
 
-    static std::string Load(T& v, const nlohmann::json& j, RefResolver& resolver) {
+    static std::string Load(T& v, const ContentValue& j, RefResolver& resolver) {
         if constexpr (std::is_same_v<T, bool>) {
-            if (!j.is_boolean()) return "expected true or false, found " + JsonTypeName(j);
-            v = j.get<bool>();
+            if (!j.IsBool()) return "expected true or false, found " + j.TypeName();
+            v = j.AsBool();
         } else if constexpr (std::is_same_v<T, int> || std::is_enum_v<T>) {
-            if (!j.is_number_integer()) return "expected a whole number, found " + JsonTypeName(j);
-            v = static_cast<T>(j.get<long long>());
+            if (!j.IsInteger()) return "expected a whole number, found " + j.TypeName();
+            v = static_cast<T>(j.AsInteger());
         } else if constexpr (std::is_floating_point_v<T>) {
-            if (!j.is_number()) return "expected a number, found " + JsonTypeName(j);
-            v = static_cast<T>(j.get<double>());
+            if (!j.IsNumber()) return "expected a number, found " + j.TypeName();
+            v = static_cast<T>(j.AsNumber());
         } else if constexpr (std::is_same_v<T, std::string>) {
-            if (!j.is_string()) return "expected a text, found " + JsonTypeName(j);
-            v = j.get<std::string>();
+            if (!j.IsString()) return "expected a text, found " + j.TypeName();
+            v = j.AsString();
         } else if constexpr (IsVector<T>::value) {
-            if (!j.is_array()) return "expected an array, found " + JsonTypeName(j);
+            if (!j.IsArray()) return "expected an array, found " + j.TypeName();
             T loaded;
-            loaded.resize(j.size());
+            loaded.resize(j.Size());
             std::string errors;
-            for (size_t i = 0; i < j.size(); ++i) {
+            for (size_t i = 0; i < j.Size(); ++i) {
                 std::string e = ValueOps<typename IsVector<T>::Element>::Load(loaded[i], j[i], resolver);
                 if (!e.empty()) errors += (errors.empty() ? "" : "; ") + ("element " + std::to_string(i) + ": " + e);
             }
@@ -171,54 +172,56 @@ struct ValueOps {
             return errors;
         } else if constexpr (IsRef<T>::value) {
             using C = typename IsRef<T>::Target;
-            if (j.is_null()) {
+            if (j.IsNull()) {
                 v = nullptr;
                 return "";
             }
             std::string error;
             if constexpr (std::is_same_v<C, SceneObject>) {
-                void* p = resolver.Resolve(RefTarget::SceneObject, nullptr, "", j, error);
+                void* p = resolver.Resolve(RefTarget::SceneObject, nullptr, "", j.Json(), error);
                 v = Ref<C>(static_cast<SceneObject*>(p));
             } else {
-                void* p = resolver.Resolve(RefTarget::Component, &C::StaticType(), "", j, error);
+                void* p = resolver.Resolve(RefTarget::Component, &C::StaticType(), "", j.Json(), error);
                 v = Ref<C>(p ? dynamic_cast<C*>(static_cast<Component*>(p)) : nullptr);
             }
             return error;
         } else if constexpr (IsAssetPtr<T>) {
             using A = std::remove_pointer_t<T>;
-            if (j.is_null()) {
+            if (j.IsNull()) {
                 v = nullptr;
                 return "";
             }
             std::string error;
-            void* p = resolver.Resolve(RefTarget::Asset, nullptr, std::remove_cv_t<A>::kKind, j, error);
+            void* p = resolver.Resolve(RefTarget::Asset, nullptr, std::remove_cv_t<A>::kKind, j.Json(), error);
             v = static_cast<T>(static_cast<Asset*>(p));
             return error;
         } else if constexpr (IsRecord<T>::value) {
-            return LoadRecord(&v, T::StaticRecord(), j, resolver);
+            return LoadRecord(&v, T::StaticRecord(), j.Json(), resolver);
         } else {
-            return LoadStruct(v, j);
+            return LoadStruct(v, j.Json());
         }
         return "";
     }
 
-    static nlohmann::json Save(const T& v, RefNamer& namer) {
-        if constexpr (std::is_enum_v<T>) return static_cast<int>(v);
-        else if constexpr (std::is_arithmetic_v<T> || std::is_same_v<T, std::string>) return v;
+    static void Save(const T& v, RefNamer& namer, ContentWriter out) {
+        if constexpr (std::is_enum_v<T>) out.SetInteger(static_cast<int>(v));
+        else if constexpr (std::is_same_v<T, bool>) out.SetBool(v);
+        else if constexpr (std::is_integral_v<T>) out.SetInteger(v);
+        else if constexpr (std::is_floating_point_v<T>) out.SetNumber(v);
+        else if constexpr (std::is_same_v<T, std::string>) out.SetString(v);
         else if constexpr (IsVector<T>::value) {
-            nlohmann::json a = nlohmann::json::array();
-            for (const auto& e : v) a.push_back(ValueOps<typename IsVector<T>::Element>::Save(e, namer));
-            return a;
+            out.SetEmptyArray();
+            for (const auto& e : v) ValueOps<typename IsVector<T>::Element>::Save(e, namer, out.Append());
         } else if constexpr (IsRef<T>::value) {
             using C = typename IsRef<T>::Target;
-            if constexpr (std::is_same_v<C, SceneObject>) return namer.Name(RefTarget::SceneObject, v.get());
-            else return namer.Name(RefTarget::Component, v.get());
+            if constexpr (std::is_same_v<C, SceneObject>) namer.Name(RefTarget::SceneObject, v.get(), out.Json());
+            else namer.Name(RefTarget::Component, v.get(), out.Json());
         } else if constexpr (IsAssetPtr<T>) {
-            return namer.Name(RefTarget::Asset, static_cast<const Asset*>(v));
+            namer.Name(RefTarget::Asset, static_cast<const Asset*>(v), out.Json());
         } else if constexpr (IsRecord<T>::value) {
-            return SaveRecord(&v, T::StaticRecord(), namer);
+            SaveRecord(&v, T::StaticRecord(), namer, out.Json());
         } else {
-            return SaveStruct(v);
+            SaveStruct(v, out.Json());
         }
     }
 };
@@ -271,9 +274,11 @@ public:
     void Copy(void* dst, const void* src) const override { ValueOps<T>::Copy(Val(dst), Val(src)); }
     void Remap(void* o, const RemapFn& remap) const override { ValueOps<T>::Remap(Val(o), remap); }
     std::string Load(void* o, const nlohmann::json& j, RefResolver& r) const override {
-        return ValueOps<T>::Load(Val(o), j, r);
+        return ValueOps<T>::Load(Val(o), ContentValue(j), r);
     }
-    nlohmann::json Save(const void* o, RefNamer& n) const override { return ValueOps<T>::Save(Val(o), n); }
+    void Save(const void* o, RefNamer& n, nlohmann::json& out) const override {
+        ValueOps<T>::Save(Val(o), n, ContentWriter(out));
+    }
 
 private:
     Getter getter_;

@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/component.h"
 
 namespace bs {
@@ -84,10 +86,9 @@ std::string LoadRecord(void* owner, const RecordType& record, const nlohmann::js
     return errors;
 }
 
-nlohmann::json SaveRecord(const void* owner, const RecordType& record, RefNamer& namer) {
-    nlohmann::json j = nlohmann::json::object();
-    for (const auto& f : record.fields) j[f.name] = f.accessor->Save(owner, namer);
-    return j;
+void SaveRecord(const void* owner, const RecordType& record, RefNamer& namer, nlohmann::json& out) {
+    out = nlohmann::json::object();
+    for (const auto& f : record.fields) f.accessor->Save(owner, namer, out[f.name]);
 }
 
 void CopyRecord(void* dst, const void* src, const RecordType& record) {
@@ -157,11 +158,11 @@ std::string LoadStruct(Quat& v, const nlohmann::json& j) {
     v = j.size() == 4 ? Quat{f[0], f[1], f[2], f[3]} : Quat::FromEuler({f[0], f[1], f[2]});
     return "";
 }
-nlohmann::json SaveStruct(const Vec2& v) { return {v.x, v.y}; }
-nlohmann::json SaveStruct(const Vec3& v) { return {v.x, v.y, v.z}; }
-nlohmann::json SaveStruct(const Color& v) { return {v.r, v.g, v.b, v.a}; }
-nlohmann::json SaveStruct(const Rect& v) { return {v.x, v.y, v.width, v.height}; }
-nlohmann::json SaveStruct(const Quat& v) { return {v.x, v.y, v.z, v.w}; }
+void SaveStruct(const Vec2& v, nlohmann::json& out) { out = {v.x, v.y}; }
+void SaveStruct(const Vec3& v, nlohmann::json& out) { out = {v.x, v.y, v.z}; }
+void SaveStruct(const Color& v, nlohmann::json& out) { out = {v.r, v.g, v.b, v.a}; }
+void SaveStruct(const Rect& v, nlohmann::json& out) { out = {v.x, v.y, v.width, v.height}; }
+void SaveStruct(const Quat& v, nlohmann::json& out) { out = {v.x, v.y, v.z, v.w}; }
 
 }  // namespace detail
 }  // namespace bs

@@ -49,7 +49,7 @@ struct RefResolver {
 // Names a referenced object for writing (the inverse of RefResolver).
 struct RefNamer {
     virtual ~RefNamer() = default;
-    virtual nlohmann::json Name(RefTarget target, const void* object) = 0;
+    virtual void Name(RefTarget target, const void* object, nlohmann::json& out) = 0;
 };
 // Maps an object of a copied tree to its copy; anything else maps to itself.
 using RemapFn = std::function<EngineObject*(EngineObject*)>;
@@ -71,7 +71,8 @@ public:
     virtual void Remap(void* owner, const RemapFn& remap) const = 0;
     // Sets the field from a content value; returns an error text ("" when fine).
     virtual std::string Load(void* owner, const nlohmann::json& value, RefResolver& resolver) const = 0;
-    virtual nlohmann::json Save(const void* owner, RefNamer& namer) const = 0;
+    // Writes the field's value into `out`.
+    virtual void Save(const void* owner, RefNamer& namer, nlohmann::json& out) const = 0;
 };
 
 struct FieldInfo {
