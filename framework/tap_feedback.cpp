@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/wake.h"
 #include "engine/core/time.h"
 
 using namespace bs;
@@ -40,6 +41,7 @@ void TapFeedback::Finish() {
 
 void TapFeedback::Update() {
     if (kind_ == Kind::None) return;
+    Wake::Animating();
     elapsed_ += Time::deltaTime();
     SceneObject* o = GetSceneObject();
     constexpr float kPi = 3.14159265f;

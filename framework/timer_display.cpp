@@ -1,6 +1,9 @@
 #include "framework/timer_display.h"
 
+#include <cmath>
+
 #include "engine/core/time.h"
+#include "engine/core/wake.h"
 #include "engine/imgui/gui.h"
 #include "framework/assets.h"
 #include "gui/gui_utils.h"
@@ -80,7 +83,11 @@ std::string TimerDisplay::PrintTime(float seconds) {
 
 void TimerDisplay::OnGUI() {
     if (Assets* assets = Assets::Instance()) GUI::SetSkin(assets->guiSkin());
-    if (isRunning && !isTemporarilyPaused) UpdateTimeCounter();
+    if (isRunning && !isTemporarilyPaused) {
+        UpdateTimeCounter();
+        // The shown seconds change at the next whole second of counted time: one frame then.
+        if (isShown) Wake::In(std::floor(durationRunning) + 1 - durationRunning);
+    }
     if (isShown) {
         GUI::DrawTexture(rectTimeDisplay, texTimeDisplayBg);
         GUIUtils::DrawLabelCentered(rectTimeDisplay, PrintTime(durationRunning));

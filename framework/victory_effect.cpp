@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/wake.h"
 #include "engine/core/random.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
@@ -62,6 +63,7 @@ void VictoryEffect::OnAwake() {
 }
 
 void VictoryEffect::Update() {
+    Wake::Animating();
     elapsed += Time::deltaTime();
     const float u = std::min(Progress(), 1.0f);
     for (Piece& p : pieces) Animate(p, std::max(elapsed - p.delay, 0.0f), u);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/wake.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
@@ -162,6 +163,7 @@ void PagedFlowMenu::Update() {
         const float diff = fListOptimalOffset - fListOffset;
         fListOffset = std::fabs(diff) <= step ? fListOptimalOffset : fListOffset + (diff > 0 ? step : -step);
     }
+    if (bEasing || (IS_MAGNETIC && !bIsTouchingScreen && fListOffset != fListOptimalOffset)) Wake::Animating();
     if (Input::GetKeyDown(Key::Escape) || Input::GetKeyDown(Key::Back)) OnClosePressed();
 }
 

@@ -9,7 +9,7 @@ PACKAGES=(
   nlohmann-json3-dev libpugixml-dev libcurl4-openssl-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libicu-dev
   fonts-sil-andika fonts-noto-core fonts-noto-cjk
-  xvfb xauth
+  xvfb xauth libxtst-dev
 )
 
 missing=()

@@ -1,4 +1,5 @@
 #include "engine/core/time.h"
+#include "engine/core/wake.h"
 #include "util/scene_objects_pool.h"
 #include "world/effects.h"
 
@@ -30,6 +31,7 @@ void Effect2D::OnEnable() {
 }
 
 void Effect2D::Update() {
+    Wake::Animating();
     fSecRemainTillNextFrame -= Time::deltaTime();
     if (fSecRemainTillNextFrame > 0) return;
     // At most one frame step per frame update, however long the frame took.

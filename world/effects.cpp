@@ -7,6 +7,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
+#include "engine/core/wake.h"
 
 using namespace bs;
 
@@ -117,7 +118,10 @@ void Rotate::OnEnable() {
     Apply();
 }
 
-void Rotate::Update() { Apply(); }
+void Rotate::Update() {
+    if (rotationSpeed != 0) Wake::Animating();
+    Apply();
+}
 
 void Rotate::Apply() {
     const Quat turned = Quat::AngleAxis(rotationSpeed * Time::time(), axis) * baseRotation;

@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
+#include "engine/core/wake.h"
 
 using namespace bs;
 
@@ -98,6 +99,7 @@ void PathWalker::Update() {
         StartWalking(0);
         return;
     }
+    Wake::Animating();
     float budget = walkSpeed * Time::deltaTime();
     // Legs of no length take no time, but a lap of them must not keep this loop going.
     for (int legs = 0; legs <= path->GetNumWaypoints() && walking_; ++legs) {

@@ -1,6 +1,7 @@
 #include "engine/core/routine.h"
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -180,6 +181,16 @@ void ResumeDue(double now) {
     }
     resuming = false;
     Sweep();
+}
+
+double NextWakeTime() {
+    double next = std::numeric_limits<double>::infinity();
+    for (auto& s : states) {
+        if (s->finished || s->cancelled || !OwnerAlive(*s)) continue;
+        if (s->waitingNextFrame) return -std::numeric_limits<double>::infinity();
+        next = std::min(next, s->wakeTime);
+    }
+    return next;
 }
 
 size_t RunningCount() {

@@ -105,6 +105,9 @@ void Stop(RoutineId id);
 void StopAll(const Component* owner);
 // Resumes the routines whose wait is over (the engine calls this once per frame).
 void ResumeDue(double now);
+// The engine time of the earliest routine wake: -infinity when one waits for the next frame,
+// +infinity when none waits at all.
+double NextWakeTime();
 size_t RunningCount();
 size_t RunningCount(const Component* owner);
 // Stops every routine (scene teardown in tests).

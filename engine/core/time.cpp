@@ -20,8 +20,9 @@ void Reset() {
     started = false;
 }
 
-void BeginFrame(double now) {
+void BeginFrame(double now, bool afterSleep) {
     previous = started ? current : now;
+    if (afterSleep && now - previous > 1.0 / 60.0) previous = now - 1.0 / 60.0;
     current = now;
     started = true;
     ++frames;

@@ -13,5 +13,7 @@ uint64_t frameCount();
 
 // For the engine loop and tests.
 void Reset();
-void BeginFrame(double now);
+// After the loop slept, the frame's delta is one frame step, not the length of the sleep: what
+// moves by the delta starts smoothly instead of jumping.
+void BeginFrame(double now, bool afterSleep = false);
 }  // namespace bs::Time

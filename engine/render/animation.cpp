@@ -1,3 +1,4 @@
+#include "engine/core/wake.h"
 #include "engine/render/animation.h"
 
 #include <algorithm>
@@ -98,6 +99,7 @@ void Animation::Update() {
     for (size_t i = 0; i < states_.size() && i < clips.size(); ++i) {
         ClipState& s = states_[i];
         if (!s.playing) continue;
+        Wake::Animating();
         s.time += dt;
         const float duration = clips[i].Duration();
         if (!clips[i].loop && s.time >= duration) {

@@ -8,7 +8,9 @@
 #include "engine/core/routine.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
+#include "engine/core/wake.h"
 #include "engine/imgui/gui.h"
+#include "engine/input/input.h"
 #include "engine/platform/http.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/preferences.h"
@@ -38,6 +40,10 @@ struct State {
     bool drewOnce = false;
     uint64_t drawnHash = 0;
     double drawnAt = 0;
+    // The picture of the frame before, drawn or not: a change keeps the loop awake.
+    uint64_t lastHash = 0;
+    bool pictureChanged = true;
+    bool slept = false;
 };
 
 // An unchanged frame is still drawn this often, so whatever the hash cannot see (a picture
@@ -149,8 +155,10 @@ void RenderScene(IRenderer& renderer, Vec2 size, double now) {
     Camera* camera = Camera::Main();
     const Color clear = camera ? camera->backgroundColor : Color::Hex(0x8fd3ff);
     CollectSprites(camera);
+    const uint64_t hash = FrameContentHash(clear, size);
+    s.pictureChanged = hash != s.lastHash;
+    s.lastHash = hash;
     if (renderer.CanSkipUnchangedFrames()) {
-        const uint64_t hash = FrameContentHash(clear, size);
         if (s.drewOnce && hash == s.drawnHash && now - s.drawnAt < kMaxSkipSeconds && !renderer.NeedsRedraw()) return;
         s.drewOnce = true;
         s.drawnHash = hash;
@@ -160,6 +168,18 @@ void RenderScene(IRenderer& renderer, Vec2 size, double now) {
     for (const auto& item : s.sprites) renderer.DrawSprite(item.cmd);
     GUI::Render(renderer);
     renderer.EndFrame();
+}
+// When the next frame is due: now (full rate) while anything moves or waits for the next frame,
+// else the earliest time something asked for.
+double NextWakeTime(double now) {
+    State& s = S();
+    // A held pointer too: a press and release in one poll deliver the release a frame later,
+    // and drags step every frame while held.
+    const bool pointerHeld = Input::TouchCount() > 0 || Input::GetMouseButton(0);
+    const bool busy = !s.events.empty() || !Input::FrameEvents().empty() || pointerHeld || Wake::AnimatingThisFrame() || s.pictureChanged || SceneManager::IsLoading() ||
+                      Lifecycle::StartPending() || s.backends.renderer->NeedsRedraw();
+    if (busy) return now;
+    return std::min(Wake::RequestedAt(), Routines::NextWakeTime());
 }
 }  // namespace
 
@@ -172,6 +192,9 @@ void Init(const Backends& backends) {
     S().backends = backends;
     S().hook = nullptr;
     S().drewOnce = false;
+    S().pictureChanged = true;
+    S().slept = false;
+    Wake::BeginFrame(0);
     Audio::SetBackend(backends.audio);
     Platform::Set(backends.platform);
     Http::SetService(backends.http);
@@ -182,6 +205,8 @@ void Init(const Backends& backends) {
 }
 
 const Backends& Current() { return S().backends; }
+
+bool LastFrameSlept() { return S().slept; }
 
 void SetAfterFrameHook(FrameHook hook, void* user) {
     S().hook = hook;
@@ -194,7 +219,8 @@ bool RunFrame() {
     const Vec2 size = b.renderer->ScreenSize();
     Screen::SetSize(static_cast<int>(size.x), static_cast<int>(size.y));
     const double now = b.clock->Now();
-    Time::BeginFrame(now);
+    Time::BeginFrame(now, s.slept);
+    Wake::BeginFrame(now);
 
     // 1. Input.
     s.events.clear();
@@ -230,7 +256,10 @@ bool RunFrame() {
     Lifecycle::FlushDestroyed();
     SceneManager::CompletePendingLoad();
     Prefs::SaveIfDirty();
-    b.clock->WaitForNextFrame();
+    const double wakeAt = NextWakeTime(now);
+    s.slept = wakeAt > now;
+    if (s.slept) b.clock->WaitForInputOrUntil(wakeAt);
+    else b.clock->WaitForNextFrame();
     return !(b.platform && b.platform->QuitRequested());
 }
 

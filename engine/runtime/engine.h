@@ -1,7 +1,9 @@
 // The engine loop. One frame: poll input; Start where due, then Update; resume timed routines;
 // LateUpdate; the GUI passes; draw the scene and then the GUI (a frame that would look like the
 // last drawn one is left undrawn where the renderer allows it); destroy what was destroyed and
-// complete a scene load. Backends are handed in; the loop owns none of them.
+// complete a scene load. Then the next frame follows at full rate, or, when nothing animates
+// (core/wake.h), no input came and no routine is due, the clock sleeps until the next due time
+// or input. Backends are handed in; the loop owns none of them.
 #pragma once
 
 #include <cstdint>
@@ -28,6 +30,12 @@ public:
     virtual ~IClock() = default;
     virtual double Now() = 0;             // seconds
     virtual void WaitForNextFrame() = 0;  // paces the loop (a virtual clock just advances)
+    // Nothing animates: sleep until engine time `wakeAt` (+infinity: no time is due) or until
+    // input arrives, whichever is first. A clock that can't wait for input paces one frame.
+    virtual void WaitForInputOrUntil(double wakeAt) {
+        (void)wakeAt;
+        WaitForNextFrame();
+    }
 };
 
 struct Backends {
@@ -50,6 +58,8 @@ const Backends& Current();
 // Called by the loop after each frame is drawn (scripts take screenshots here).
 using FrameHook = void (*)(void* user);
 void SetAfterFrameHook(FrameHook hook, void* user);
+// Whether the last frame ended in an idle sleep rather than a frame step (tests, benchmarks).
+bool LastFrameSlept();
 }  // namespace Engine
 
 }  // namespace bs

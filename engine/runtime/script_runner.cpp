@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
+#include "engine/core/wake.h"
 #include "engine/platform/platform.h"
 #include "engine/render/renderer.h"
 
@@ -136,6 +137,8 @@ void ScriptRunner::Advance() {
 
 void ScriptRunner::Poll(std::vector<InputEvent>& out) {
     if (inner_) inner_->Poll(out);
+    // A script's waits count frames and engine time: the loop never idles under one.
+    if (!finished_) Wake::Animating();
     // Work through steps until one has to wait for later frames.
     while (!finished_ && pendingScreenshot_.empty()) {
         const ScriptStep& s = steps_[index_];

@@ -108,4 +108,32 @@ TEST_F(TimerDisplayTest, SeveralGuiPassesInOneFrameCountItsTimeOnce) {
     EXPECT_EQ(Shown(), "00:02");
 }
 
+// With an idling loop the running timer still ticks: about one frame a second, each showing
+// the next second, and none in between.
+TEST_F(TimerDisplayTest, AnIdleLoopWakesOnceASecondForARunningTimer) {
+    timer->ShowTimer();
+    timer->StartTimer();
+    RunFrames(5);
+    null.clock.sleeps = true;
+    const double from = null.clock.Now();
+    int frames = 0;
+    std::vector<std::string> shown;
+    while (null.clock.Now() < from + 10) {
+        RunFrames(1);
+        ++frames;
+        if (shown.empty() || shown.back() != Shown()) shown.push_back(Shown());
+    }
+    EXPECT_LE(frames, 25);  // at full rate it would be 600
+    EXPECT_GE(shown.size(), 10u);
+    EXPECT_EQ(shown.back(), "00:10");
+    // Stopped, nothing is due any more: the loop sleeps in every frame.
+    timer->StopTimer();
+    RunFrames(3);
+    const int sleptBefore = null.clock.sleepCount;
+    null.clock.inputAt = null.clock.Now() + 600;
+    RunFrames(1);
+    EXPECT_EQ(null.clock.sleepCount, sleptBefore + 1);
+    EXPECT_GE(null.clock.Now(), null.clock.inputAt);
+}
+
 }  // namespace

@@ -1,5 +1,8 @@
 #include "engine/backend/null/null_backend.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace bs {
 
 void NullRenderer::BeginFrame(Color clear) {
@@ -120,6 +123,18 @@ void NullHttp::AdvanceTo(double now) {
         else if (kept++ != i) pending_[kept - 1] = std::move(p);
     }
     pending_.erase(pending_.begin() + static_cast<std::ptrdiff_t>(kept), pending_.end());
+}
+
+void VirtualClock::WaitForInputOrUntil(double wakeAt) {
+    if (!sleeps) {
+        WaitForNextFrame();
+        return;
+    }
+    ++sleepCount;
+    double until = wakeAt;
+    if (inputAt >= 0 && inputAt < until) until = inputAt;
+    if (!std::isfinite(until)) until = now_ + step_;  // nothing ahead: as if a frame went by
+    Advance(std::max(step_, until - now_));
 }
 
 }  // namespace bs

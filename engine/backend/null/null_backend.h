@@ -162,17 +162,26 @@ private:
     double now_ = 0;
 };
 
-// A clock that advances a fixed step per frame and never sleeps.
+// A clock that advances a fixed step per frame. By default an idle wait is one step too, so
+// scripts and tests see every frame. With `sleeps`, an idle wait jumps ahead as the real clock
+// sleeps: to the wake time, or to `inputAt` when that comes first (the test then queues the
+// input the user gave at that moment); a wait with nothing due and no input ahead is one step.
 class VirtualClock final : public IClock {
 public:
     explicit VirtualClock(double step = 1.0 / 60.0) : step_(step) {}
     double Now() override { return now_; }
     void WaitForNextFrame() override { Advance(step_); }
+    void WaitForInputOrUntil(double wakeAt) override;
     void Advance(double seconds) {
         now_ += seconds;
         if (http) http->AdvanceTo(now_);
     }
+    double Step() const { return step_; }
     NullHttp* http = nullptr;  // told of every step
+
+    bool sleeps = false;
+    double inputAt = -1;  // when the next input comes, if the test knows; < 0: none coming
+    int sleepCount = 0;   // idle waits so far
 
 private:
     double now_ = 0;

@@ -103,4 +103,17 @@ void SdlClock::WaitForNextFrame() {
     if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
 }
 
+void SdlClock::WaitForInputOrUntil(double wakeAt) {
+    const double wait = wakeAt - Now();
+    if (wait > 0) {
+        // The event stays queued for the input's poll. SDL wakes from the X connection itself,
+        // so a long wait costs nothing; a day is as good as forever.
+        const double ms = std::min(wait * 1000.0, 86400000.0);
+        SDL_WaitEventTimeout(nullptr, static_cast<int>(ms + 0.5));
+    }
+    // The next frame is paced from here, not from before the sleep.
+    next_ = 0;
+    last_ = Now();
+}
+
 }  // namespace bs

@@ -1,6 +1,7 @@
 // The device through SDL: display modes, window size and full screen, the screen saver, opening
 // addresses, and the system locales; plus a real-time clock that paces frames at about 60 per
-// second by sleeping (vsync, where it works, already waits in the present).
+// second by sleeping (vsync, where it works, already waits in the present) and lets an idle
+// loop sleep in the event wait.
 #pragma once
 
 #include <SDL.h>
@@ -42,6 +43,8 @@ public:
     explicit SdlClock(bool vsync, double fps = 60);
     double Now() override;
     void WaitForNextFrame() override;
+    // Sleeps in SDL's event wait: the next event, or the wake time, ends it.
+    void WaitForInputOrUntil(double wakeAt) override;
 
 private:
     uint64_t start_;

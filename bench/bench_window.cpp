@@ -1,0 +1,423 @@
+// The binary as a user starts it: in a window on an X server of its own (Xvfb, 1280 x 800), one
+// launch per screen. Per screen: launch to the first drawn frame and to a picture that stops
+// changing (read from the server's frame buffer file), resident and anonymous memory after 5 s,
+// and the CPU of the next 10 s of idling. Then a tap on the first minigame button of the
+// selection screen (sent through XTest) to the minigame's first drawn frame, the start screen
+// with the software renderer, and the size of a `cmake --install` of the binary's build folder.
+//
+//   bench_window [BINARY] [--quick]
+//
+// BINARY defaults to the build's own; another build's binary (an older one, for a before and
+// after) works as long as it takes the same flags. --quick measures CPU over 3 s instead of 10.
+// Prints "name: value unit"; never fails on speed.
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/backend/null/null_backend.h"
+#include "engine/core/asset.h"
+#include "engine/core/scene.h"
+#include "engine/imgui/skin.h"
+#include "engine/l10n/localization.h"
+#include "engine/platform/preferences.h"
+#include "engine/runtime/engine.h"
+#include "menus/gui_minigames_selection.h"
+
+// After the engine headers: Xlib defines macros (None, Bool) that clash with engine names.
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr int kWidth = 1280, kHeight = 800;
+// A picture unchanged this long counts as still.
+constexpr double kStillSeconds = 1.5;
+
+double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+void Sleep(double s) { std::this_thread::sleep_for(std::chrono::duration<double>(s)); }
+
+pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv, bool quiet) {
+    std::vector<std::string> envStore;
+    for (char** e = environ; *e; ++e) envStore.emplace_back(*e);
+    for (const auto& e : extraEnv) envStore.push_back(e);
+    std::vector<char*> env, argv;
+    for (auto& e : envStore) env.push_back(e.data());
+    env.push_back(nullptr);
+    std::vector<std::string> a = args;
+    for (auto& s : a) argv.push_back(s.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (quiet) {
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    }
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), env.data()) != 0) pid = 0;
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
+void Stop(pid_t pid) {
+    if (pid <= 0) return;
+    kill(pid, SIGTERM);
+    for (int i = 0; i < 200; ++i) {
+        if (waitpid(pid, nullptr, WNOHANG) == pid) return;
+        Sleep(0.01);
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+}
+
+// The X server's screen as Xvfb keeps it in its frame buffer file (an XWD image).
+class FrameBuffer {
+public:
+    bool Open(const std::string& path) {
+        const int fd = open(path.c_str(), O_RDONLY);
+        if (fd < 0) return false;
+        struct stat st {};
+        fstat(fd, &st);
+        size_ = static_cast<size_t>(st.st_size);
+        base_ = static_cast<const uint8_t*>(mmap(nullptr, size_, PROT_READ, MAP_SHARED, fd, 0));
+        close(fd);
+        if (base_ == MAP_FAILED) return false;
+        auto field = [&](int i) {
+            const uint8_t* p = base_ + i * 4;
+            return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
+        };
+        const uint32_t headerSize = field(0), bytesPerLine = field(12), height = field(5), ncolors = field(19);
+        pixels_ = base_ + headerSize + ncolors * 12;
+        bytes_ = static_cast<size_t>(bytesPerLine) * height;
+        return pixels_ + bytes_ <= base_ + size_;
+    }
+    ~FrameBuffer() {
+        if (base_ && base_ != MAP_FAILED) munmap(const_cast<uint8_t*>(base_), size_);
+    }
+    uint64_t Hash() const {
+        uint64_t h = 1469598103934665603ull;
+        const auto* w = reinterpret_cast<const uint64_t*>(pixels_);
+        for (size_t i = 0; i < bytes_ / 8; ++i) h = (h ^ w[i]) * 1099511628211ull;
+        return h;
+    }
+    // All pixels one colour: nothing drawn yet (a bare root window or a just-mapped window).
+    bool Uniform() const {
+        const auto* p = reinterpret_cast<const uint32_t*>(pixels_);
+        const uint32_t first = p[0] & 0xffffff;
+        for (size_t i = 0; i < bytes_ / 4; i += 7)
+            if ((p[i] & 0xffffff) != first) return false;
+        return true;
+    }
+    std::vector<uint8_t> Copy() const { return {pixels_, pixels_ + bytes_}; }
+    static size_t Differing(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+        size_t n = 0;
+        const auto* pa = reinterpret_cast<const uint32_t*>(a.data());
+        const auto* pb = reinterpret_cast<const uint32_t*>(b.data());
+        for (size_t i = 0; i < a.size() / 4 && i < b.size() / 4; ++i) n += (pa[i] & 0xffffff) != (pb[i] & 0xffffff);
+        return n;
+    }
+
+private:
+    const uint8_t* base_ = nullptr;
+    const uint8_t* pixels_ = nullptr;
+    size_t size_ = 0, bytes_ = 0;
+};
+
+struct ProcFigures {
+    double rssMb = -1, anonMb = -1;
+};
+ProcFigures Memory(pid_t pid) {
+    ProcFigures f;
+    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("VmRSS:", 0) == 0) f.rssMb = std::atof(line.c_str() + 6) / 1024.0;
+        if (line.rfind("RssAnon:", 0) == 0) f.anonMb = std::atof(line.c_str() + 8) / 1024.0;
+    }
+    return f;
+}
+// User plus system CPU seconds of a process and all its threads.
+double CpuSeconds(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Fields after the name (which may hold spaces): state is the 3rd, utime the 14th.
+    const char* p = std::strrchr(all.c_str(), ')');
+    if (!p) return -1;
+    unsigned long utime = 0, stime = 0;
+    if (std::sscanf(p + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &utime, &stime) != 2) return -1;
+    return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// Watches the screen from `since` until the picture has been still for kStillSeconds or
+// `limit` seconds have passed. Times are seconds since `since`.
+struct Watch {
+    double firstDrawn = -1;
+    double lastChange = -1;
+    bool still = false;
+};
+Watch WatchScreen(const FrameBuffer& fb, Clock::time_point since, double limit, pid_t pid) {
+    Watch w;
+    uint64_t last = fb.Hash();
+    Clock::time_point lastChange = Clock::now();
+    while (Seconds(Clock::now() - since) < limit) {
+        if (pid > 0 && waitpid(pid, nullptr, WNOHANG) == pid) break;
+        const uint64_t h = fb.Hash();
+        const auto now = Clock::now();
+        if (h != last) {
+            last = h;
+            lastChange = now;
+            if (w.firstDrawn >= 0 || !fb.Uniform()) w.lastChange = Seconds(now - since);
+        }
+        if (w.firstDrawn < 0 && !fb.Uniform()) w.firstDrawn = Seconds(now - since);
+        if (w.firstDrawn >= 0 && Seconds(now - lastChange) >= kStillSeconds) {
+            w.still = true;
+            break;
+        }
+        Sleep(0.001);
+    }
+    return w;
+}
+
+std::string FreshDir(const std::string& name) {
+    const fs::path dir = fs::temp_directory_path() / name;
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir.string();
+}
+
+struct Server {
+    pid_t pid = 0;
+    std::string display;
+    std::string fbPath;
+};
+Server StartXvfb() {
+    Server s;
+    const std::string dir = FreshDir("bs-bench-window-fb");
+    for (int n = 91; n < 99; ++n) {
+        // snprintf: gcc 12 warns wrongly on short string concatenations here.
+        char socket[64], lock[64], name[16];
+        std::snprintf(socket, sizeof socket, "/tmp/.X11-unix/X%d", n);
+        std::snprintf(lock, sizeof lock, "/tmp/.X%d-lock", n);
+        std::snprintf(name, sizeof name, ":%d", n);
+        if (fs::exists(socket) || fs::exists(lock)) continue;
+        s.display = name;
+        s.pid = Spawn({"Xvfb", s.display, "-screen", "0", std::to_string(kWidth) + "x" + std::to_string(kHeight) + "x24", "-fbdir", dir,
+                       "-nolisten", "tcp"},
+                      {}, true);
+        s.fbPath = dir + "/Xvfb_screen0";
+        for (int i = 0; i < 300 && s.pid > 0; ++i) {
+            if (fs::exists(socket) && fs::exists(s.fbPath)) return s;
+            Sleep(0.01);
+        }
+        Stop(s.pid);
+        s.pid = 0;
+    }
+    return s;
+}
+
+void Click(Display* d, int x, int y) {
+    XTestFakeMotionEvent(d, -1, x, y, CurrentTime);
+    XTestFakeButtonEvent(d, 1, True, CurrentTime);
+    XSync(d, False);
+    Sleep(0.03);  // a child's short tap
+    XTestFakeButtonEvent(d, 1, False, CurrentTime);
+    XSync(d, False);
+}
+void PressEscape(Display* d) {
+    const KeyCode k = XKeysymToKeycode(d, XStringToKeysym("Escape"));
+    XTestFakeKeyEvent(d, k, True, CurrentTime);
+    XTestFakeKeyEvent(d, k, False, CurrentTime);
+    XSync(d, False);
+}
+
+// The first minigame button of the selection screen at the window's size, from the game's
+// own layout on the null backend.
+bool FirstMinigameButton(float& x, float& y, std::string& scene) {
+    const std::string data = FreshDir("bs-bench-window-layout");
+    bs::Prefs::Open(data + "/preferences.json");
+    bs::RegisterSkinAssets();
+    bs::NullBackends null;
+    null.renderer.SetScreenSize({static_cast<float>(kWidth), static_cast<float>(kHeight)});
+    null.renderer.recording = false;
+    null.platform.dataPath = data;
+    bs::Engine::Init(null.Get());
+    bs::L10n::Init();
+    bs::SceneManager::LoadScene("MinigamesSelection");
+    for (int i = 0; i < 10; ++i) bs::Engine::RunFrame();
+    bool found = false;
+    if (auto* menu = bs::FindObjectOfType<GUIMinigamesSelection>()) {
+        const bs::Rect r = menu->RectOfButton(0);
+        x = r.x + r.width * 0.5f;
+        y = r.y + r.height * 0.5f;
+        scene = menu->SceneNameFor(0);
+        found = true;
+    }
+    bs::Engine::Shutdown();
+    bs::AssetRegistry::Clear();
+    return found;
+}
+
+struct ScreenRun {
+    const char* name;   // as printed
+    const char* scene;  // --scene
+    bool escapeFirst;   // a desktop launch shows the window sizes first: leave them with Escape
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string binary = BRAINSPROUTS_BINARY;
+    double cpuSeconds = 10;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--quick") cpuSeconds = 3;
+        else binary = fs::absolute(a).string();
+    }
+    const std::string buildDir = fs::path(binary).parent_path().string();
+    bs::AssetRegistry::SetContentRoot(buildDir + "/content");
+    std::printf("binary: %s\n", binary.c_str());
+
+    Server x = StartXvfb();
+    if (x.pid <= 0) {
+        std::printf("window figures: skipped (Xvfb can't start)\n");
+        return 0;
+    }
+    FrameBuffer fb;
+    Display* display = nullptr;
+    if (!fb.Open(x.fbPath) || !(display = XOpenDisplay(x.display.c_str()))) {
+        std::printf("window figures: skipped (the X server can't be read)\n");
+        Stop(x.pid);
+        return 0;
+    }
+    const std::vector<std::string> env = {"DISPLAY=" + x.display};
+    const std::string size = std::to_string(kWidth) + "x" + std::to_string(kHeight);
+
+    auto launch = [&](const char* scene, const std::vector<std::string>& moreEnv) {
+        std::vector<std::string> e = env;
+        e.insert(e.end(), moreEnv.begin(), moreEnv.end());
+        return Spawn({binary, "--size", size, "--scene", scene, "--data-dir", FreshDir("bs-bench-window-data")}, e, true);
+    };
+    auto measure = [&](const ScreenRun& s, const std::string& label, const std::vector<std::string>& moreEnv) {
+        Sleep(0.3);  // the screen of the last run is gone
+        const auto t0 = Clock::now();
+        const pid_t pid = launch(s.scene, moreEnv);
+        Watch w = WatchScreen(fb, t0, 8, pid);
+        if (w.firstDrawn < 0) {
+            std::printf("%s: no frame drawn\n", label.c_str());
+            Stop(pid);
+            return;
+        }
+        // The start screen comes after the sizes screen: its times count from the Escape.
+        const char* from = "launch";
+        if (s.escapeFirst) {
+            PressEscape(display);
+            const auto t1 = Clock::now();
+            w = WatchScreen(fb, t1, 8, pid);
+            from = "escape";
+            w.firstDrawn = w.lastChange;
+        }
+        if (!s.escapeFirst) std::printf("%s_%s_to_first_frame: %.0f ms\n", label.c_str(), from, w.firstDrawn * 1000);
+        std::printf("%s_%s_to_still_screen: %.0f ms%s\n", label.c_str(), from, w.lastChange * 1000, w.still ? "" : " (still changing)");
+        const double wait = 5 - Seconds(Clock::now() - t0);
+        if (wait > 0) Sleep(wait);
+        const ProcFigures m = Memory(pid);
+        std::printf("%s_rss_after_5s: %.1f MB\n", label.c_str(), m.rssMb);
+        std::printf("%s_anon_rss_after_5s: %.1f MB\n", label.c_str(), m.anonMb);
+        const double cpu0 = CpuSeconds(pid), xcpu0 = CpuSeconds(x.pid);
+        const auto c0 = Clock::now();
+        Sleep(cpuSeconds);
+        const double wall = Seconds(Clock::now() - c0);
+        const double cpu = CpuSeconds(pid) - cpu0, xcpu = CpuSeconds(x.pid) - xcpu0;
+        std::printf("%s_idle_cpu: %.2f %% of a core (X server %.2f %%)\n", label.c_str(), 100 * cpu / wall, 100 * xcpu / wall);
+        Stop(pid);
+    };
+
+    const ScreenRun screens[] = {
+        {"first_launch", "StartScreen", false},         {"start_screen", "StartScreen", true},
+        {"window_sizes", "ResolutionSetup", false},
+        {"selection", "MinigamesSelection", false},     {"language", "LanguageSetup", false},
+        {"schulte_table", "SchulteTable", false},       {"memory", "Memory", false},
+    };
+    for (const ScreenRun& s : screens) measure(s, s.name, {});
+    measure(screens[1], "start_screen_software", {"SDL_RENDER_DRIVER=software"});
+
+    // A tap on the first minigame button to that minigame's first frame: the first picture
+    // that looks more like the minigame once it is still than like the selection screen.
+    float bx = 0, by = 0;
+    std::string game;
+    if (!FirstMinigameButton(bx, by, game)) {
+        std::printf("tap_to_minigame_first_frame: skipped (no minigame button)\n");
+    } else {
+        Sleep(0.3);
+        const auto t0 = Clock::now();
+        const pid_t pid = launch("MinigamesSelection", {});
+        const Watch w = WatchScreen(fb, t0, 8, pid);
+        const std::vector<uint8_t> before = fb.Copy();
+        struct Shot {
+            double at;
+            std::vector<uint8_t> pixels;
+        };
+        std::vector<Shot> shots;
+        Click(display, static_cast<int>(bx), static_cast<int>(by));
+        const auto tap = Clock::now();  // the release
+        uint64_t last = fb.Hash();
+        auto lastChange = tap;
+        while (Seconds(Clock::now() - tap) < 5 && Seconds(Clock::now() - lastChange) < kStillSeconds) {
+            const uint64_t h = fb.Hash();
+            if (h != last) {
+                last = h;
+                lastChange = Clock::now();
+                if (shots.size() < 40) shots.push_back({Seconds(lastChange - tap), fb.Copy()});
+            }
+            Sleep(0.0005);
+        }
+        const std::vector<uint8_t> after = fb.Copy();
+        double firstFrame = -1;
+        for (const Shot& s : shots) {
+            if (FrameBuffer::Differing(s.pixels, after) < FrameBuffer::Differing(s.pixels, before)) {
+                firstFrame = s.at;
+                break;
+            }
+        }
+        if (w.firstDrawn < 0 || firstFrame < 0) std::printf("tap_to_minigame_first_frame: not reached (%s)\n", game.c_str());
+        else std::printf("tap_to_minigame_first_frame: %.0f ms (%s)\n", firstFrame * 1000, game.c_str());
+        Stop(pid);
+    }
+    XCloseDisplay(display);
+    Stop(x.pid);
+
+    // The installed size: du of a fresh `cmake --install` prefix.
+    const std::string prefix = FreshDir("bs-bench-window-prefix");
+    const pid_t install = Spawn({"cmake", "--install", buildDir, "--prefix", prefix}, {}, true);
+    int status = 1;
+    if (install > 0) waitpid(install, &status, 0);
+    if (install <= 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::printf("installed_size: skipped (cmake --install failed)\n");
+    } else {
+        uintmax_t bytes = 0;
+        for (const auto& e : fs::recursive_directory_iterator(prefix))
+            if (e.is_regular_file() && !e.is_symlink()) bytes += e.file_size();
+        std::printf("installed_size: %.1f MB\n", static_cast<double>(bytes) / 1e6);
+    }
+    fs::remove_all(prefix);
+    return 0;
+}
