@@ -10,7 +10,9 @@ cmake --install "$build" --prefix "$tmp/prefix" >/dev/null
 test -f "$tmp/prefix/share/applications/brainsprouts.desktop"
 test -f "$tmp/prefix/share/icons/hicolor/scalable/apps/brainsprouts.svg"
 test -d "$tmp/prefix/share/brainsprouts/content/scenes"
-test -d "$tmp/prefix/share/brainsprouts/content/fonts"
+# Fonts come from the system, never from the install.
+test ! -e "$tmp/prefix/share/brainsprouts/content/fonts"
+if find "$tmp/prefix" -name "*.tt[fc]" -o -name "*.otf" | grep -q .; then echo "the install copies fonts"; exit 1; fi
 test -f "$tmp/prefix/share/brainsprouts/content/sounds/music_menu.wav"
 printf 'wait 0.3\nkey escape\nwait 0.3\nexpect-scene StartScreen\nquit\n' > "$tmp/script.txt"
 cd "$tmp"

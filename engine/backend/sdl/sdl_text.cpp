@@ -7,7 +7,7 @@
 #include <cctype>
 #include <cmath>
 
-#include "engine/core/asset.h"
+#include "engine/backend/sdl/font_files.h"
 #include "engine/core/log.h"
 
 namespace bs {
@@ -21,23 +21,22 @@ int SizeOf(const TextStyleSpec& style) { return style.fontSize > 0 ? style.fontS
 // Frames a drawn text may go unused before its texture is dropped (about three seconds).
 constexpr uint64_t kUnusedFrames = 180;
 
-struct FaceFile {
-    const char* regular;
-    const char* bold;
-    long index;  // face within a collection file
+struct FaceSpec {
+    FontFamily family;
     const char* script;  // HarfBuzz script tag
 };
-// Indexed by FontFace. The CJK collection holds JP, KR, SC and TC at 0 to 3.
-constexpr FaceFile kFaces[] = {
-    {"Andika-Regular.ttf", "Andika-Bold.ttf", 0, "Latn"},
-    {"NotoSans-Regular.ttf", "NotoSans-Bold.ttf", 0, "Grek"},
-    {"NotoSansDevanagari-Regular.ttf", "NotoSansDevanagari-Bold.ttf", 0, "Deva"},
-    {"NotoSansThai-Regular.ttf", "NotoSansThai-Bold.ttf", 0, "Thai"},
-    {"NotoSansCJK-Regular.ttc", "NotoSansCJK-Bold.ttc", 0, "Hani"},
-    {"NotoSansCJK-Regular.ttc", "NotoSansCJK-Bold.ttc", 1, "Hang"},
-    {"NotoSansCJK-Regular.ttc", "NotoSansCJK-Bold.ttc", 2, "Hani"},
-    {"NotoSansCJK-Regular.ttc", "NotoSansCJK-Bold.ttc", 3, "Hani"},
+// Indexed by FontFace.
+constexpr FaceSpec kFaces[] = {
+    {{"Andika", "fonts-sil-andika"}, "Latn"},
+    {{"Noto Sans", "fonts-noto-core"}, "Grek"},
+    {{"Noto Sans Devanagari", "fonts-noto-core"}, "Deva"},
+    {{"Noto Sans Thai", "fonts-noto-core"}, "Thai"},
+    {{"Noto Sans CJK JP", "fonts-noto-cjk"}, "Hani"},
+    {{"Noto Sans CJK KR", "fonts-noto-cjk"}, "Hang"},
+    {{"Noto Sans CJK SC", "fonts-noto-cjk"}, "Hani"},
+    {{"Noto Sans CJK TC", "fonts-noto-cjk"}, "Hani"},
 };
+static_assert(sizeof(kFaces) / sizeof(kFaces[0]) == static_cast<size_t>(FontFace::Count));
 
 // The next code point of UTF-8 text at `i` (advancing it); U+FFFD for broken bytes.
 uint32_t NextCodePoint(std::string_view s, size_t& i) {
@@ -182,14 +181,20 @@ TTF_Font* SdlText::Font(FontFace face, bool bold, int size, int outline) {
     outline = std::clamp(outline, 0, 63);
     const uint64_t key = (uint64_t{static_cast<uint8_t>(face)} << 24) | (uint64_t{bold} << 23) | (uint64_t(size) << 8) | uint64_t(outline);
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-    const FaceFile& f = kFaces[static_cast<int>(face)];
-    const std::string path = AssetRegistry::ContentRoot() + "/fonts/" + (bold ? f.bold : f.regular);
-    TTF_Font* font = TTF_OpenFontIndex(path.c_str(), size, f.index);
+    const FaceSpec& f = kFaces[static_cast<int>(face)];
+    const size_t slot = static_cast<size_t>(face) * 2 + (bold ? 1 : 0);
+    if (!looked_[slot]) {
+        looked_[slot] = true;
+        // One error line per missing family, at its first use.
+        files_[slot] = FindFontFile(f.family, bold, !reported_[static_cast<size_t>(face)]);
+        if (!files_[slot].exact) reported_[static_cast<size_t>(face)] = true;
+    }
+    const FontFile& file = files_[slot];
+    TTF_Font* font = file.path.empty() ? nullptr : TTF_OpenFontIndex(file.path.c_str(), size, file.index);
     if (!font) {
-        const size_t slot = static_cast<size_t>(face) * 2 + (bold ? 1 : 0);
-        if (!missingReported_[slot]) {
+        if (!missingReported_[slot] && !file.path.empty()) {
             missingReported_[slot] = true;
-            Log::Error(path + ": the font can't be opened (" + TTF_GetError() + "); its texts are not drawn");
+            Log::Error(file.path + ": the font can't be opened (" + TTF_GetError() + "); its texts are not drawn");
         }
     } else {
         TTF_SetFontHinting(font, TTF_HINTING_LIGHT);

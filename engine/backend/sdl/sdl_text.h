@@ -1,7 +1,8 @@
-// Text for the SDL renderer: picks a face per text by its script (and the language for Han),
-// shapes with HarfBuzz through SDL_ttf, wraps lines (spaces, and between CJK characters or Thai
-// syllables where no spaces are), draws outlines, and keeps rendered texts as textures that are
-// dropped a few seconds after their last use. Measuring and drawing share one layout.
+// Text for the SDL renderer: picks a face of the system's fonts (font_files.h) per text by its
+// script (and the language for Han), shapes with HarfBuzz through SDL_ttf, wraps lines (spaces,
+// and between CJK characters or Thai syllables where no spaces are), draws outlines, and keeps
+// rendered texts as textures that are dropped a few seconds after their last use. Measuring and
+// drawing share one layout.
 #pragma once
 
 #include <SDL.h>
@@ -13,6 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/backend/sdl/font_files.h"
 #include "engine/render/renderer.h"
 
 namespace bs {
@@ -87,6 +89,10 @@ private:
     std::unordered_map<uint64_t, Drawn> drawn_;
     std::unordered_map<uint64_t, Measured> measured_;
     std::vector<bool> missingReported_ = std::vector<bool>(static_cast<size_t>(FontFace::Count) * 2, false);
+    // The font file of each face, regular and bold, looked up at its first use.
+    std::vector<FontFile> files_ = std::vector<FontFile>(static_cast<size_t>(FontFace::Count) * 2);
+    std::vector<bool> looked_ = std::vector<bool>(static_cast<size_t>(FontFace::Count) * 2, false);
+    std::vector<bool> reported_ = std::vector<bool>(static_cast<size_t>(FontFace::Count), false);
     uint64_t frame_ = 0;
     uint64_t rasterised_ = 0;
     std::string scratch_;

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "engine/backend/sdl/font_files.h"
 #include "engine/backend/sdl/sdl_platform.h"
 #include "engine/backend/sdl/sdl_text.h"
 #include "engine/core/scene_object.h"
@@ -281,6 +282,28 @@ TEST(SdlTextFace, ChosenByScriptAndLanguage) {
         {"Level 3", "ZH", FontFace::Latin},
     };
     for (const Case& c : cases) EXPECT_EQ(FaceForText(c.text, c.language), c.face) << c.text;
+}
+
+TEST(SdlFontFiles, FamiliesComeFromTheSystemAndAMissingOneNamesItsPackageOnce) {
+    LogCapture log;
+    const FontFamily families[] = {{"Andika", "fonts-sil-andika"}, {"Noto Sans Thai", "fonts-noto-core"}, {"Noto Sans CJK KR", "fonts-noto-cjk"}};
+    for (const FontFamily& f : families) {
+        for (bool bold : {false, true}) {
+            const FontFile file = FindFontFile(f, bold);
+            EXPECT_TRUE(file.exact) << f.family;
+            EXPECT_EQ(file.path.rfind("/usr/share/fonts/", 0), 0u) << file.path;
+        }
+    }
+    EXPECT_EQ(FindFontFile({"Noto Sans CJK KR", "fonts-noto-cjk"}, false).index, 1);  // within the collection
+    EXPECT_TRUE(log.Errors().empty());
+
+    // A family nobody installed: a stand-in face and one line that says what to install.
+    const FontFile standIn = FindFontFile({"Sprouts Missing Sans", "fonts-sprouts-missing"}, false);
+    EXPECT_FALSE(standIn.exact);
+    EXPECT_FALSE(standIn.path.empty());
+    ASSERT_EQ(log.Errors().size(), 1u);
+    EXPECT_NE(log.Errors()[0].find("fonts-sprouts-missing"), std::string::npos) << log.Errors()[0];
+    EXPECT_NE(log.Errors()[0].find(standIn.family), std::string::npos) << log.Errors()[0];
 }
 
 struct ScriptSample {
