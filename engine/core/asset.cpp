@@ -1,5 +1,6 @@
 #include "engine/core/asset.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -164,6 +165,34 @@ std::unique_ptr<Asset> LoadSprites(const std::string& name) {
     return c;
 }
 
+// The length of an Ogg Vorbis file without decoding it: the sample rate from the first page's
+// identification header, the sample count from the granule position of the last page. 0 when
+// the file is not what it should be (the clip then plays whole, not streamed).
+float OggSeconds(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string head(4096, '\0');
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<size_t>(in.gcount()));
+    const size_t id = head.find("\x01vorbis");
+    if (head.rfind("OggS", 0) != 0 || id == std::string::npos || id + 16 > head.size()) return 0;
+    auto le = [](const std::string& b, size_t at, int bytes) {
+        uint64_t v = 0;
+        for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(b[at + static_cast<size_t>(i)]);
+        return v;
+    };
+    const uint64_t rate = le(head, id + 12, 4);
+    in.clear();
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    const std::streamoff tailSize = std::min<std::streamoff>(size, 65536);
+    std::string tail(static_cast<size_t>(tailSize), '\0');
+    in.seekg(size - tailSize);
+    in.read(tail.data(), tailSize);
+    const size_t last = tail.rfind("OggS");
+    if (rate == 0 || last == std::string::npos || last + 14 > tail.size()) return 0;
+    return static_cast<float>(static_cast<double>(le(tail, last + 6, 8)) / static_cast<double>(rate));
+}
+
 std::unique_ptr<Asset> LoadAudio(const std::string& name) {
     for (const char* ext : {".wav", ".ogg"}) {
         const fs::path p = fs::path(R().root) / "sounds" / (name + ext);
@@ -178,6 +207,8 @@ std::unique_ptr<Asset> LoadAudio(const std::string& name) {
             const uint32_t byteRate = b[28] | (b[29] << 8) | (b[30] << 16) | (static_cast<uint32_t>(b[31]) << 24);
             const uint32_t dataSize = b[40] | (b[41] << 8) | (b[42] << 16) | (static_cast<uint32_t>(b[43]) << 24);
             if (byteRate) clip->length = static_cast<float>(dataSize) / static_cast<float>(byteRate);
+        } else {
+            clip->length = OggSeconds(clip->path);
         }
         return clip;
     }

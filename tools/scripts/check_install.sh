@@ -13,7 +13,7 @@ test -d "$tmp/prefix/share/brainsprouts/content/scenes"
 # Fonts come from the system, never from the install.
 test ! -e "$tmp/prefix/share/brainsprouts/content/fonts"
 if find "$tmp/prefix" -name "*.tt[fc]" -o -name "*.otf" | grep -q .; then echo "the install copies fonts"; exit 1; fi
-test -f "$tmp/prefix/share/brainsprouts/content/sounds/music_menu.wav"
+test -f "$tmp/prefix/share/brainsprouts/content/sounds/music_menu.ogg"
 printf 'wait 0.3\nkey escape\nwait 0.3\nexpect-scene StartScreen\nquit\n' > "$tmp/script.txt"
 cd "$tmp"
 env -u BRAINSPROUTS_CONTENT "$tmp/prefix/bin/brainsprouts" --headless --size 480x320 --data-dir "$tmp/data" --script "$tmp/script.txt" 2> "$tmp/log.txt"

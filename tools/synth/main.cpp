@@ -1,9 +1,11 @@
 // brainsprouts-synth [--report] RECIPES_DIR OUT_DIR
-// Renders every RECIPES_DIR/*.recipe into OUT_DIR/<name>.wav. A recipe with mistakes is
+// Renders every RECIPES_DIR/*.recipe into OUT_DIR/<name>.wav, or <name>.ogg for music (names
+// that begin with "music_"). A recipe with mistakes is
 // reported as file:line and skipped; the others are still written, and the exit code is 1.
 // --report prints length, peak, loudness and brightness of every sound.
 #include "recipe.h"
 #include "render.h"
+#include "ogg.h"
 #include "wav.h"
 
 #include <algorithm>
@@ -18,6 +20,10 @@
 
 namespace fs = std::filesystem;
 using namespace brainsprouts::synth;
+
+namespace {
+bool is_music(const std::string& name) { return name.rfind("music_", 0) == 0; }
+}  // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string_view> args(argv + 1, argv + argc);
@@ -61,9 +67,13 @@ int main(int argc, char** argv) {
             continue;
         }
         const Sound sound = render(recipe);
-        const fs::path target = out_dir / (recipe.name + ".wav");
+        // Music is long and streamed: Ogg Vorbis. A WAV of the same name left by an older build
+        // would be found first, so it goes.
+        const bool music = is_music(recipe.name);
+        const fs::path target = out_dir / (recipe.name + (music ? ".ogg" : ".wav"));
+        if (music) fs::remove(out_dir / (recipe.name + ".wav"), ec);
         std::ofstream out(target, std::ios::binary | std::ios::trunc);
-        out << encode_wav(sound.samples, sound.sample_rate);
+        out << (music ? encode_ogg(sound.samples, sound.sample_rate) : encode_wav(sound.samples, sound.sample_rate));
         if (!out) {
             std::fprintf(stderr, "error: cannot write %s\n", target.string().c_str());
             ++failures;

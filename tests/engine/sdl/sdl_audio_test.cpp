@@ -103,6 +103,21 @@ TEST_F(SdlAudioTest, ALongLoopStreamsAsTheOneMusicBesideTheChannels) {
     EXPECT_EQ(Mix_Playing(-1), 1);
 }
 
+TEST_F(SdlAudioTest, TheShippedMusicIsOggOfItsFullLengthAndStreams) {
+    for (const char* name : {"music_menu", "music_game"}) {
+        SCOPED_TRACE(name);
+        const AudioClip* music = AssetRegistry::Get<AudioClip>(name);
+        ASSERT_NE(music, nullptr);
+        EXPECT_EQ(music->path.substr(music->path.size() - 4), ".ogg");
+        EXPECT_GE(music->length, 60.0f);  // read from the file, so the music is streamed
+        EXPECT_LT(music->length, 600.0f);
+        const uint32_t voice = sdl->Audio().Play(music, 1, true);
+        ASSERT_NE(voice, 0u);
+        EXPECT_EQ(Mix_PlayingMusic(), 1);
+        sdl->Audio().Stop(voice);
+    }
+}
+
 TEST_F(SdlAudioTest, AShortClipFinishesAndItsChannelIsReusedUnderANewVoice) {
     SdlAudio& audio = sdl->Audio();
     AudioClip* blip = Clip("blip", 0.05f);

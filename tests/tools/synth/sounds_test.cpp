@@ -1,6 +1,7 @@
 // Checks the sounds exactly as they ship: the tests run the synthesiser tool on the repo's
-// recipes and read back the WAV files it writes.
+// recipes and read back the WAV and Ogg files it writes.
 #include "render.h"
+#include "ogg.h"
 #include "wav.h"
 
 #include <gtest/gtest.h>
@@ -57,10 +58,13 @@ protected:
         for (const auto& entry : fs::directory_iterator(root_ / "a")) {
             Shipped s;
             s.bytes = read_file(entry.path());
-            ASSERT_TRUE(bs::decode_wav(s.bytes, s.wav)) << entry.path();
-            for (auto v : s.wav.samples) s.samples.push_back(v / 32768.0f);
             const std::string name = entry.path().stem().string();
             s.music = name.rfind("music_", 0) == 0;
+            // Music ships compressed, the effects as WAV.
+            EXPECT_EQ(entry.path().extension(), s.music ? ".ogg" : ".wav") << name;
+            if (s.music) ASSERT_TRUE(bs::decode_ogg(s.bytes, s.wav)) << entry.path();
+            else ASSERT_TRUE(bs::decode_wav(s.bytes, s.wav)) << entry.path();
+            for (auto v : s.wav.samples) s.samples.push_back(v / 32768.0f);
             sounds_[name] = std::move(s);
         }
     }
