@@ -1,7 +1,8 @@
 #!/bin/sh
-# Runs tools/scripts/tour.txt from a fresh data folder: exit code 0 and no error line, or it fails.
-# A minigame scene the tour visits that is not in the content folder fails it at once.
-# Usage: run_tour.sh BINARY [extra flags, e.g. --headless]
+# Runs tools/scripts/tour.txt (or the script BS_SCRIPT names) from a fresh data folder: exit code
+# 0 and no error line, or it fails. A minigame scene the tour visits that is not in the content
+# folder fails it at once.
+# Usage: [BS_SCRIPT=FILE] run_tour.sh BINARY [extra flags, e.g. --headless]
 set -e
 binary=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 shift
@@ -18,7 +19,7 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 cd "$tmp"
 status=0
-LANG=en_US.UTF-8 "$binary" "$@" --data-dir "$tmp/data" --script "$here/tour.txt" 2> "$tmp/log.txt" || status=$?
+LANG=en_US.UTF-8 "$binary" "$@" --data-dir "$tmp/data" --script "${BS_SCRIPT:-$here/tour.txt}" 2> "$tmp/log.txt" || status=$?
 cat "$tmp/log.txt"
 if [ $status -ne 0 ]; then echo "the tour ended with exit code $status"; exit 1; fi
 if grep -q '^error' "$tmp/log.txt"; then echo "the tour logged errors"; exit 1; fi
