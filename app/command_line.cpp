@@ -8,7 +8,7 @@ namespace bs {
 const char* UsageText() {
     return "usage: brainsprouts [options]\n"
            "  --scene NAME       first scene (default StartScreen)\n"
-           "  --lang CODE        language for this run only, e.g. DE or PT_BR\n"
+           "  --lang CODE        language for this run only, in any case: de, pt-BR, de_DE.UTF-8, zh-Hant\n"
            "  --size WxH         window size in pixels, e.g. 1280x800\n"
            "  --fullscreen       start in full screen (F11 toggles it)\n"
            "  --headless         no window, no sound device; a virtual clock of 1/60 s per frame\n"
@@ -19,8 +19,15 @@ const char* UsageText() {
            "                     the app identifier and .txt are appended\n"
            "  --frames N         stop after N frames\n"
            "  --list-scenes      print the scene names and exit\n"
+           "  --list-languages   print each language's code and its own name and exit\n"
            "  --help             print this text and exit\n"
            "  --version          print the version and exit\n";
+}
+
+std::string NoDisplayError(const Options& o, const char* display, const char* waylandDisplay, const char* videoDriver) {
+    auto set = [](const char* v) { return v && *v; };
+    if (o.headless || set(display) || set(waylandDisplay) || set(videoDriver)) return {};
+    return "brainsprouts: no display to open (neither X11 nor Wayland); run with --headless to play without a window";
 }
 
 namespace {
@@ -101,6 +108,8 @@ bool ParseCommandLine(int argc, char** argv, Options& o, std::string& error) {
             }
         } else if (a == "--list-scenes") {
             o.listScenes = true;
+        } else if (a == "--list-languages") {
+            o.listLanguages = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--version") {

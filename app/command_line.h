@@ -18,6 +18,7 @@ struct Options {
     std::string configUrl;  // base address of the remote configuration
     long long frames = 0;  // 0: no limit
     bool listScenes = false;
+    bool listLanguages = false;
     bool help = false;
     bool version = false;
 };
@@ -25,5 +26,9 @@ struct Options {
 // Parses argv; on a bad flag returns false and fills `error`.
 bool ParseCommandLine(int argc, char** argv, Options& options, std::string& error);
 const char* UsageText();
+
+// Empty when a window can be opened; otherwise the one line to print. Without --headless the
+// game needs an X11 or Wayland display (or a video driver named in SDL_VIDEODRIVER).
+std::string NoDisplayError(const Options& options, const char* display, const char* waylandDisplay, const char* videoDriver);
 
 }  // namespace bs

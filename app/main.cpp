@@ -1,5 +1,6 @@
 // Brain Sprouts: flags, backend choice and the frame loop.
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +18,7 @@
 #include "engine/runtime/engine.h"
 #include "engine/runtime/script_runner.h"
 #include "framework/progress_store.h"
+#include "localization/language_utils.h"
 #include "services/config_loader.h"
 
 namespace fs = std::filesystem;
@@ -65,6 +67,31 @@ int main(int argc, char** argv) {
         for (const auto& name : SceneManager::ListScenes()) std::printf("%s\n", name.c_str());
         return 0;
     }
+    const std::vector<std::string> shipped = L10n::LanguageFilesIn(AssetRegistry::ContentRoot() + "/languages");
+    if (options.listLanguages) {
+        for (const std::string& code : shipped) {
+            const LanguageExtData* row = LanguageUtils::Languages().Find(code);
+            std::printf("%s\t%s\n", code.c_str(), row ? row->IndigenousName().c_str() : code.c_str());
+        }
+        return 0;
+    }
+    std::string runLanguage;
+    if (!options.language.empty()) {
+        runLanguage = L10n::ResolveLanguageName(options.language, shipped);
+        if (runLanguage.empty()) {
+            std::string codes;
+            for (const std::string& code : shipped) codes += " " + code;
+            std::fprintf(stderr, "brainsprouts: the language '%s' is not available; available:%s\n", options.language.c_str(),
+                         codes.c_str());
+            return 2;
+        }
+    }
+    if (const std::string noDisplay =
+            NoDisplayError(options, std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"), std::getenv("SDL_VIDEODRIVER"));
+        !noDisplay.empty()) {
+        std::fprintf(stderr, "%s\n", noDisplay.c_str());
+        return 1;
+    }
 
     std::vector<ScriptStep> steps;
     if (!options.scriptFile.empty()) {
@@ -112,7 +139,7 @@ int main(int argc, char** argv) {
     Engine::Init(b);
     // After the engine so that the renderer hears of the start language.
     L10n::Init();
-    if (!options.language.empty()) L10n::SetRunLanguage(options.language);
+    if (!runLanguage.empty()) L10n::SetRunLanguage(runLanguage);
     // A missing first scene is logged by the scene manager; the run goes on with an empty one.
     SceneManager::LoadScene(options.scene);
 

@@ -233,6 +233,32 @@ std::string ChooseStartLanguage(const std::string& saved, const std::vector<std:
     return "EN";
 }
 
+std::string ResolveLanguageName(std::string_view value, const std::vector<std::string>& available) {
+    auto ships = [&](const std::string& code) {
+        return std::find(available.begin(), available.end(), code) != available.end();
+    };
+    std::string name = Upper(value);
+    std::replace(name.begin(), name.end(), '-', '_');
+    if (!name.empty() && ships(name)) return name;
+    for (const std::string& code : LanguagesOfLocale(value))
+        if (ships(code)) return code;
+    return {};
+}
+
+std::vector<std::string> LanguageFilesIn(const std::string& languagesDir) {
+    namespace fs = std::filesystem;
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (fs::directory_iterator it(languagesDir, ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::path& path = it->path();
+        if (path.extension() != ".json" || !it->is_regular_file(ec)) continue;
+        const auto code = LanguageCodeFromName(path.stem().string());
+        if (code && *code != LanguageCode::N) out.push_back(path.stem().string());
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
 size_t TextBytesHeld() {
     size_t bytes = 0;
     for (const Language& l : S().languages)

@@ -47,6 +47,13 @@ std::vector<std::string> LanguagesOfLocale(std::string_view locale);
 std::string ChooseStartLanguage(const std::string& saved, const std::vector<std::string>& locales,
                                 const std::vector<std::string>& available);
 
+// The shipped code name that a language given by a person means: a code name in any case with
+// '-' or '_' ("de", "pt-br", "ZH_TW"), or a locale ("de_DE.UTF-8", "pt-BR", "zh-Hant", "zh-TW");
+// "" when none of `available` fits.
+std::string ResolveLanguageName(std::string_view value, const std::vector<std::string>& available);
+// Code names of the language files in `languagesDir`, sorted, without reading them.
+std::vector<std::string> LanguageFilesIn(const std::string& languagesDir);
+
 // Bytes of keys and texts held for all loaded languages (without container overhead).
 size_t TextBytesHeld();
 

@@ -47,6 +47,23 @@ TEST(LocaleMapping, SystemLocalesToCodeNames) {
     for (const auto& c : cases) EXPECT_EQ(L10n::LanguagesOfLocale(c.locale), c.codes) << c.locale;
 }
 
+TEST(LanguageFlag, UsualFormsInAnyCase) {
+    // The languages that ship.
+    const Codes shipped = L10n::LanguageFilesIn(std::string(BRAINSPROUTS_TEST_CONTENT) + "/languages");
+    ASSERT_EQ(shipped.size(), 39u);
+    const struct {
+        const char* given;
+        const char* expected;
+    } cases[] = {
+        {"de", "DE"},         {"DE", "DE"},       {"de_DE.UTF-8", "DE"}, {"de-DE", "DE"},   {"De", "DE"},
+        {"pt-BR", "PT_BR"},   {"pt_BR", "PT_BR"}, {"PT_BR", "PT_BR"},    {"pt-br", "PT_BR"}, {"pt", "PT"},
+        {"pt_PT", "PT"},      {"zh-Hant", "ZH_TW"}, {"zh-TW", "ZH_TW"}, {"zh_tw", "ZH_TW"}, {"zh-Hans", "ZH"},
+        {"zh_CN.UTF-8", "ZH"}, {"en_US", "EN"},   {"nb", "NO"},          {"id", "IN"},      {"sr-Latn", "SH"},
+        {"xx", ""},           {"", ""},           {"C", ""},             {"ar", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(L10n::ResolveLanguageName(c.given, shipped), c.expected) << c.given;
+}
+
 TEST(StartLanguage, SavedThenSystemThenEnglish) {
     const Codes shipped = {"DE", "EN", "NO", "PT", "PT_BR", "ZH"};
     const struct {

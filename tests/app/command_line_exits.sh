@@ -1,0 +1,44 @@
+#!/bin/sh
+# Runs the game binary with flags as a person types them and checks the exit code and output.
+# Usage: command_line_exits.sh BINARY
+binary=$1
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# expect CODE DESCRIPTION -- ARGS...: runs the binary headless for one frame.
+expect() {
+  want=$1; shift
+  status=0
+  "$binary" "$@" > "$tmp/out" 2> "$tmp/err" || status=$?
+  [ "$status" -eq "$want" ] || fail "'$*' exited $status, not $want: $(cat "$tmp/err")"
+}
+
+# The usual forms of a language all start the game.
+for lang in de DE de_DE.UTF-8 de-DE pt-BR pt_BR zh-Hant zh-TW; do
+  expect 0 --headless --frames 1 --data-dir "$tmp/data" --lang "$lang"
+done
+
+# An unknown language ends the run with 2 and names every language that ships.
+expect 2 --headless --frames 1 --data-dir "$tmp/data" --lang xx
+grep -q "'xx'" "$tmp/err" || fail "the unknown-language line does not name xx"
+for code in EN DE PT_BR ZH_TW VI; do
+  grep -q " $code\( \|$\)" "$tmp/err" || fail "the unknown-language line does not list $code"
+done
+
+# One line per language: code, tab, its own name.
+expect 0 --list-languages
+[ "$(wc -l < "$tmp/out")" -eq 39 ] || fail "--list-languages printed $(wc -l < "$tmp/out") lines, not 39"
+grep -qx "$(printf 'DE\tDeutsch')" "$tmp/out" || fail "--list-languages has no DE line"
+grep -qx "$(printf 'PT_BR\tBrasileiro')" "$tmp/out" || fail "--list-languages has no PT_BR line"
+
+# No display: one error line that points to --headless, exit 1, no window tried.
+status=0
+env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$binary" --frames 1 --data-dir "$tmp/data" > "$tmp/out" 2> "$tmp/err" || status=$?
+[ "$status" -eq 1 ] || fail "no display: exit $status, not 1"
+[ "$(wc -l < "$tmp/err")" -eq 1 ] || fail "no display: $(wc -l < "$tmp/err") lines on stderr, not 1: $(cat "$tmp/err")"
+grep -q -- "--headless" "$tmp/err" || fail "no display: the line does not suggest --headless"
+
+[ "$failures" -eq 0 ] && echo "command line exits as expected"
+[ "$failures" -eq 0 ]
