@@ -34,6 +34,7 @@ void GUIStartScreen::DescribeFields(TypeBuilder<GUIStartScreen>& t) {
     t.Field("texLogo", &GUIStartScreen::texLogo);
     t.Field("voiceStartGame", &GUIStartScreen::voiceStartGame);
     t.Field("texMascot", &GUIStartScreen::texMascot);
+    t.Field("texParentsBtn", &GUIStartScreen::texParentsBtn);
     t.StaticField("hasImportedPrefs", &GUIStartScreen::hasImportedPrefs).Private().NonSerialized();
     t.StaticField("hasAlreadySetResolution", &GUIStartScreen::hasAlreadySetResolution).Private().NonSerialized();
     t.StaticField("hasSaidHi", &GUIStartScreen::hasSaidHi).Private().NonSerialized();
@@ -81,6 +82,8 @@ void GUIStartScreen::Start() {
     rectSoundBtn = GUIUtils::MakeRect(206, -52, 48, 48);
     rectTest = GUIUtils::MakeRect(0, 64, 64, 64);
     rectMascot = GUIUtils::MakeRect(-108, -108, 100, 100);
+    // Smaller than the child's buttons and away from them: it is not for the child.
+    rectParentsBtn = GUIUtils::MakeRect(-42, 6, 36, 36);
     bLayoutBuilt = true;
     Platform::Get().SetScreenSleepDisabled(true);
     if (!hasSaidHi) {
@@ -107,6 +110,22 @@ AudioSource* GUIStartScreen::Audio() const { return GetComponent<AudioSource>();
 void GUIStartScreen::PlayClick() {
     Assets* assets = Assets::Instance();
     AudioUtils::PlaySound(Audio(), assets ? assets->audioButtonPress : nullptr, 1);
+}
+
+const GuiStyle& GUIStartScreen::ParentsButtonStyle() {
+    // The picture with the pressed look of every button: a style of its own, made once.
+    if (parentsButtonStyle.normal.background != texParentsBtn) {
+        parentsButtonStyle = GUIUtils::GetStyle(CustomStyle::BTN_CLOSE);
+        parentsButtonStyle.name = "BTN_PARENTS";
+        parentsButtonStyle.normal.background = texParentsBtn;
+        parentsButtonStyle.hover.background = nullptr;
+        parentsButtonStyle.active.background = nullptr;
+    }
+    return parentsButtonStyle;
+}
+
+void GUIStartScreen::OpenParentsPage() {
+    ParentalGate::OpenWithExplanation(LanguageUtils::Get("STR_PARENTS_GATE"), [this] { StartLoading("ParentsPage"); });
 }
 
 void GUIStartScreen::Close() {
@@ -171,6 +190,11 @@ void GUIStartScreen::OnGUI() {
     }
 
     GUI::DrawTexture(rectMascot, texMascot);
+
+    if (GUI::Button(rectParentsBtn, "", ParentsButtonStyle())) {
+        PlayClick();
+        OpenParentsPage();
+    }
 
     if (Platform::Get().GetPlatform() != RuntimePlatform::IPhonePlayer &&
         GUIUtils::DrawButton(rectExitBtn, nullptr, CustomStyle::BTN_CLOSE)) {

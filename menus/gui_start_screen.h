@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/core/math.h"
+#include "engine/imgui/skin.h"
 #include "framework/checked_behaviour.h"
 
 namespace bs {
@@ -25,6 +26,8 @@ public:
     bs::Ref<LocalizedVoiceover> voiceStartGame;
     // Sprout, standing in the bottom-right corner.
     bs::Texture* texMascot = nullptr;
+    // The small picture button in the top-right corner: the parents' page, behind the adult check.
+    bs::Texture* texParentsBtn = nullptr;
 
     // Replaces the checked creation step: the screen measures the GUI and redirects first.
     void Awake() override;
@@ -37,7 +40,7 @@ public:
 
     // Layout, read by tests and scripts.
     bs::Rect rectExitBtn, rectTitle, rectTitleText, rectStartBtn, rectStartCaption, rectCurLanguageButton,
-        rectCurLanguageLabel, rectMusicBtn, rectSoundBtn, rectTest, rectMascot;
+        rectCurLanguageLabel, rectMusicBtn, rectSoundBtn, rectTest, rectMascot, rectParentsBtn;
 
     // The once-per-run flags start over (tests run many "runs" in one process).
     static void ResetRunFlagsForTests();
@@ -46,6 +49,9 @@ private:
     void StartLoading(const std::string& sceneName);
     void Close();
     void PlayClick();
+    void OpenParentsPage();
+    const bs::GuiStyle& ParentsButtonStyle();
+    bs::GuiStyle parentsButtonStyle;
     bs::AudioSource* Audio() const;
 
     std::shared_ptr<bs::AsyncOperation> loadingLevelProgress;

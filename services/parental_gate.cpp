@@ -26,24 +26,47 @@ bs::Ref<ParentalGate> ParentalGate::instance;
 // scene object never blocks the screens, whether or not OnDisable has run yet.
 bool ParentalGate::IsShown() { return instance.get() != nullptr; }
 
+ParentalGate* ParentalGate::Show() {
+    if (!IsShown()) {
+        Assets* assets = Assets::Instance();
+        ParentalGate* original = assets ? assets->templateParentalGate.get() : nullptr;
+        ParentalGate* gate = original ? bs::Instantiate(original, {0, 0, 0}) : nullptr;
+        if (!gate) return nullptr;
+        instance = gate;
+    }
+    return instance.get();
+}
+
 void ParentalGate::OpenURLWithExplanation(const std::string& url, const std::string& explanation) {
     if (!IS_ENABLED) {
         bs::Platform::Get().OpenURL(url);
         return;
     }
-    if (!IsShown()) {
-        Assets* assets = Assets::Instance();
-        ParentalGate* original = assets ? assets->templateParentalGate.get() : nullptr;
-        ParentalGate* gate = original ? bs::Instantiate(original, {0, 0, 0}) : nullptr;
-        if (!gate) {
-            // Without the dialog there is no check, and an address never opens unchecked.
-            bs::Log::Error("templateParentalGate is null in Assets: the address " + url + " is not opened");
-            return;
-        }
-        instance = gate;
+    ParentalGate* gate = Show();
+    if (!gate) {
+        // Without the dialog there is no check, and an address never opens unchecked.
+        bs::Log::Error("templateParentalGate is null in Assets: the address " + url + " is not opened");
+        return;
     }
-    ParentalGate* gate = instance.get();
     gate->url = url;
+    gate->onPassed = nullptr;
+    gate->explanation = explanation;
+    gate->GenerateMathTask();
+}
+
+void ParentalGate::OpenWithExplanation(const std::string& explanation, std::function<void()> onPassed) {
+    if (!IS_ENABLED) {
+        if (onPassed) onPassed();
+        return;
+    }
+    ParentalGate* gate = Show();
+    if (!gate) {
+        // What stands behind the gate is for adults only: without the check it stays closed.
+        bs::Log::Error("templateParentalGate is null in Assets: the grown-ups' page is not opened");
+        return;
+    }
+    gate->url.clear();
+    gate->onPassed = std::move(onPassed);
     gate->explanation = explanation;
     gate->GenerateMathTask();
 }
@@ -113,7 +136,14 @@ void ParentalGate::OnGUI() {
         if (GUIUtils::DrawButton(rectReplies[i], nullptr, CustomStyle::BTN_1_1)) {
             if (replies[i] == correctReply) {
                 bs::Destroy(GetSceneObject());
-                bs::Platform::Get().OpenURL(url);
+                if (onPassed) {
+                    // Moved out first: the callback may replace the scene and this gate with it.
+                    auto passed = std::move(onPassed);
+                    onPassed = nullptr;
+                    passed();
+                } else {
+                    bs::Platform::Get().OpenURL(url);
+                }
             } else {
                 AudioUtils::PlaySound(audioSource.get(), assets->audioWrongTap);
                 GenerateMathTask();

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 
 #include "engine/audio/audio_source.h"
@@ -30,6 +31,9 @@ public:
     // or opens `url` at once when the gate is switched off. The address is opened later, in the
     // GUI pass of the right answer, by the platform.
     static void OpenURLWithExplanation(const std::string& url, const std::string& explanation);
+    // The same check in front of a place inside the app (the parents' page): `onPassed` runs in
+    // the GUI pass of the right answer, after the gate is gone; the close button runs nothing.
+    static void OpenWithExplanation(const std::string& explanation, std::function<void()> onPassed);
 
     // Gap between answer buttons as a fraction of a button's width or height.
     float relBtnSpacing = 0.1f;
@@ -58,7 +62,10 @@ private:
     void PutCorrectReplyIntoRandomButton();
     void PutRandomWrongRepliesIntoOtherButtons();
 
+    static ParentalGate* Show();
+
     std::string url;
+    std::function<void()> onPassed;  // set instead of an address
     std::string explanation;
     std::array<bs::Rect, NUM_REPLIES> rectReplies{};
     int number1 = 0, number2 = 0;

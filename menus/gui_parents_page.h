@@ -1,0 +1,84 @@
+// The page for parents, behind the adult check of the start screen: for each minigame a bar
+// chart of the rounds won on each of the last 14 days and the best round time at each
+// difficulty, and a button that erases all progress after a confirmation. Drawn with the GUI
+// alone (textures and labels), laid out in reference units so that it fits every screen from
+// 480 x 320 up. The close button and Escape go back to the start screen.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/imgui/skin.h"
+#include "framework/checked_behaviour.h"
+#include "framework/progress_store.h"
+#include "menus/gui_minigames_selection.h"
+
+namespace bs {
+class AudioSource;
+struct AsyncOperation;
+struct Texture;
+}  // namespace bs
+
+class GUIParentsPage : public CheckedBehaviour {
+    BS_COMPONENT(GUIParentsPage, CheckedBehaviour)
+public:
+    static constexpr int CHART_DAYS = 14;
+
+    // The minigames in the order of the selection screen (base scene name, picture, title key).
+    std::vector<GameButton> games;
+    // One to four sprouts: the difficulties.
+    std::vector<bs::Texture*> texDifficultyIcons;
+    bs::Texture* texRowBg = nullptr;
+    bs::Texture* texBar = nullptr;
+    bs::Texture* texBarCap = nullptr;
+    bs::Texture* texNoBar = nullptr;
+    bs::Texture* texResetIcon = nullptr;
+
+    void Start() override;
+    void Update() override;
+    void OnGUI() override;
+
+    // Where the bar of game `nGame` for the day `daysAgo` before today stands as drawn (its full
+    // height when the count is the chart's top), and the top count the bars are scaled to.
+    bs::Rect ChartRect(int nGame) const;
+    bs::Rect BarSlot(int nGame, int daysAgo) const;
+    int ChartTop() const { return chartTop; }
+    const bs::Rect& RectReset() const { return rectReset; }
+    const bs::Rect& RectClose() const { return rectClose; }
+    bool IsConfirmingReset() const { return confirmingReset; }
+    const bs::Rect& RectConfirmYes() const { return rectConfirmYes; }
+    const bs::Rect& RectConfirmNo() const { return rectConfirmNo; }
+    bool IsLoading() const { return loadingLevelProgress != nullptr; }
+
+private:
+    // Reads the chart and the times from the store: at the start and after a reset.
+    void ReadProgress();
+    void Layout();
+    void DrawRow(int nGame, const bs::Rect& row);
+    void DrawConfirmation();
+    int NameFontSize() const;
+    bool ShowsCounts() const;
+    void Close();
+    void PlayClick();
+    bs::AudioSource* Audio() const;
+
+    struct Row {
+        int minigame = -1;
+        std::array<int, CHART_DAYS> won{};  // oldest first
+        std::array<std::string, CHART_DAYS> wonText;
+        std::array<std::string, Progress::NUM_DIFFICULTIES> bestTimes;
+    };
+    std::vector<Row> rows;
+    int chartTop = 1;
+    bool confirmingReset = false;
+    std::shared_ptr<bs::AsyncOperation> loadingLevelProgress;
+
+    bs::Rect rectClose, rectTitle, rectReset, rectHeaderChart, rectHeaderBest, rectList;
+    bs::Rect rectConfirmYes, rectConfirmNo;
+    float rowHeight = 0, rowGap = 0;
+    float nameWidth = 0, chartWidth = 0, bestWidth = 0, pad = 0;
+    int nameFontSize = 0;
+};

@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <ctime>
+
+#include "framework/progress_store.h"
+#include "menus/gui_minigames_selection.h"
+#include "menus/gui_parents_page.h"
+#include "services/parental_gate.h"
+#include "tests/menus/menus_fixture.h"
+
+using namespace bs;
+
+namespace {
+
+std::time_t FixedClock() { return 1781524800; }  // noon, 2026-06-15 UTC
+
+// The stars of the selection screen and the parents' page, on the real scenes, with the
+// progress file in the test's own folder.
+class ProgressMenusTest : public MenusTest {
+protected:
+    void SetUp() override {
+        MenusTest::SetUp();
+        null.platform.platform = RuntimePlatform::Android;  // no window-size screen on the way
+        Progress::SetClock(&FixedClock);
+        progressPath = TempDir() + "/progress.json";
+        Progress::Open(progressPath);
+    }
+    void TearDown() override {
+        Progress::Close();
+        Progress::SetClock(nullptr);
+        ParentalGate::instance.Reset();
+        MenusTest::TearDown();
+    }
+    void Win(const char* minigame, int difficulty, int rounds) {
+        for (int i = 0; i < rounds; ++i) Progress::RecordWin(Progress::MinigameIndex(minigame), difficulty, -1);
+    }
+    int GameIndex(const GUIMinigamesSelection* menu, const char* sceneName) const {
+        for (size_t i = 0; i < menu->games.size(); ++i)
+            if (menu->games[i].sceneName == sceneName) return static_cast<int>(i);
+        return -1;
+    }
+    std::string progressPath;
+};
+
+TEST_F(ProgressMenusTest, CardsShowTheStarsOfTheSelectedDifficultyAndOnlyNewOnesPopIn) {
+    Win("Memory", 0, 5);  // two stars at Easy
+    Win("Reaction", 0, 15);
+    Win("Memory", 2, 1);
+    Launch("MinigamesSelection");
+    auto* menu = Find<GUIMinigamesSelection>();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->Difficulty(), 0);
+    const int memory = GameIndex(menu, "Memory"), reaction = GameIndex(menu, "Reaction"), schulte = GameIndex(menu, "SchulteTable");
+    EXPECT_EQ(menu->Stars().StarsOf(memory), 2);
+    EXPECT_EQ(menu->Stars().StarsOf(reaction), 3);
+    EXPECT_EQ(menu->Stars().StarsOf(schulte), 0);
+    EXPECT_EQ(menu->Stars().NewStarsOf(memory), 2);
+    EXPECT_TRUE(menu->Stars().IsAnimating());
+    RunSeconds(2);
+    EXPECT_FALSE(menu->Stars().IsAnimating()) << "the entrance is short";
+
+    // Another difficulty shows its own stars.
+    TapRect(menu->RectDifficultyLevel(2));
+    EXPECT_EQ(menu->Stars().StarsOf(memory), 1);
+    EXPECT_EQ(menu->Stars().StarsOf(reaction), 0);
+    TapRect(menu->RectDifficultyLevel(0));
+
+    // A new run: the stars seen stay seen; a third star earned since then is the only new one.
+    Win("Memory", 0, 10);
+    Progress::Close();
+    Restart();
+    Progress::Open(progressPath);
+    Launch("MinigamesSelection");
+    menu = Find<GUIMinigamesSelection>();
+    EXPECT_EQ(menu->Stars().StarsOf(memory), 3);
+    EXPECT_EQ(menu->Stars().NewStarsOf(memory), 1);
+    EXPECT_EQ(menu->Stars().NewStarsOf(reaction), 0);
+    EXPECT_EQ(menu->Stars().StarsOf(reaction), 3);
+}
+
+TEST_F(ProgressMenusTest, TheParentsButtonLeadsThroughTheAdultCheckToThePage) {
+    Launch("StartScreen");
+    auto* start = Find<GUIStartScreen>();
+    ASSERT_NE(start, nullptr);
+    TapRect(start->rectParentsBtn);
+    ASSERT_TRUE(ParentalGate::IsShown());
+    EXPECT_EQ(Scene(), "StartScreen");
+    ParentalGate* gate = ParentalGate::instance.get();
+    const auto& replies = gate->Replies();
+    const int right = static_cast<int>(std::find(replies.begin(), replies.end(), gate->CorrectReply()) - replies.begin());
+    TapRect(gate->RectReplies()[static_cast<size_t>((right + 1) % ParentalGate::NUM_REPLIES)]);
+    EXPECT_TRUE(ParentalGate::IsShown()) << "a wrong sum keeps the page closed";
+    EXPECT_EQ(Scene(), "StartScreen");
+    TapRect(gate->RectClose());
+    EXPECT_FALSE(ParentalGate::IsShown());
+    EXPECT_EQ(Scene(), "StartScreen") << "closing the check opens nothing";
+
+    TapRect(start->rectParentsBtn);
+    gate = ParentalGate::instance.get();
+    ASSERT_NE(gate, nullptr);
+    const auto& again = gate->Replies();
+    TapRect(gate->RectReplies()[static_cast<size_t>(std::find(again.begin(), again.end(), gate->CorrectReply()) - again.begin())]);
+    EXPECT_EQ(Scene(), "ParentsPage");
+    auto* page = Find<GUIParentsPage>();
+    ASSERT_NE(page, nullptr);
+    TapRect(page->RectClose());
+    EXPECT_EQ(Scene(), "StartScreen");
+}
+
+TEST_F(ProgressMenusTest, ResetClearsProgressOnlyAfterTheConfirmation) {
+    Win("SchulteTable", 1, 4);
+    Progress::RecordWin(0, 1, 20);
+    Launch("ParentsPage");
+    auto* page = Find<GUIParentsPage>();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->ChartTop(), 5);
+
+    TapRect(page->RectReset());
+    EXPECT_TRUE(page->IsConfirmingReset());
+    EXPECT_EQ(Progress::RoundsWon(0, 1), 5) << "the button only asks";
+    TapRect(page->RectConfirmNo());
+    EXPECT_FALSE(page->IsConfirmingReset());
+    TapRect(page->RectReset());
+    Escape();
+    EXPECT_FALSE(page->IsConfirmingReset()) << "Escape closes the question, not the page";
+    EXPECT_EQ(Scene(), "ParentsPage");
+    EXPECT_EQ(Progress::RoundsWon(0, 1), 5);
+    // While the question is up, the buttons behind it take nothing.
+    TapRect(page->RectReset());
+    TapRect(page->RectClose());
+    EXPECT_EQ(Scene(), "ParentsPage");
+
+    TapRect(page->RectConfirmYes());
+    EXPECT_FALSE(page->IsConfirmingReset());
+    EXPECT_EQ(Progress::RoundsWon(0, 1), 0);
+    EXPECT_EQ(Progress::BestSeconds(0, 1), 0);
+    EXPECT_EQ(page->ChartTop(), 1) << "the page shows the empty progress at once";
+    Progress::Close();
+    Progress::Open(progressPath);
+    EXPECT_EQ(Progress::RoundsWon(0, 1), 0) << "and the file holds it";
+}
+
+}  // namespace
