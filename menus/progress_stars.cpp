@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/time.h"
+#include "engine/core/wake.h"
 #include "engine/imgui/gui.h"
 #include "framework/progress_store.h"
 
@@ -57,6 +58,8 @@ void ProgressStars::Draw(int nGame, const Rect& picture, const Texture* earned, 
     if (nGame < 0 || nGame >= static_cast<int>(cards.size())) return;
     const Card& c = cards[static_cast<size_t>(nGame)];
     const float now = Time::time();
+    // The frame loop sleeps on a still screen: a star on its way in keeps it drawing.
+    if (c.stars > c.seenBefore && now < animationEnd) Wake::Animating();
     for (int k = 0; k < Progress::MAX_STARS; ++k) {
         const Rect slot = StarRect(picture, k);
         if (k >= c.stars) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <ctime>
 
+#include "engine/core/wake.h"
 #include "framework/progress_store.h"
 #include "menus/gui_minigames_selection.h"
 #include "menus/gui_parents_page.h"
@@ -57,8 +58,10 @@ TEST_F(ProgressMenusTest, CardsShowTheStarsOfTheSelectedDifficultyAndOnlyNewOnes
     EXPECT_EQ(menu->Stars().StarsOf(schulte), 0);
     EXPECT_EQ(menu->Stars().NewStarsOf(memory), 2);
     EXPECT_TRUE(menu->Stars().IsAnimating());
+    EXPECT_TRUE(Wake::AnimatingThisFrame()) << "the popping star keeps the frame loop awake";
     RunSeconds(2);
     EXPECT_FALSE(menu->Stars().IsAnimating()) << "the entrance is short";
+    EXPECT_FALSE(Wake::AnimatingThisFrame()) << "and then the screen may sleep";
 
     // Another difficulty shows its own stars.
     TapRect(menu->RectDifficultyLevel(2));
