@@ -2,6 +2,7 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/random.h"
+#include "engine/core/run_state.h"
 #include "engine/core/scene_object.h"
 #include "engine/imgui/gui.h"
 #include "engine/input/input.h"
@@ -23,6 +24,11 @@
 using namespace bs;
 
 BS_REGISTER_COMPONENT(Game);
+
+namespace {
+[[maybe_unused]] const bool joinedRunState = RunState::JoinValues<Game::AUTO_SWITCH_TO_NEXT_SCENE_ON_VICTORY, Game::wasClickOnGUI>("Game");
+}  // namespace
+
 void Game::DescribeFields(TypeBuilder<Game>& t) {
     t.StaticField("AUTO_SWITCH_TO_NEXT_SCENE_ON_VICTORY", &Game::AUTO_SWITCH_TO_NEXT_SCENE_ON_VICTORY).NonSerialized();
     t.StaticField("wasClickOnGUI", &Game::wasClickOnGUI).NonSerialized();

@@ -1,10 +1,15 @@
 #include "framework/my_audio_settings.h"
 
+#include "engine/core/run_state.h"
 #include "engine/platform/preferences.h"
 
 bool MyAudioSettings::areSettingsLoaded = false;
 bool MyAudioSettings::isMusicOn = false;
 bool MyAudioSettings::isSoundOn = false;
+
+namespace {
+[[maybe_unused]] const bool joinedRunState = bs::RunState::Join("MyAudioSettings", &MyAudioSettings::ResetForTests);
+}  // namespace
 
 void MyAudioSettings::Load() {
     if (areSettingsLoaded) return;

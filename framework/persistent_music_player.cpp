@@ -1,11 +1,18 @@
 #include "framework/persistent_music_player.h"
 
+#include "engine/core/run_state.h"
 #include "engine/core/scene_object.h"
 #include "framework/my_audio_settings.h"
 
 using namespace bs;
 
 Ref<PersistentMusicPlayer> PersistentMusicPlayer::instance;
+
+namespace {
+[[maybe_unused]] const bool joinedRunState = RunState::Join("PersistentMusicPlayer", &PersistentMusicPlayer::ResetForTests);
+}  // namespace
+
+void PersistentMusicPlayer::ResetForTests() { instance.Reset(); }
 
 BS_REGISTER_COMPONENT(PersistentMusicPlayer);
 void PersistentMusicPlayer::DescribeFields(TypeBuilder<PersistentMusicPlayer>& t) {

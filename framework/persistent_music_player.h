@@ -15,6 +15,8 @@ public:
     static void Pause();
     static void Resume();
     static void DestroyPersistentPlayer();
+    // Forgets the player (a new run).
+    static void ResetForTests();
 
 protected:
     void OnAwake() override;

@@ -9,6 +9,7 @@
 
 #include "engine/core/content_loader.h"
 #include "engine/core/log.h"
+#include "engine/core/run_state.h"
 #include "engine/platform/atomic_file.h"
 
 namespace Progress {
@@ -40,6 +41,7 @@ Store& S() {
     static Store s;
     return s;
 }
+[[maybe_unused]] const bool joinedRunState = bs::RunState::Join("ProgressStore", [] { S() = Store{}; });
 
 bool Valid(int minigame, int difficulty) {
     return minigame >= 0 && minigame < NUM_MINIGAMES && difficulty >= 0 && difficulty < NUM_DIFFICULTIES;

@@ -2,10 +2,16 @@
 
 #include <algorithm>
 
+#include "engine/core/run_state.h"
+
 BS_REGISTER_RECORD(StoryChapter)
 void StoryChapter::DescribeFields(bs::RecordBuilder<StoryChapter>& r) { r.Field("scenes", &StoryChapter::scenes); }
 
 std::vector<StoryChapter> ScenesNavigation::storyChapters(5);
+
+namespace {
+[[maybe_unused]] const bool joinedRunState = bs::RunState::Join("ScenesNavigation", [] { ScenesNavigation::storyChapters.assign(5, StoryChapter{}); });
+}  // namespace
 
 namespace {
 // The chapter that lists `scene` first, and the scene's first position in it.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/core/run_state.h"
 #include "engine/imgui/gui.h"
 #include "engine/platform/platform.h"
 #include "framework/assets.h"
@@ -15,6 +16,15 @@ bool GUIUtils::areFontsInitialized = false;
 std::vector<int> GUIUtils::cashedUnscaledFontSizes;
 std::vector<int> GUIUtils::cashedUnscaledFontPaddingsLeft;
 std::vector<int> GUIUtils::cashedUnscaledFontPaddingsRight;
+
+namespace {
+// A skin without a style is reported once per run.
+bool reportedMissingStyle = false;
+[[maybe_unused]] const bool joinedRunState = bs::RunState::Join("GUIUtils", [] {
+    GUIUtils::ResetForTests();
+    reportedMissingStyle = false;
+});
+}  // namespace
 
 Rect GUIUtils::MakeRect(float left, float top, float width, float height) {
     const float s = GUIScale::Scale();
@@ -78,12 +88,11 @@ std::vector<GuiStyle>* GUIUtils::CustomStyles() {
 
 GuiStyle& GUIUtils::GetStyle(CustomStyle customStyle) {
     static GuiStyle fallback;
-    static bool reported = false;
     const int index = static_cast<int>(customStyle);
     std::vector<GuiStyle>* styles = CustomStyles();
     if (styles && index >= 0 && index < static_cast<int>(styles->size())) return (*styles)[static_cast<size_t>(index)];
-    if (!reported) {
-        reported = true;
+    if (!reportedMissingStyle) {
+        reportedMissingStyle = true;
         Log::Error("The GUI skin of Assets has no custom style " + std::to_string(index) + " (it needs " +
                    std::to_string(static_cast<int>(CustomStyle::NUM_OF)) + "); a default style is drawn instead");
     }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/run_state.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/imgui/gui.h"
@@ -21,6 +22,10 @@ Rect Popup::rectDialog, Popup::rectHeader, Popup::rectMessage, Popup::rectBtnLef
 bool Popup::isInitialized = false;
 float Popup::timestampStartedLoading = 0;
 std::shared_ptr<AsyncOperation> Popup::lastLoadingOperation;
+
+namespace {
+[[maybe_unused]] const bool joinedRunState = RunState::Join("Popup", &Popup::ResetForTests);
+}  // namespace
 
 void Popup::Initialize() {
     const float w = static_cast<float>(Screen::Width());

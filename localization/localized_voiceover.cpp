@@ -1,6 +1,7 @@
 #include "localization/localized_voiceover.h"
 
 #include "engine/core/log.h"
+#include "engine/core/run_state.h"
 #include "engine/l10n/localization.h"
 #include "framework/audio_utils.h"
 
@@ -12,6 +13,11 @@ void LogUnhandledLanguage() {
 }  // namespace
 
 BS_REGISTER_COMPONENT(LocalizedVoiceover);
+
+namespace {
+[[maybe_unused]] const bool joinedRunState = bs::RunState::JoinValues<LocalizedVoiceover::IS_ENABLED>("LocalizedVoiceover");
+}  // namespace
+
 void LocalizedVoiceover::DescribeFields(bs::TypeBuilder<LocalizedVoiceover>& t) {
 #define BS_VOICE_DESCRIBE(name) t.Field(#name, &LocalizedVoiceover::name);
     BS_VOICE_LANGUAGES(BS_VOICE_DESCRIBE)

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/audio/audio_source.h"
+#include "engine/core/run_state.h"
 #include "engine/core/scene.h"
 #include "engine/imgui/gui.h"
 #include "engine/input/input.h"
@@ -28,6 +29,10 @@ using namespace bs;
 bool GUIStartScreen::hasImportedPrefs = false;
 bool GUIStartScreen::hasAlreadySetResolution = false;
 bool GUIStartScreen::hasSaidHi = false;
+
+namespace {
+[[maybe_unused]] const bool joinedRunState = RunState::Join("GUIStartScreen", &GUIStartScreen::ResetRunFlagsForTests);
+}  // namespace
 
 BS_REGISTER_COMPONENT(GUIStartScreen);
 void GUIStartScreen::DescribeFields(TypeBuilder<GUIStartScreen>& t) {

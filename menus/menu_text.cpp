@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/core/run_state.h"
 #include "engine/imgui/gui.h"
 #include "gui/gui_utils.h"
 
@@ -21,6 +22,8 @@ std::vector<Entry>& Cache() {
     static std::vector<Entry> cache;
     return cache;
 }
+// The copies follow the skin and the font sizes of the run.
+[[maybe_unused]] const bool joinedRunState = bs::RunState::Join("MenuText", [] { Cache().clear(); });
 }  // namespace
 
 const GuiStyle& OneLine(CustomStyle style, int maxFontSize) {

@@ -5,6 +5,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/log.h"
+#include "engine/core/run_state.h"
 #include "engine/platform/http.h"
 #include "engine/platform/platform.h"
 
@@ -22,6 +23,10 @@ std::string ConfigLoader::configWebsiteOverride;
 std::vector<ConfigLoader::Entry> ConfigLoader::onConfigLoaded;
 std::vector<ConfigLoader::Entry> ConfigLoader::onConfigLoadFailed;
 uint32_t ConfigLoader::lastHandlerId = 0;
+
+namespace {
+[[maybe_unused]] const bool joinedRunState = bs::RunState::Join("ConfigLoader", &ConfigLoader::ResetForTests);
+}  // namespace
 
 // The download's routine lives on an object of its own that is kept across scene changes: on a
 // screen's component it would die with the screen, and the requests queued meanwhile would

@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/core/run_state.h"
 #include "engine/imgui/gui.h"
 #include "engine/platform/platform.h"
 #include "framework/assets.h"
@@ -21,6 +22,12 @@ void ParentalGate::DescribeFields(bs::TypeBuilder<ParentalGate>& t) {
 
 bool ParentalGate::IS_ENABLED = true;
 bs::Ref<ParentalGate> ParentalGate::instance;
+
+namespace {
+[[maybe_unused]] const bool joinedRunState = bs::RunState::JoinValues<ParentalGate::IS_ENABLED>("ParentalGate");
+[[maybe_unused]] const bool joinedRunStateInstance =
+    bs::RunState::Join("ParentalGate.instance", [] { ParentalGate::instance.Reset(); });
+}  // namespace
 
 // A Ref reads as empty from the moment its component is destroyed, so a gate that went with its
 // scene object never blocks the screens, whether or not OnDisable has run yet.

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "engine/core/log.h"
+#include "engine/core/run_state.h"
 #include "engine/input/input.h"
 #include "engine/l10n/localization.h"
 #include "engine/platform/platform.h"
@@ -18,6 +19,15 @@ void ScreenshotsMaker::DescribeFields(bs::TypeBuilder<ScreenshotsMaker>& t) {
 }
 
 bool ScreenshotsMaker::forceForTests = false;
+
+namespace {
+// Names handed out in this run: two captures in one second get names of their own even
+// before the first file is written.
+std::set<std::string> usedThisRun;
+[[maybe_unused]] const bool joinedRunState =
+    bs::RunState::JoinValues<ScreenshotsMaker::forceForTests>("ScreenshotsMaker") &&
+    bs::RunState::Join("ScreenshotsMaker.names", [] { usedThisRun.clear(); });
+}  // namespace
 
 bool ScreenshotsMaker::IsActiveInThisBuild() { return GameVersion::FOR_SCREENSHOTS || forceForTests; }
 
@@ -37,7 +47,6 @@ std::string ScreenshotsMaker::FileName(const std::string& folder, std::string_vi
 }
 
 std::string ScreenshotsMaker::NextFileName(const std::tm& localTime) {
-    static std::set<std::string> usedThisRun;
     const std::string name = FileName(bs::Platform::Get().PersistentDataPath(), bs::L10n::CurrentLanguageName(),
                                       bs::Screen::Width(), bs::Screen::Height(), localTime);
     auto taken = [](const std::string& candidate) {

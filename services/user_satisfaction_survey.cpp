@@ -1,6 +1,7 @@
 #include "services/user_satisfaction_survey.h"
 
 #include "engine/core/log.h"
+#include "engine/core/run_state.h"
 #include "engine/imgui/gui.h"
 #include "engine/platform/preferences.h"
 #include "framework/assets.h"
@@ -17,6 +18,10 @@ void UserSatisfactionSurvey::DescribeFields(bs::TypeBuilder<UserSatisfactionSurv
 }
 
 bs::Ref<UserSatisfactionSurvey> UserSatisfactionSurvey::instance;
+
+namespace {
+[[maybe_unused]] const bool joinedRunState = bs::RunState::Join("UserSatisfactionSurvey", [] { UserSatisfactionSurvey::instance.Reset(); });
+}  // namespace
 
 // A Ref reads as empty from the moment its component is destroyed, so a survey that went with its
 // scene object never blocks the screens, whether or not OnDisable has run yet.

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "engine/core/run_state.h"
 #include "engine/l10n/localization.h"
 #include "engine/platform/platform.h"
 #include "gui/gui_utils.h"
@@ -27,6 +28,10 @@ std::string WebLinks::WEBSITE;
 std::string WebLinks::ANDROID_MORE_GAMES;
 std::string WebLinks::IOS_MORE_GAMES;
 std::string WebLinks::MAC_MORE_GAMES;
+
+namespace {
+[[maybe_unused]] const bool joinedRunState = bs::RunState::Join("WebLinks", &WebLinks::ResetForTests);
+}  // namespace
 
 namespace {
 

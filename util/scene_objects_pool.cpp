@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/core/run_state.h"
 
 namespace {
 
@@ -37,6 +38,7 @@ State& S() {
     static State s;
     return s;
 }
+[[maybe_unused]] const bool joinedRunState = bs::RunState::Join("SceneObjectsPool", [] { S() = State{}; });
 
 Pool& PoolOf(const bs::SceneObject* templ) {
     auto& slot = S().pools[KeyOf(templ)];

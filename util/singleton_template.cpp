@@ -2,6 +2,7 @@
 
 #include "engine/core/asset.h"
 #include "engine/core/log.h"
+#include "engine/core/run_state.h"
 #include "engine/core/scene_object.h"
 
 using namespace bs;
@@ -15,6 +16,10 @@ std::map<const TypeInfo*, Component*>& SingletonTemplate::Templates() {
 }
 
 void SingletonTemplate::ResetForTests() { Templates().clear(); }
+
+namespace {
+[[maybe_unused]] const bool joinedRunState = RunState::Join("SingletonTemplate", &SingletonTemplate::ResetForTests);
+}  // namespace
 
 Component* SingletonTemplate::GetComponentOfTemplate(const TypeInfo& type, const std::string& templateName) {
     auto& templates = Templates();

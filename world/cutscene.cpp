@@ -4,6 +4,7 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
+#include "engine/core/run_state.h"
 #include "engine/imgui/gui.h"
 #include "engine/input/input.h"
 #include "engine/platform/platform.h"
@@ -19,6 +20,12 @@
 using namespace bs;
 
 BS_REGISTER_COMPONENT(Cutscene);
+
+namespace {
+[[maybe_unused]] const bool joinedRunState =
+    RunState::JoinValues<Cutscene::SHOW_OK_IN_LAST_FRAME, Cutscene::IS_SKIP_ALLOWED, Cutscene::IS_EXIT_ALLOWED>("Cutscene");
+}  // namespace
+
 void Cutscene::DescribeFields(TypeBuilder<Cutscene>& t) {
     t.StaticField("SHOW_OK_IN_LAST_FRAME", &Cutscene::SHOW_OK_IN_LAST_FRAME).NonSerialized();
     t.StaticField("IS_SKIP_ALLOWED", &Cutscene::IS_SKIP_ALLOWED).NonSerialized();

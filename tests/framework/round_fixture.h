@@ -22,27 +22,11 @@ class RoundTest : public bs::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        SingletonTemplate::ResetForTests();
-        GUIScale::Reset();
-        GUIUtils::ResetForTests();
-        Popup::ResetForTests();
-        MyAudioSettings::ResetForTests();
-        Game::AUTO_SWITCH_TO_NEXT_SCENE_ON_VICTORY = true;
-        Game::wasClickOnGUI = false;
-        ScenesNavigation::storyChapters.assign(5, StoryChapter{});
-        ParentalGate::instance.Reset();
-        UserSatisfactionSurvey::instance.Reset();
         // The shared assets (and the templates they name) come from the build's content;
         // scenes from the tests' own folder.
         assets = Assets::Instance();
         ASSERT_NE(assets, nullptr);
         bs::AssetRegistry::SetContentRoot(BRAINSPROUTS_SOURCE_DIR "/tests/framework/content");
-    }
-    void TearDown() override {
-        ScenesNavigation::storyChapters.assign(5, StoryChapter{});
-        Game::AUTO_SWITCH_TO_NEXT_SCENE_ON_VICTORY = true;
-        EngineTest::TearDown();
-        SingletonTemplate::ResetForTests();
     }
 
     // Whether the last frame drew a texture of that name (a button's face, a dialog).

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/core/run_state.h"
 #include "engine/core/scene.h"
 #include "engine/l10n/localization.h"
 #include "engine/platform/platform.h"
@@ -29,12 +30,7 @@ protected:
     // What the binary does at launch, short of loading the first scene.
     void StartRun() {
         bs::Prefs::Open(prefsPath);
-        SingletonTemplate::ResetForTests();  // Assets of an earlier run point at freed templates
-        GUIStartScreen::ResetRunFlagsForTests();
-        MyAudioSettings::ResetForTests();
-        GUIUtils::ResetForTests();
-        Popup::ResetForTests();
-        GUIScale::Reset();
+        bs::RunState::ResetAll();  // Assets of an earlier run point at freed templates, and more
         bs::L10n::Init();
     }
 

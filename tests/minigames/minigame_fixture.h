@@ -20,23 +20,6 @@ namespace bs {
 
 class MinigameTest : public EngineTest {
 protected:
-    // The GUI keeps class-wide caches of the skin, the scale and the popup layout; every test
-    // starts from a fresh content registry, so they start afresh too.
-    void SetUp() override {
-        EngineTest::SetUp();
-        ResetGuiCaches();
-    }
-    void TearDown() override {
-        ResetGuiCaches();
-        EngineTest::TearDown();
-    }
-    static void ResetGuiCaches() {
-        SingletonTemplate::ResetForTests();
-        GUIUtils::ResetForTests();
-        GUIScale::Reset();
-        Popup::ResetForTests();
-    }
-
     // Loads the scene and runs its first frame: the first round starts before it.
     void Open(const std::string& scene) {
         ASSERT_TRUE(LoadScene(scene)) << scene;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/run_state.h"
 #include "engine/l10n/localization.h"
 #include "framework/game.h"
 #include "gui/touch_screen.h"
@@ -88,7 +89,7 @@ TEST_F(MinigameScenesTest, TheBackgroundCoversTheViewWithoutStretching) {
     for (const Case c : {Case{{960, 640}}, Case{{1280, 800}}, Case{{2400, 1080}}, Case{{800, 800}}}) {
         SCOPED_TRACE(std::to_string(c.screen.x) + "x" + std::to_string(c.screen.y));
         null.renderer.SetScreenSize(c.screen);
-        ResetGuiCaches();
+        RunState::ResetAll();  // a new screen size is a new run for the GUI caches
         Open("MemoryEasy");
         RunFrames(1);
         const auto* bg = FindObjectOfType<SceneBackground>()->GetComponent<KitSprite>();

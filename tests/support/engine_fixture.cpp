@@ -6,6 +6,7 @@
 
 #include "engine/core/asset.h"
 #include "engine/core/random.h"
+#include "engine/core/run_state.h"
 #include "engine/core/scene.h"
 #include "engine/imgui/skin.h"
 #include "engine/l10n/localization.h"
@@ -32,12 +33,14 @@ void EngineTest::SetUp() {
     Prefs::Open("");
     Random::Seed(12345);
     Engine::Init(null.Get());
+    RunState::ResetAll();  // the game's class-wide state, as a new run finds it
     L10n::Init();  // the build's languages; the null platform's locale is en_US
 }
 
 void EngineTest::TearDown() {
     Engine::Shutdown();
     AssetRegistry::Clear();
+    RunState::ResetAll();
     std::error_code ec;
     std::filesystem::remove_all(tempDir_, ec);
 }

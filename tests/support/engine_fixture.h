@@ -1,4 +1,6 @@
 // A test fixture that runs the real engine loop on the null backend with the build's content.
+// Every test starts as a new run: the engine's state and every class-wide value of the game
+// that joined RunState are reset before and after it.
 #pragma once
 
 #include <gtest/gtest.h>

@@ -20,23 +20,7 @@ class StoryTest : public bs::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        SingletonTemplate::ResetForTests();
-        GUIScale::Reset();
-        GUIUtils::ResetForTests();
-        Popup::ResetForTests();
-        MyAudioSettings::ResetForTests();
-        ParentalGate::instance.Reset();
-        UserSatisfactionSurvey::instance.Reset();
-        Cutscene::SHOW_OK_IN_LAST_FRAME = false;
-        Cutscene::IS_SKIP_ALLOWED = false;
-        Cutscene::IS_EXIT_ALLOWED = true;
         ASSERT_NE(Assets::Instance(), nullptr);
-    }
-    void TearDown() override {
-        Cutscene::SHOW_OK_IN_LAST_FRAME = false;
-        Cutscene::IS_SKIP_ALLOWED = false;
-        Cutscene::IS_EXIT_ALLOWED = true;
-        EngineTest::TearDown();
     }
 
     static bs::Vec2 Centre(const bs::Rect& r) { return {r.x + r.width / 2, r.y + r.height / 2}; }
