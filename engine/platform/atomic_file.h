@@ -1,5 +1,8 @@
-// Writing files so that a crash or a full disk never leaves a half-written file behind: the
-// text goes to a temporary file beside the target, is flushed to disk, then renamed over it.
+// Writing files so that a crash, a kill or a full disk never leaves a half-written file behind,
+// and two programs writing the same file never mix their bytes: the text goes to a temporary
+// file of its own beside the target (a name no one else uses, created fresh, never through a
+// symbolic link), is flushed to disk, then renamed over the target. Every writer of the game's
+// files goes through here.
 #pragma once
 
 #include <string>
@@ -8,6 +11,12 @@ namespace bs {
 
 // Returns false and fills `error` when the file could not be written; the old file then stays.
 bool WriteFileAtomically(const std::string& path, const std::string& contents, std::string& error);
+// Removes the temporary files that a run killed while writing left in `folder`. Those of other
+// programs still running are left alone. Returns how many were removed.
+int RemoveStaleTempFiles(const std::string& folder);
+// Whether `fileName` (no folder) is one of WriteFileAtomically's temporary names.
+bool IsTempFileName(const std::string& fileName);
+
 // Reads a whole file; false when it can't be read.
 bool ReadWholeFile(const std::string& path, std::string& contents);
 // Moves a damaged file aside (PATH.corrupt, PATH.corrupt-2, ...) and returns the new name.

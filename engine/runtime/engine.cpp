@@ -266,7 +266,7 @@ bool RunFrame() {
 void Shutdown() {
     SceneManager::Clear();
     Routines::Clear();
-    Prefs::SaveIfDirty();
+    Prefs::Flush();  // the writer thread finishes what the last frames changed
     S().backends = {};
     Audio::SetBackend(nullptr);
     Http::SetService(nullptr);

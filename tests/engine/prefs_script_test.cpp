@@ -6,6 +6,7 @@
 #include "engine/core/scene.h"
 #include "engine/input/input.h"
 #include "engine/platform/platform.h"
+#include "engine/platform/atomic_file.h"
 #include "engine/platform/preferences.h"
 #include "engine/runtime/script_runner.h"
 #include "tests/support/engine_fixture.h"
@@ -28,7 +29,8 @@ TEST_F(PrefsTest, ValuesSurviveAReopenOfTheFile) {
     Prefs::Open(path);
     EXPECT_EQ(Prefs::GetInt("sound", 1), 0);
     EXPECT_EQ(Prefs::GetString("language"), "DE");
-    EXPECT_FALSE(fs::exists(path + ".tmp"));
+    for (const auto& e : fs::directory_iterator(fs::path(path).parent_path()))
+        EXPECT_FALSE(IsTempFileName(e.path().filename().string())) << e.path();
 }
 
 TEST_F(PrefsTest, ACorruptFileIsKeptAsideReportedAndDefaultsAreUsed) {

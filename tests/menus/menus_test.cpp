@@ -312,6 +312,7 @@ TEST_F(MenusTest, OddValuesInThePreferencesGiveAUsableMenu) {
     null.platform.platform = RuntimePlatform::Android;
     for (const Case& c : cases) {
         Launch("StartScreen");  // the menu of the case before writes its page as it goes
+        Prefs::Flush();         // and its last write must land before the case's file, not after
         {
             FILE* f = std::fopen(prefsPath.c_str(), "w");
             std::fputs(c.json, f);

@@ -158,7 +158,8 @@ TEST_F(XmlTest, CreateXmlReplacesALongerFileWhole) {
     ASSERT_TRUE(XMLSerialization::CreateXML(path, std::string(5000, 'x')));
     ASSERT_TRUE(XMLSerialization::CreateXML(path, "<short/>"));
     EXPECT_EQ(ReadRaw(path), "<short/>");
-    EXPECT_FALSE(fs::exists(path + ".tmp"));
+    for (const auto& e : fs::directory_iterator(fs::path(path).parent_path()))
+        EXPECT_FALSE(IsTempFileName(e.path().filename().string())) << e.path();
 }
 
 TEST_F(XmlTest, ComponentsWritePublicFieldsAndReferencesByName) {
