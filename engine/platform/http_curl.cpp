@@ -7,6 +7,7 @@
 #include <cctype>
 #include <condition_variable>
 #include <mutex>
+#include <set>
 #include <thread>
 
 #include "engine/platform/http.h"
@@ -21,10 +22,15 @@ struct Workers {
     int running = 0;
     // Bumped by AbortAll: a worker started under an older value stops its transfer.
     std::atomic<unsigned> abortGeneration{0};
+    // The transfers waiting on the network right now. Abort wakes each out of its wait at once;
+    // curl's progress callback alone would be seen only about once a second while nothing
+    // arrives, and quitting would wait that long.
+    std::set<CURLM*> waiting;
 
     void Abort() {
-        abortGeneration.fetch_add(1);
         std::unique_lock lock(mutex);
+        abortGeneration.fetch_add(1);
+        for (CURLM* multi : waiting) curl_multi_wakeup(multi);
         ended.wait(lock, [&] { return running == 0; });
     }
     // A transfer still running at exit must not outlive the library state it uses.
@@ -74,6 +80,44 @@ int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return TheWorkers().abortGeneration.load() != t.generation ? 1 : 0;
 }
 
+// curl_easy_perform, but waiting in a multi handle that Abort can wake.
+CURLcode Perform(CURL* curl, unsigned generation) {
+    CURLM* multi = curl_multi_init();
+    if (!multi) return CURLE_OUT_OF_MEMORY;
+    curl_multi_add_handle(multi, curl);
+    Workers& w = TheWorkers();
+    auto aborted = [&] { return w.abortGeneration.load() != generation; };
+    {
+        std::lock_guard lock(w.mutex);
+        w.waiting.insert(multi);
+    }
+    CURLcode code = CURLE_OK;
+    for (int stillRunning = 1; stillRunning;) {
+        if (aborted()) {
+            code = CURLE_ABORTED_BY_CALLBACK;
+            break;
+        }
+        if (curl_multi_perform(multi, &stillRunning) != CURLM_OK) {
+            code = CURLE_FAILED_INIT;
+            break;
+        }
+        if (!stillRunning) {
+            int left = 0;
+            for (CURLMsg* m = curl_multi_info_read(multi, &left); m; m = curl_multi_info_read(multi, &left))
+                if (m->msg == CURLMSG_DONE) code = m->data.result;
+            break;
+        }
+        curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+    }
+    {
+        std::lock_guard lock(w.mutex);
+        w.waiting.erase(multi);
+    }
+    curl_multi_remove_handle(multi, curl);
+    curl_multi_cleanup(multi);
+    return code;
+}
+
 void Run(const std::shared_ptr<HttpRequest>& request, double timeoutSeconds, unsigned generation) {
     Transfer t;
     t.generation = generation;
@@ -100,7 +144,7 @@ void Run(const std::shared_ptr<HttpRequest>& request, double timeoutSeconds, uns
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &t);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
 
-    const CURLcode code = curl_easy_perform(curl);
+    const CURLcode code = Perform(curl, generation);
     long status = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     curl_easy_cleanup(curl);

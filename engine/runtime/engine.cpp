@@ -267,6 +267,7 @@ void Shutdown() {
     SceneManager::Clear();
     Routines::Clear();
     Prefs::Flush();  // the writer thread finishes what the last frames changed
+    Http::Service().AbortAll();  // a request still waiting must not hold up the quit
     S().backends = {};
     Audio::SetBackend(nullptr);
     Http::SetService(nullptr);

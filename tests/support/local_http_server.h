@@ -25,6 +25,11 @@ public:
         int status = 200;
         std::string body;
         double delaySeconds = 0;
+        // When set, these bytes go out as the whole response instead of status and body (for
+        // broken replies, odd headers and redirects).
+        std::string raw;
+        // Seconds between single bytes of the response; 0 sends it at once.
+        double dripSecondsPerByte = 0;
     };
 
     LocalHttpServer() {
@@ -122,13 +127,24 @@ private:
         while (!stopping_ && std::chrono::steady_clock::now() < until)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         if (!stopping_) {
-            const std::string head = "HTTP/1.1 " + std::to_string(answer.status) + " Canned\r\nContent-Length: " +
-                                     std::to_string(answer.body.size()) + "\r\nConnection: close\r\n\r\n";
-            SendAll(client, head);
-            SendAll(client, answer.body);
+            const std::string response =
+                !answer.raw.empty() ? answer.raw
+                                    : "HTTP/1.1 " + std::to_string(answer.status) + " Canned\r\nContent-Length: " +
+                                          std::to_string(answer.body.size()) + "\r\nConnection: close\r\n\r\n" + answer.body;
+            if (answer.dripSecondsPerByte > 0) Drip(client, response, answer.dripSecondsPerByte);
+            else SendAll(client, response);
         }
         ::shutdown(client, SHUT_RDWR);
         ::close(client);
+    }
+
+    void Drip(int client, const std::string& data, double secondsPerByte) {
+        for (size_t i = 0; i < data.size() && !stopping_; ++i) {
+            if (::send(client, data.data() + i, 1, MSG_NOSIGNAL) <= 0) return;
+            const auto next = std::chrono::steady_clock::now() + std::chrono::duration<double>(secondsPerByte);
+            while (!stopping_ && std::chrono::steady_clock::now() < next)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
     }
 
     void SendAll(int client, const std::string& data) {
