@@ -283,7 +283,7 @@ bool Save() {
             AlignTo(e, today);
             if (e.roundsWon == 0 && e.lastPlayed == 0 && e.bestSeconds <= 0) continue;
             nlohmann::json o = {{"roundsWon", e.roundsWon}, {"starsSeen", e.starsSeen}, {"lastPlayed", e.lastPlayed}};
-            if (e.bestSeconds > 0) o["bestSeconds"] = std::round(e.bestSeconds * 100) / 100;
+            if (e.bestSeconds > 0) o["bestSeconds"] = std::round(static_cast<double>(e.bestSeconds) * 100) / 100;
             nlohmann::json days = nlohmann::json::object();
             for (int k = 0; k < DAYS_KEPT; ++k)
                 if (e.wonPerDay[static_cast<size_t>(k)] > 0) days[DateText(today - k)] = e.wonPerDay[static_cast<size_t>(k)];

@@ -30,6 +30,7 @@ void GUIMinigamesSelection::DescribeFields(TypeBuilder<GUIMinigamesSelection>& t
     t.Field("texDifficultyIcons", &GUIMinigamesSelection::texDifficultyIcons);
     t.Field("texStarEarned", &GUIMinigamesSelection::texStarEarned);
     t.Field("texStarNotYet", &GUIMinigamesSelection::texStarNotYet);
+    t.Field("texStarsPlate", &GUIMinigamesSelection::texStarsPlate);
     t.Field("difficulty", &GUIMinigamesSelection::difficulty).Hidden().NonSerialized();
 }
 
@@ -71,7 +72,7 @@ void GUIMinigamesSelection::DrawButton(int nButton, const Rect& r) {
     const float t = 40 * GUIScale::Scale();
     const Rect picture = PictureRect(r, t, game.icon);
     GUI::DrawTexture(picture, game.icon);
-    stars.Draw(nButton, picture, texStarEarned, texStarNotYet);
+    stars.Draw(nButton, picture, texStarEarned, texStarNotYet, texStarsPlate);
     if (GUIUtils::DrawInvisibleButton(r) && !IsSwipeGesture()) {
         PlayClick();
         StartLoading(SceneNameFor(nButton));

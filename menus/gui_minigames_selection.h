@@ -34,6 +34,7 @@ public:
     // A star earned at the selected difficulty, and one still to earn.
     bs::Texture* texStarEarned = nullptr;
     bs::Texture* texStarNotYet = nullptr;
+    bs::Texture* texStarsPlate = nullptr;
     int difficulty = 0;
 
     void Start() override;

@@ -54,12 +54,17 @@ Rect ProgressStars::StarRect(const Rect& picture, int k) {
     return {left + static_cast<float>(k) * (size + gap), picture.y + picture.height - size * 0.8f - lift, size, size};
 }
 
-void ProgressStars::Draw(int nGame, const Rect& picture, const Texture* earned, const Texture* notYet) const {
+void ProgressStars::Draw(int nGame, const Rect& picture, const Texture* earned, const Texture* notYet, const Texture* plate) const {
     if (nGame < 0 || nGame >= static_cast<int>(cards.size())) return;
     const Card& c = cards[static_cast<size_t>(nGame)];
     const float now = Time::time();
     // The frame loop sleeps on a still screen: a star on its way in keeps it drawing.
     if (c.stars > c.seenBefore && now < animationEnd) Wake::Animating();
+    const Rect first = StarRect(picture, 0), last = StarRect(picture, Progress::MAX_STARS - 1);
+    const float margin = first.width * 0.12f;
+    const float plateTop = first.y + first.height * 0.18f;
+    GUI::DrawTexture({first.x - margin, plateTop, last.x + last.width - first.x + 2 * margin, first.y + first.height + margin * 0.5f - plateTop},
+                     plate, NineSlice{24, 24, 24, 24});
     for (int k = 0; k < Progress::MAX_STARS; ++k) {
         const Rect slot = StarRect(picture, k);
         if (k >= c.stars) {

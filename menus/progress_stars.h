@@ -19,8 +19,9 @@ public:
     // child hasn't seen yet; they count as seen from now on. Call when the screen starts and
     // when the difficulty changes, never per frame.
     void Show(const std::vector<std::string>& sceneNames, int difficulty);
-    // The row of stars for card `nGame` along the bottom edge of `picture`.
-    void Draw(int nGame, const bs::Rect& picture, const bs::Texture* earned, const bs::Texture* notYet) const;
+    // The row of stars for card `nGame` along the bottom edge of `picture`, on a pale plate so
+    // that they stand out from any picture.
+    void Draw(int nGame, const bs::Rect& picture, const bs::Texture* earned, const bs::Texture* notYet, const bs::Texture* plate) const;
     // True while a star is still popping in: the screen keeps drawing frames until then.
     bool IsAnimating() const;
 
