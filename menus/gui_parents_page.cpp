@@ -234,7 +234,8 @@ void GUIParentsPage::DrawRow(int nGame, const Rect& r) {
         GUI::DrawTexture({left, bodyTop, barWidth, bottom - bodyTop}, texBar);
         if (!showCounts) continue;
         const float labelHeight = chart.height * kCountShare;
-        const Rect label{slot.x - slot.width * 0.3f, slot.y + slot.height - barHeight - labelHeight, slot.width * 1.6f, labelHeight};
+        // Wider than the bar, so that two digits keep the size of one.
+        const Rect label{slot.x - slot.width * 0.8f, slot.y + slot.height - barHeight - labelHeight, slot.width * 2.6f, labelHeight};
         MenuText::Draw(label, row.wonText[static_cast<size_t>(CHART_DAYS - 1 - daysAgo)], CustomStyle::LABEL_CENTERED, 0.95f);
     }
 

@@ -1,0 +1,87 @@
+// Figures of the progress screens on the null backend with the build's content: the heap
+// allocations of a steady frame of the selection screen (with its stars) and of the parents'
+// page (with two weeks of rounds in its charts), and the time a won round spends writing the
+// progress file. Prints `name: value unit` lines; never fails on speed.
+// Usage: bench_progress [content folder]
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "bench/alloc_counter.h"
+#include "engine/backend/null/null_backend.h"
+#include "engine/core/asset.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/scene.h"
+#include "engine/imgui/skin.h"
+#include "engine/l10n/localization.h"
+#include "engine/platform/preferences.h"
+#include "engine/runtime/engine.h"
+#include "framework/progress_store.h"
+
+using namespace bs;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+double AllocationsPerFrame(int frames) {
+    const long long before = bench::allocations.load();
+    for (int i = 0; i < frames; ++i) Engine::RunFrame();
+    return static_cast<double>(bench::allocations.load() - before) / frames;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    AssetRegistry::SetContentRoot(argc > 1 ? argv[1] : BRAINSPROUTS_CONTENT_DIR);
+    RegisterSkinAssets();
+    Prefs::Open("");
+    Random::Seed(7);
+    const std::string dir = (std::filesystem::temp_directory_path() / "brainsprouts-bench-progress").string();
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    Progress::Open(dir + "/progress.json");
+    NullBackends null;
+    null.platform.dataPath = dir;
+    Engine::Init(null.Get());
+    L10n::Init();
+
+    // Two weeks of play: a won round now and then on every minigame and difficulty.
+    const std::time_t now = std::time(nullptr);
+    static std::time_t day;
+    for (int daysAgo = 13; daysAgo >= 0; --daysAgo) {
+        day = now - daysAgo * 24 * 3600;
+        Progress::SetClock([] { return day; });
+        for (int m = 0; m < Progress::NUM_MINIGAMES; ++m)
+            for (int d = 0; d < Progress::NUM_DIFFICULTIES; ++d)
+                for (int r = 0; r < (m + d + daysAgo) % 4; ++r) Progress::RecordWin(m, d, 10.0f + static_cast<float>(r + d));
+    }
+    Progress::SetClock(nullptr);
+
+    const int frames = getenv("BENCH_FRAMES") ? atoi(getenv("BENCH_FRAMES")) : 3000;
+    null.renderer.recording = false;
+    int failures = 0;
+    for (const char* scene : {"MinigamesSelection", "ParentsPage"}) {
+        const int errorsBefore = Log::ErrorCount();
+        if (!SceneManager::LoadScene(scene) || Log::ErrorCount() != errorsBefore) {
+            std::fprintf(stderr, "%s did not load cleanly\n", scene);
+            ++failures;
+            continue;
+        }
+        for (int i = 0; i < 3 * 60; ++i) Engine::RunFrame();  // past the stars' entrance
+        std::printf("%s heap allocations per steady frame: %.4f 1/frame\n", scene, AllocationsPerFrame(frames));
+    }
+
+    const int wins = 200;
+    const auto t0 = Clock::now();
+    for (int i = 0; i < wins; ++i) Progress::RecordWin(i % Progress::NUM_MINIGAMES, i % Progress::NUM_DIFFICULTIES, 20);
+    std::printf("progress file write per won round: %.3f ms\n",
+                std::chrono::duration<double, std::milli>(Clock::now() - t0).count() / wins);
+
+    Engine::Shutdown();
+    AssetRegistry::Clear();
+    std::filesystem::remove_all(dir);
+    return failures;
+}
