@@ -13,13 +13,12 @@
 #include "framework/game_version.h"
 #include "framework/progress_store.h"
 #include "framework/scenes_navigation.h"
+#include "framework/screen_gui.h"
 #include "framework/timer_display.h"
 #include "gui/gui_scale.h"
 #include "gui/gui_utils.h"
 #include "localization/language_utils.h"
 #include "localization/localized_voiceover.h"
-#include "services/parental_gate.h"
-#include "services/user_satisfaction_survey.h"
 
 using namespace bs;
 
@@ -126,16 +125,12 @@ bool Game::IsInteractable() const { return !isRoundWon && !isShowingInstructions
 
 void Game::OnGUI() {
     Assets* assets = Assets::Instance();
-    if (assets) GUI::SetSkin(assets->guiSkin());
+    ScreenGUI::SetSkin();
     // In front of the timer, so that a popup's shade covers it.
     GUI::SetDepth(-1);
     TimerDisplay* timer = timerDisplay.get();
     if (timer) timer->FreezeTimer();
-    if (ParentalGate::IsShown() || UserSatisfactionSurvey::IsShown()) return;
-    if (loadingLevelProgress) {
-        Popup::DrawLoadingLevelProgress(loadingLevelProgress);
-        return;
-    }
+    if (ScreenGUI::IsBlocked(loadingLevelProgress)) return;
     if (isShowingInstructionsAtStart) {
         DrawInstructionsAtStart();
         return;

@@ -12,14 +12,13 @@
 #include "engine/runtime/engine.h"
 #include "framework/assets.h"
 #include "framework/audio_utils.h"
+#include "framework/screen_gui.h"
 #include "framework/timer_display.h"
 #include "gui/gui_scale.h"
 #include "gui/gui_utils.h"
 #include "gui/popup.h"
 #include "localization/language_utils.h"
 #include "menus/menu_text.h"
-#include "services/parental_gate.h"
-#include "services/user_satisfaction_survey.h"
 
 using namespace bs;
 
@@ -161,13 +160,7 @@ void GUIParentsPage::Close() {
 }
 
 void GUIParentsPage::OnGUI() {
-    Assets* assets = Assets::Instance();
-    GUI::SetSkin(assets ? assets->guiSkin() : nullptr);
-    if (ParentalGate::IsShown() || UserSatisfactionSurvey::IsShown()) return;
-    if (loadingLevelProgress) {
-        Popup::DrawLoadingLevelProgress(loadingLevelProgress);
-        return;
-    }
+    if (!ScreenGUI::Begin(loadingLevelProgress)) return;
     GUIUtils::DrawHeaderWhite(rectTitle, LanguageUtils::Get("STR_PARENTS_TITLE"));
     MenuText::Draw(rectHeaderChart, LanguageUtils::Get("STR_PARENTS_CHART"), CustomStyle::HEADER_WHITE, 0.8f);
     MenuText::Draw(rectHeaderBest, LanguageUtils::Get("STR_PARENTS_BEST_TIMES"), CustomStyle::HEADER_WHITE, 0.8f);

@@ -14,6 +14,7 @@
 #include "framework/game_version.h"
 #include "framework/my_audio_settings.h"
 #include "framework/persistent_music_player.h"
+#include "framework/screen_gui.h"
 #include "gui/gui_scale.h"
 #include "gui/gui_utils.h"
 #include "gui/popup.h"
@@ -21,7 +22,6 @@
 #include "localization/localized_voiceover.h"
 #include "menus/menu_text.h"
 #include "services/parental_gate.h"
-#include "services/user_satisfaction_survey.h"
 #include "util/prefs_backup.h"
 
 using namespace bs;
@@ -139,13 +139,7 @@ void GUIStartScreen::Close() {
 }
 
 void GUIStartScreen::OnGUI() {
-    Assets* assets = Assets::Instance();
-    GUI::SetSkin(assets ? assets->guiSkin() : nullptr);
-    if (ParentalGate::IsShown() || UserSatisfactionSurvey::IsShown()) return;
-    if (loadingLevelProgress) {
-        Popup::DrawLoadingLevelProgress(loadingLevelProgress);
-        return;
-    }
+    if (!ScreenGUI::Begin(loadingLevelProgress)) return;
     if (!bLayoutBuilt) return;
 
     GUI::DrawTexture(rectTitle, texLogo);

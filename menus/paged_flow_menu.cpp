@@ -3,22 +3,20 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/wake.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
+#include "engine/core/wake.h"
 #include "engine/imgui/gui.h"
 #include "engine/input/input.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/preferences.h"
 #include "framework/assets.h"
 #include "framework/audio_utils.h"
+#include "framework/screen_gui.h"
 #include "gui/gui_scale.h"
 #include "gui/gui_utils.h"
-#include "gui/popup.h"
 #include "gui/touch_screen.h"
-#include "services/parental_gate.h"
-#include "services/user_satisfaction_survey.h"
 
 using namespace bs;
 
@@ -168,13 +166,7 @@ void PagedFlowMenu::Update() {
 }
 
 void PagedFlowMenu::OnGUI() {
-    Assets* assets = Assets::Instance();
-    GUI::SetSkin(assets ? assets->guiSkin() : nullptr);
-    if (ParentalGate::IsShown() || UserSatisfactionSurvey::IsShown()) return;
-    if (loadingLevelProgress) {
-        Popup::DrawLoadingLevelProgress(loadingLevelProgress);
-        return;
-    }
+    if (!ScreenGUI::Begin(loadingLevelProgress)) return;
     if (!bSetUp) return;
     if (ShouldDrawCloseButton() && GUIUtils::DrawButton(rectExitBtn, nullptr, CustomStyle::BTN_CLOSE)) {
         PlayClick();

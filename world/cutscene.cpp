@@ -10,12 +10,10 @@
 #include "engine/platform/platform.h"
 #include "framework/assets.h"
 #include "framework/audio_utils.h"
+#include "framework/screen_gui.h"
 #include "gui/gui_scale.h"
 #include "gui/gui_utils.h"
-#include "gui/popup.h"
 #include "localization/language_utils.h"
-#include "services/parental_gate.h"
-#include "services/user_satisfaction_survey.h"
 
 using namespace bs;
 
@@ -97,16 +95,11 @@ void Cutscene::PlayClick() {
 }
 
 void Cutscene::OnGUI() {
-    Assets* assets = Assets::Instance();
-    if (assets) GUI::SetSkin(assets->guiSkin());
+    ScreenGUI::SetSkin();
     if (const ConversationLine* line = CurrentLine(); line && line->illustration)
         GUI::DrawTexture(rectIllustration, line->illustration);
 
-    if (ParentalGate::IsShown() || UserSatisfactionSurvey::IsShown()) return;
-    if (loadingLevelProgress) {
-        Popup::DrawLoadingLevelProgress(loadingLevelProgress);
-        return;
-    }
+    if (ScreenGUI::IsBlocked(loadingLevelProgress)) return;
     if (IsExitAllowed() && GUIUtils::DrawButton(rectExit, "", CustomStyle::BTN_CLOSE)) {
         ExitCutscene();
         return;

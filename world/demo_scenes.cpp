@@ -14,11 +14,9 @@
 #include "engine/render/camera.h"
 #include "framework/assets.h"
 #include "framework/audio_utils.h"
+#include "framework/screen_gui.h"
 #include "gui/gui_scale.h"
 #include "gui/gui_utils.h"
-#include "gui/popup.h"
-#include "services/parental_gate.h"
-#include "services/user_satisfaction_survey.h"
 
 using namespace bs;
 
@@ -86,12 +84,8 @@ void DemoSceneCloser::Update() {
 
 void DemoSceneCloser::OnGUI() {
     Assets* assets = Assets::Instance();
-    if (assets) GUI::SetSkin(assets->guiSkin());
-    if (ParentalGate::IsShown() || UserSatisfactionSurvey::IsShown()) return;
-    if (loadingLevelProgress) {
-        Popup::DrawLoadingLevelProgress(loadingLevelProgress);
-        return;
-    }
+    ScreenGUI::SetSkin();
+    if (ScreenGUI::IsBlocked(loadingLevelProgress)) return;
     if (!hint.empty()) {
         GUI::DrawTexture(rectHintBg, texHintBg);
         GUIUtils::DrawLabelCentered(rectHint, hint);

@@ -9,9 +9,9 @@
 #include "engine/platform/platform.h"
 #include "framework/assets.h"
 #include "framework/audio_utils.h"
+#include "framework/screen_gui.h"
 #include "gui/gui_scale.h"
 #include "gui/gui_utils.h"
-#include "gui/popup.h"
 #include "services/parental_gate.h"
 #include "services/user_satisfaction_survey.h"
 #include "services/web_links.h"
@@ -84,13 +84,9 @@ void GUITestingScreen::Update() {
 
 void GUITestingScreen::OnGUI() {
     Assets* assets = Assets::Instance();
-    if (assets) GUI::SetSkin(assets->guiSkin());
+    ScreenGUI::SetSkin();
     if (texBackground) GUI::DrawTexture(CoverRect(*texBackground), texBackground);
-    if (ParentalGate::IsShown() || UserSatisfactionSurvey::IsShown()) return;
-    if (loadingLevelProgress) {
-        Popup::DrawLoadingLevelProgress(loadingLevelProgress);
-        return;
-    }
+    if (ScreenGUI::IsBlocked(loadingLevelProgress)) return;
     AudioClip* click = assets ? assets->audioButtonPress : nullptr;
     if (!title.empty()) GUIUtils::DrawHeaderWhite(rectTitle, title);
     if (GUIUtils::DrawButton(rectClose, nullptr, CustomStyle::BTN_CLOSE)) {

@@ -1,0 +1,30 @@
+#include "framework/screen_gui.h"
+
+#include "engine/imgui/gui.h"
+#include "framework/assets.h"
+#include "gui/popup.h"
+#include "services/parental_gate.h"
+#include "services/user_satisfaction_survey.h"
+
+namespace ScreenGUI {
+
+void SetSkin() {
+    Assets* assets = Assets::Instance();
+    bs::GUI::SetSkin(assets ? assets->guiSkin() : nullptr);
+}
+
+bool IsBlocked(const std::shared_ptr<bs::AsyncOperation>& loadingLevelProgress) {
+    if (ParentalGate::IsShown() || UserSatisfactionSurvey::IsShown()) return true;
+    if (loadingLevelProgress) {
+        Popup::DrawLoadingLevelProgress(loadingLevelProgress);
+        return true;
+    }
+    return false;
+}
+
+bool Begin(const std::shared_ptr<bs::AsyncOperation>& loadingLevelProgress) {
+    SetSkin();
+    return !IsBlocked(loadingLevelProgress);
+}
+
+}  // namespace ScreenGUI
