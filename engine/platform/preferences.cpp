@@ -93,6 +93,16 @@ public:
         done_.wait(lock, [&] { return !busy_; });
     }
 
+    // Another file is opened: what the writer still holds for the last one has been tried and
+    // reported by the Flush before, so the new file starts with no failure and no back-off.
+    void Forget() {
+        std::unique_lock lock(m_);
+        done_.wait(lock, [&] { return !busy_; });
+        pending_ = false;
+        failing_ = reportedFailure_ = false;
+        backoff_ = kFirstBackoff;
+    }
+
     // After the main thread has written itself.
     void NoteDirectWrite(bool ok, const std::string& error) {
         std::lock_guard lock(m_);
@@ -213,6 +223,7 @@ void Load() {
 
 void Open(const std::string& path) {
     Flush();
+    S().writer.Forget();
     S().path = path;
     Load();
 }
