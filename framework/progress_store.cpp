@@ -20,6 +20,8 @@ const std::array<const char*, NUM_DIFFICULTIES> DIFFICULTIES = {"Easy", "Normal"
 
 namespace {
 
+constexpr std::uintmax_t MAX_FILE_BYTES = 1 << 20;
+
 struct Entry {
     int roundsWon = 0;
     float bestSeconds = 0;  // 0: none yet
@@ -186,7 +188,11 @@ void Load() {
     std::string text;
     std::string problem;
     nlohmann::json j;
-    if (!bs::ReadWholeFile(s.path, text)) {
+    const auto size = std::filesystem::file_size(s.path, ec);
+    if (!ec && size > MAX_FILE_BYTES) {
+        // Years of play fill a few kilobytes: anything this big is no progress file.
+        problem = "it is " + std::to_string(size) + " bytes long";
+    } else if (!bs::ReadWholeFile(s.path, text)) {
         problem = "it can't be read";
     } else {
         try {

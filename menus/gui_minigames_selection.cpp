@@ -7,6 +7,7 @@
 #include "engine/render/renderer.h"
 #include "engine/runtime/engine.h"
 #include "engine/platform/preferences.h"
+#include "framework/audio_utils.h"
 #include "gui/gui_scale.h"
 #include "gui/gui_utils.h"
 #include "localization/language_utils.h"
@@ -31,6 +32,7 @@ void GUIMinigamesSelection::DescribeFields(TypeBuilder<GUIMinigamesSelection>& t
     t.Field("texStarEarned", &GUIMinigamesSelection::texStarEarned);
     t.Field("texStarNotYet", &GUIMinigamesSelection::texStarNotYet);
     t.Field("texStarsPlate", &GUIMinigamesSelection::texStarsPlate);
+    t.Field("audioStarEarned", &GUIMinigamesSelection::audioStarEarned);
     t.Field("difficulty", &GUIMinigamesSelection::difficulty).Hidden().NonSerialized();
 }
 
@@ -42,9 +44,20 @@ void GUIMinigamesSelection::Start() {
     baseSceneNames.clear();
     for (const GameButton& g : games) baseSceneNames.push_back(g.sceneName);
     stars.Show(baseSceneNames, difficulty);
+    starsChimed = 0;
     // Taller than the 30 units of the reference layout, to hold the sprouts above the word.
     for (int i = 0; i < DIFFICULTY_LEVELS; ++i)
         rectDifficultyLevel[static_cast<size_t>(i)] = GUIUtils::MakeRectCentered(static_cast<float>(i) * 100 - 180, 6, 96, 42);
+}
+
+void GUIMinigamesSelection::Update() {
+    PagedFlowMenu::Update();
+    // One chime per star as it lands; several stars landing in one frame chime once.
+    const int landed = stars.LandedNewStars();
+    if (landed > starsChimed) {
+        starsChimed = landed;
+        if (!IsLoading()) AudioUtils::PlaySound(Audio(), audioStarEarned, 1);
+    }
 }
 
 std::string GUIMinigamesSelection::SceneNameFor(int nGame) const {
@@ -147,5 +160,8 @@ void GUIMinigamesSelection::SelectDifficulty(int value) {
     const bool changed = value != difficulty;
     difficulty = value;
     Prefs::SetInt("minigames_difficulty", value);
-    if (changed) stars.Show(baseSceneNames, difficulty);
+    if (changed) {
+        stars.Show(baseSceneNames, difficulty);
+        starsChimed = 0;
+    }
 }

@@ -12,8 +12,9 @@
 #include "menus/progress_stars.h"
 
 namespace bs {
+struct AudioClip;
 struct Texture;
-}
+}  // namespace bs
 
 struct GameButton {
     BS_RECORD(GameButton)
@@ -35,9 +36,12 @@ public:
     bs::Texture* texStarEarned = nullptr;
     bs::Texture* texStarNotYet = nullptr;
     bs::Texture* texStarsPlate = nullptr;
+    // A new star's landing.
+    bs::AudioClip* audioStarEarned = nullptr;
     int difficulty = 0;
 
     void Start() override;
+    void Update() override;
     void SelectDifficulty(int value);
     int Difficulty() const { return difficulty; }
     const bs::Rect& RectDifficultyLevel(int value) const { return rectDifficultyLevel[static_cast<size_t>(value)]; }
@@ -62,6 +66,7 @@ private:
 
     void DrawDifficultySelector();
     ProgressStars stars;
+    int starsChimed = 0;
     std::vector<std::string> baseSceneNames;
     std::array<bs::Rect, DIFFICULTY_LEVELS> rectDifficultyLevel{};
 };

@@ -37,6 +37,17 @@ void ProgressStars::Show(const std::vector<std::string>& sceneNames, int difficu
 
 bool ProgressStars::IsAnimating() const { return Time::time() < animationEnd; }
 
+int ProgressStars::LandedNewStars() const {
+    // A star lands at the top of its bounce, a little before its pop ends.
+    const float t = Time::time() - shownAt - FIRST_DELAY - POP_SECONDS * 0.5f;
+    int landed = 0;
+    for (const Card& c : cards) {
+        const int fresh = c.stars - c.seenBefore;
+        for (int k = 0; k < fresh; ++k) landed += t >= STAGGER * static_cast<float>(k);
+    }
+    return landed;
+}
+
 int ProgressStars::StarsOf(int n) const { return n >= 0 && n < static_cast<int>(cards.size()) ? cards[static_cast<size_t>(n)].stars : 0; }
 int ProgressStars::NewStarsOf(int n) const {
     if (n < 0 || n >= static_cast<int>(cards.size())) return 0;

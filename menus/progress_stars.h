@@ -24,6 +24,8 @@ public:
     void Draw(int nGame, const bs::Rect& picture, const bs::Texture* earned, const bs::Texture* notYet, const bs::Texture* plate) const;
     // True while a star is still popping in: the screen keeps drawing frames until then.
     bool IsAnimating() const;
+    // How many of the new stars have landed by now (each landing gets its own chime).
+    int LandedNewStars() const;
 
     int StarsOf(int nGame) const;
     int NewStarsOf(int nGame) const;

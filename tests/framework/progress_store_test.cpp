@@ -103,8 +103,10 @@ TEST_F(ProgressStoreTest, DaysMoveWithTheCalendarAndLeaveTheWindowAfterSixtyDays
 }
 
 TEST_F(ProgressStoreTest, ADamagedFileIsKeptAsideWithOneErrorAndPlayGoesOnEmpty) {
-    for (const char* text : {"{\"minigames\": {\"Memory\": {\"Easy\": {\"roundsWon\": 3", "[1, 2, 3]", "{\"minigames\": 7}", ""}) {
-        SCOPED_TRACE(text);
+    const std::string huge = "{\"pad\": \"" + std::string(2 << 20, 'x') + "\"}";
+    for (const std::string& text : {std::string("{\"minigames\": {\"Memory\": {\"Easy\": {\"roundsWon\": 3"), std::string("[1, 2, 3]"),
+                                    std::string("{\"minigames\": 7}"), std::string(), huge}) {
+        SCOPED_TRACE(text.substr(0, 40));
         fs::remove(path + ".corrupt");
         WriteFile(text);
         log.Clear();

@@ -62,6 +62,10 @@ TEST_F(ProgressMenusTest, CardsShowTheStarsOfTheSelectedDifficultyAndOnlyNewOnes
     RunSeconds(2);
     EXPECT_FALSE(menu->Stars().IsAnimating()) << "the entrance is short";
     EXPECT_FALSE(Wake::AnimatingThisFrame()) << "and then the screen may sleep";
+    // A chime as each star lands: the first and second stars of both cards together, then the
+    // third of the quick-eyes card.
+    ASSERT_NE(menu->audioStarEarned, nullptr);
+    EXPECT_EQ(null.audio.CountPlayed(menu->audioStarEarned), 3);
 
     // Another difficulty shows its own stars.
     TapRect(menu->RectDifficultyLevel(2));
@@ -80,6 +84,8 @@ TEST_F(ProgressMenusTest, CardsShowTheStarsOfTheSelectedDifficultyAndOnlyNewOnes
     EXPECT_EQ(menu->Stars().NewStarsOf(memory), 1);
     EXPECT_EQ(menu->Stars().NewStarsOf(reaction), 0);
     EXPECT_EQ(menu->Stars().StarsOf(reaction), 3);
+    RunSeconds(2);
+    EXPECT_EQ(null.audio.CountPlayed(menu->audioStarEarned), 1) << "this run's clip, for the one new star";
 }
 
 TEST_F(ProgressMenusTest, TheParentsButtonLeadsThroughTheAdultCheckToThePage) {
