@@ -5,10 +5,7 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/scene.h"
-#include "engine/core/time.h"
-#include "engine/core/wake.h"
 #include "engine/imgui/gui.h"
-#include "engine/input/input.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/preferences.h"
 #include "framework/assets.h"
@@ -17,6 +14,7 @@
 #include "gui/gui_scale.h"
 #include "gui/gui_utils.h"
 #include "gui/touch_screen.h"
+#include "menus/list_motion.h"
 
 using namespace bs;
 
@@ -29,13 +27,6 @@ void FlowMenu::DescribeFields(TypeBuilder<FlowMenu>& t) {
     t.Field("touchScreen", &FlowMenu::touchScreen).Hidden().NonSerialized();
     t.Requires<TouchScreen, AudioSource>();
 }
-
-namespace {
-float EaseOutCubic(float t) {
-    const float u = 1 - t;
-    return 1 - u * u * u;
-}
-}  // namespace
 
 void FlowMenu::Start() {
     const float s = GUIScale::Scale();
@@ -63,7 +54,7 @@ void FlowMenu::OnEnable() {
     h.touchDown = [this](Vec3) {
         bIsTouchingScreen = true;
         bDraggedThisPress = false;
-        bEasing = false;
+        ease.active = false;
     };
     h.touchUp = [this](Vec3) { bIsTouchingScreen = false; };
     h.canceledTap = [this] { bIsTouchingScreen = false; };
@@ -78,7 +69,7 @@ void FlowMenu::OnDisable() {
 void FlowMenu::FocusOnButton(int nButton) {
     nButtonInFocus = nButton;
     fListOffset = fListOptimalOffset = fListOffsetDrawn = -static_cast<float>(nButton) * ButtonPitch();
-    bEasing = false;
+    ease.active = false;
 }
 
 void FlowMenu::OnDrag(Vec3 vDistance, Vec3) {
@@ -91,12 +82,7 @@ void FlowMenu::OnDrag(Vec3 vDistance, Vec3) {
     fListOptimalOffset = -static_cast<float>(nButtonInFocus) * pitch;
 }
 
-void FlowMenu::StartEasing() {
-    if (fListOffset == fListOptimalOffset) return;
-    bEasing = true;
-    fEaseFrom = fListOffset;
-    fEaseStartTime = Time::time();
-}
+void FlowMenu::StartEasing() { ListMotion::StartEasing(ease, fListOffset, fListOptimalOffset); }
 
 bool FlowMenu::IsSwipeGesture() const {
     const TouchScreen* ts = touchScreen.get();
@@ -104,21 +90,9 @@ bool FlowMenu::IsSwipeGesture() const {
 }
 
 void FlowMenu::Update() {
-    if (EASE_TO_BUTTON_IN_FOCUS && !bIsTouchingScreen && !bEasing && fListOffset != fListOptimalOffset) StartEasing();
-    if (bEasing) {
-        const float t = std::min((Time::time() - fEaseStartTime) / EASE_SECONDS, 1.0f);
-        fListOffset = fEaseFrom + (fListOptimalOffset - fEaseFrom) * EaseOutCubic(t);
-        if (t >= 1) {
-            fListOffset = fListOptimalOffset;
-            bEasing = false;
-        }
-    } else if (IS_MAGNETIC && !bIsTouchingScreen && fListOffset != fListOptimalOffset) {
-        const float step = Time::deltaTime() * fListMagnetSpeed;
-        const float diff = fListOptimalOffset - fListOffset;
-        fListOffset = std::fabs(diff) <= step ? fListOptimalOffset : fListOffset + (diff > 0 ? step : -step);
-    }
-    if (bEasing || (IS_MAGNETIC && !bIsTouchingScreen && fListOffset != fListOptimalOffset)) Wake::Animating();
-    if (Input::GetKeyDown(Key::Escape) || Input::GetKeyDown(Key::Back)) OnClosePressed();
+    if (EASE_TO_BUTTON_IN_FOCUS && !bIsTouchingScreen && !ease.active && fListOffset != fListOptimalOffset) StartEasing();
+    ListMotion::Step(fListOffset, fListOptimalOffset, ease, bIsTouchingScreen, IS_MAGNETIC, fListMagnetSpeed, EASE_SECONDS);
+    if (ListMotion::BackKeyDown()) OnClosePressed();
 }
 
 Rect FlowMenu::RectDot(int nButton) const {

@@ -11,6 +11,7 @@
 #include "framework/checked_behaviour.h"
 #include "gui/multicast_event.h"
 #include "gui/touch_screen.h"
+#include "menus/list_motion.h"
 
 namespace bs {
 class AudioSource;
@@ -74,8 +75,7 @@ private:
     float fListOffset = 0, fListOptimalOffset = 0, fListOffsetDrawn = 0;
     bool bIsTouchingScreen = false;
     bool bDraggedThisPress = false;
-    bool bEasing = false;
-    float fEaseFrom = 0, fEaseStartTime = 0;
+    ListMotion::Ease ease;
     bool bSetUp = false;
     std::string sceneName;
     TouchSubscription touchEvents;

@@ -5,10 +5,7 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/scene.h"
-#include "engine/core/time.h"
-#include "engine/core/wake.h"
 #include "engine/imgui/gui.h"
-#include "engine/input/input.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/preferences.h"
 #include "framework/assets.h"
@@ -17,6 +14,7 @@
 #include "gui/gui_scale.h"
 #include "gui/gui_utils.h"
 #include "gui/touch_screen.h"
+#include "menus/list_motion.h"
 
 using namespace bs;
 
@@ -38,10 +36,6 @@ void PagedFlowMenu::DescribeFields(TypeBuilder<PagedFlowMenu>& t) {
 namespace {
 // Rounds to the nearest integer, halves to the even neighbour (0.5 -> 0, 1.5 -> 2).
 int RoundHalfToEven(float v) { return static_cast<int>(std::nearbyint(v)); }
-float EaseOutCubic(float t) {
-    const float u = 1 - t;
-    return 1 - u * u * u;
-}
 }  // namespace
 
 void PagedFlowMenu::Start() {
@@ -90,7 +84,7 @@ void PagedFlowMenu::FocusOnPage(int nPage) {
     nPageInFocus = nPage;
     fListOffset = fListOptimalOffset = -static_cast<float>(nPage) * PagePitch();
     fListOffsetDrawn = fListOffset;
-    bEasing = false;
+    ease.active = false;
 }
 
 void PagedFlowMenu::OnTap(Vec3) {}
@@ -99,7 +93,7 @@ void PagedFlowMenu::OnTouchDown(Vec3) {
     bIsTouchingScreen = true;
     bDraggedThisPress = false;
     // A finger on a moving row stops it where it is, under the finger.
-    bEasing = false;
+    ease.active = false;
     fOffsetAtTouchDown = fListOffset;
     nPageAtTouchDown = nPageInFocus;
 }
@@ -124,12 +118,7 @@ void PagedFlowMenu::OnDrag(Vec3 vDistance, Vec3) {
     fListOptimalOffset = -static_cast<float>(nPageInFocus) * pitch;
 }
 
-void PagedFlowMenu::StartEasing() {
-    if (fListOffset == fListOptimalOffset) return;
-    bEasing = true;
-    fEaseFrom = fListOffset;
-    fEaseStartTime = Time::time();
-}
+void PagedFlowMenu::StartEasing() { ListMotion::StartEasing(ease, fListOffset, fListOptimalOffset); }
 
 bool PagedFlowMenu::IsSwipeGesture() const {
     if (bDraggedThisPress) return true;
@@ -138,7 +127,7 @@ bool PagedFlowMenu::IsSwipeGesture() const {
 }
 
 void PagedFlowMenu::Update() {
-    if (EASE_TO_PAGE_IN_FOCUS && !bIsTouchingScreen && !bEasing && bDraggedThisPress &&
+    if (EASE_TO_PAGE_IN_FOCUS && !bIsTouchingScreen && !ease.active && bDraggedThisPress &&
         fListOffset != fListOptimalOffset) {
         // A short swipe that did not cross half a page still turns it, in the swipe's direction.
         const float moved = fListOffset - fOffsetAtTouchDown;
@@ -149,20 +138,8 @@ void PagedFlowMenu::Update() {
         }
         StartEasing();
     }
-    if (bEasing) {
-        const float t = std::min((Time::time() - fEaseStartTime) / EASE_SECONDS, 1.0f);
-        fListOffset = fEaseFrom + (fListOptimalOffset - fEaseFrom) * EaseOutCubic(t);
-        if (t >= 1) {
-            fListOffset = fListOptimalOffset;
-            bEasing = false;
-        }
-    } else if (IS_MAGNETIC && !bIsTouchingScreen && fListOffset != fListOptimalOffset) {
-        const float step = Time::deltaTime() * fListMagnetSpeed;
-        const float diff = fListOptimalOffset - fListOffset;
-        fListOffset = std::fabs(diff) <= step ? fListOptimalOffset : fListOffset + (diff > 0 ? step : -step);
-    }
-    if (bEasing || (IS_MAGNETIC && !bIsTouchingScreen && fListOffset != fListOptimalOffset)) Wake::Animating();
-    if (Input::GetKeyDown(Key::Escape) || Input::GetKeyDown(Key::Back)) OnClosePressed();
+    ListMotion::Step(fListOffset, fListOptimalOffset, ease, bIsTouchingScreen, IS_MAGNETIC, fListMagnetSpeed, EASE_SECONDS);
+    if (ListMotion::BackKeyDown()) OnClosePressed();
 }
 
 void PagedFlowMenu::OnGUI() {

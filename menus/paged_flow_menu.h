@@ -11,6 +11,7 @@
 #include "framework/checked_behaviour.h"
 #include "gui/multicast_event.h"
 #include "gui/touch_screen.h"
+#include "menus/list_motion.h"
 
 namespace bs {
 class AudioSource;
@@ -113,9 +114,7 @@ private:
     bool bDraggedThisPress = false;
     float fOffsetAtTouchDown = 0;
     int nPageAtTouchDown = 0;
-    bool bEasing = false;
-    float fEaseFrom = 0;
-    float fEaseStartTime = 0;
+    ListMotion::Ease ease;
     bool bSetUp = false;
     std::string sceneName;
     TouchSubscription touchEvents;
