@@ -114,9 +114,16 @@ void GUIParentsPage::Layout() {
     bestWidth = std::clamp(rowWidth * 0.34f, 150.0f, 260.0f);
     const float iconWidth = rowHeight - 2 * pad;
     chartWidth = rowWidth - pad - iconWidth - pad - nameWidth - pad - bestWidth - pad;
+    // On a narrow (upright) screen the pictures alone name the minigames, and the times close up.
+    constexpr float kMinChartWidth = 14 * 8;
+    if (chartWidth < kMinChartWidth) {
+        nameWidth = 0;
+        bestWidth = std::min(bestWidth, rowWidth * 0.36f);
+        chartWidth = rowWidth - pad - iconWidth - pad - pad - bestWidth - pad;
+    }
     rectList = {4 * s, listTop * s, rowWidth * s, listHeight * s};
 
-    const float chartLeft = 4 + pad + iconWidth + pad + nameWidth + pad;
+    const float chartLeft = 4 + pad + iconWidth + pad + (nameWidth > 0 ? nameWidth + pad : 0);
     rectHeaderChart = {chartLeft * s, 46 * s, chartWidth * s, 15 * s};
     rectHeaderBest = {(chartLeft + chartWidth + pad) * s, 46 * s, bestWidth * s, 15 * s};
 
@@ -131,7 +138,8 @@ Rect GUIParentsPage::ChartRect(int nGame) const {
     const float s = GUIScale::Scale();
     const float iconWidth = rowHeight - 2 * pad;
     const float top = rectList.y + static_cast<float>(nGame) * (rowHeight + rowGap) * s;
-    return {rectList.x + (pad + iconWidth + pad + nameWidth + pad) * s, top + pad * s, chartWidth * s, (rowHeight - 2 * pad) * s};
+    const float left = pad + iconWidth + pad + (nameWidth > 0 ? nameWidth + pad : 0);
+    return {rectList.x + left * s, top + pad * s, chartWidth * s, (rowHeight - 2 * pad) * s};
 }
 
 bool GUIParentsPage::ShowsCounts() const {
@@ -201,8 +209,10 @@ void GUIParentsPage::DrawRow(int nGame, const Rect& r) {
     const float iconW = std::min(iconHeight * aspect, iconHeight * 1.25f);
     const float iconBox = r.height - 2 * p;
     GUI::DrawTexture({r.x + p + (iconBox - iconW) * 0.5f, r.y + p + (iconHeight - iconW / aspect) * 0.5f, iconW, iconW / aspect}, game.icon);
-    const Rect name{r.x + p + iconBox + p, r.y, nameWidth * s, r.height};
-    GUI::Label(name, LanguageUtils::Get(game.title), MenuText::OneLine(CustomStyle::LABEL, nameFontSize));
+    if (nameWidth > 0) {
+        const Rect name{r.x + p + iconBox + p, r.y, nameWidth * s, r.height};
+        GUI::Label(name, LanguageUtils::Get(game.title), MenuText::OneLine(CustomStyle::LABEL, nameFontSize));
+    }
 
     // The chart: one bar a day, today at the right; a small dot for a day without a win.
     const Rect chart = ChartRect(nGame);
@@ -226,7 +236,8 @@ void GUIParentsPage::DrawRow(int nGame, const Rect& r) {
         const float bodyTop = cap >= 3 ? top + cap : top;
         GUI::DrawTexture({left, bodyTop, barWidth, bottom - bodyTop}, texBar);
         if (!showCounts) continue;
-        const float labelHeight = chart.height * kCountShare;
+        // No taller than the bar is wide, so that neighbouring counts never touch.
+        const float labelHeight = std::min(chart.height * kCountShare, slot.width * 1.1f);
         // Wider than the bar, so that two digits keep the size of one.
         const Rect label{slot.x - slot.width * 0.8f, slot.y + slot.height - barHeight - labelHeight, slot.width * 2.6f, labelHeight};
         MenuText::Draw(label, row.wonText[static_cast<size_t>(CHART_DAYS - 1 - daysAgo)], CustomStyle::LABEL_CENTERED, 0.95f);

@@ -150,4 +150,43 @@ TEST_F(ProgressMenusTest, ResetClearsProgressOnlyAfterTheConfirmation) {
     EXPECT_EQ(Progress::RoundsWon(0, 1), 0) << "and the file holds it";
 }
 
+TEST_F(ProgressMenusTest, TheParentsPageFitsEveryScreenFromTheSmallestToTheWidestAndUpright) {
+    Win("Memory", 0, 3);
+    for (Vec2 size : {Vec2{480, 320}, Vec2{800, 480}, Vec2{1024, 768}, Vec2{1280, 1024}, Vec2{1920, 1080}, Vec2{2400, 1080},
+                      Vec2{1080, 1920}}) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(size.x)) + "x" + std::to_string(static_cast<int>(size.y)));
+        null.renderer.SetScreenSize(size);
+        RunFrames(1);
+        GUIScale::Reset();
+        Popup::Reset();
+        Launch("ParentsPage");
+        auto* page = Find<GUIParentsPage>();
+        ASSERT_NE(page, nullptr);
+        const Rect screen{0, 0, size.x, size.y};
+        auto inside = [&](const Rect& r) {
+            return r.x >= screen.x - 0.5f && r.y >= screen.y - 0.5f && r.xMax() <= screen.xMax() + 0.5f && r.yMax() <= screen.yMax() + 0.5f;
+        };
+        EXPECT_TRUE(inside(page->RectClose()));
+        EXPECT_TRUE(inside(page->RectReset()));
+        EXPECT_LE(page->RectClose().xMax(), page->RectReset().x);
+        const int rows = static_cast<int>(page->games.size());
+        for (int i = 0; i < rows; ++i) {
+            const Rect chart = page->ChartRect(i);
+            EXPECT_TRUE(inside(chart)) << "row " << i;
+            EXPECT_GE(chart.width, 14 * 8.0f) << "room for 14 bars";
+            EXPECT_GE(chart.y, page->RectReset().yMax()) << "row " << i;
+            if (i > 0) {
+                EXPECT_GE(chart.y, page->ChartRect(i - 1).yMax()) << "rows apart";
+            }
+        }
+        TapRect(page->RectReset());
+        ASSERT_TRUE(page->IsConfirmingReset());
+        EXPECT_TRUE(inside(page->RectConfirmYes()));
+        EXPECT_TRUE(inside(page->RectConfirmNo()));
+        EXPECT_LE(page->RectConfirmNo().xMax(), page->RectConfirmYes().x);
+        TapRect(page->RectConfirmNo());
+        EXPECT_EQ(Progress::RoundsWon(1, 0), 3);
+    }
+}
+
 }  // namespace
