@@ -26,24 +26,15 @@ protected:
     }
     // A memory game with the component's default field, built in code.
     GameMemory* MakeMemory(int numCards, int numColumns, int pictures = 10, bool showFront = true) {
-        SceneObject* o = CreateSceneObject("Game");
-        o->SetActive(false);
-        o->localPosition = {0, 0, -10};
-        o->AddComponent<Camera>();
-        o->AddComponent<AudioSource>();
-        o->AddComponent<TouchScreen>();
-        game = o->AddComponent<GameMemory>();
-        o->AddComponent<GamePointer>();
-        game->numCards = numCards;
-        game->numColumns = numColumns;
-        game->showCardsFrontAtStart = showFront;
-        game->audioFlipCard = AssetRegistry::Get<AudioClip>("flip_card");
-        game->audioWrongPair = AssetRegistry::Get<AudioClip>("wrong_pair");
-        for (int i = 0; i < pictures; ++i)
-            game->templatesPictures.push_back(AssetRegistry::GetTemplate(kPictures[i])->GetComponent<Picture>());
-        o->SetActive(true);
-        RunFrames(1);
-        assets = Assets::Instance();
+        game = MakeMinigame<GameMemory>([&](GameMemory& g) {
+            g.numCards = numCards;
+            g.numColumns = numColumns;
+            g.showCardsFrontAtStart = showFront;
+            g.audioFlipCard = AssetRegistry::Get<AudioClip>("flip_card");
+            g.audioWrongPair = AssetRegistry::Get<AudioClip>("wrong_pair");
+            for (int i = 0; i < pictures; ++i)
+                g.templatesPictures.push_back(AssetRegistry::GetTemplate(kPictures[i])->GetComponent<Picture>());
+        });
         return game;
     }
     CardMemory* Card(size_t i) const { return game->Cards()[i].get(); }

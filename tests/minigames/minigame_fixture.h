@@ -10,16 +10,34 @@
 #include "engine/platform/platform.h"
 #include "engine/render/camera.h"
 #include "framework/assets.h"
-#include "gui/gui_scale.h"
-#include "gui/gui_utils.h"
-#include "gui/popup.h"
-#include "util/singleton_template.h"
+#include "gui/touch_screen.h"
+#include "minigames/game_pointer.h"
 #include "tests/support/engine_fixture.h"
 
 namespace bs {
 
 class MinigameTest : public EngineTest {
 protected:
+    // A minigame built in code, on one object as the minigame scenes carry it (camera, audio
+    // source, touch tracker, the minigame, the pointer): `configure` sets the minigame's fields
+    // before the object goes live and runs its first frame.
+    template <class G, class Configure>
+    G* MakeMinigame(Configure configure) {
+        SceneObject* o = CreateSceneObject("Game");
+        o->SetActive(false);
+        o->localPosition = {0, 0, -10};
+        o->AddComponent<Camera>();
+        o->AddComponent<AudioSource>();
+        o->AddComponent<TouchScreen>();
+        G* g = o->AddComponent<G>();
+        o->AddComponent<GamePointer>();
+        configure(*g);
+        o->SetActive(true);
+        RunFrames(1);
+        assets = Assets::Instance();
+        return g;
+    }
+
     // Loads the scene and runs its first frame: the first round starts before it.
     void Open(const std::string& scene) {
         ASSERT_TRUE(LoadScene(scene)) << scene;

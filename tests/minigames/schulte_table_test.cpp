@@ -22,28 +22,19 @@ protected:
     }
     // A table with the component's default field, built in code, with `sprites` numbers.
     GameSchulteTable* MakeTable(int columns, int rows, int sprites) {
-        SceneObject* o = CreateSceneObject("Game");
-        o->SetActive(false);
-        o->localPosition = {0, 0, -10};
-        o->AddComponent<Camera>();
-        o->AddComponent<AudioSource>();
-        o->AddComponent<TouchScreen>();
-        game = o->AddComponent<GameSchulteTable>();
-        o->AddComponent<GamePointer>();
-        game->columns = columns;
-        game->rows = rows;
-        game->templateTileBg = AssetRegistry::GetTemplate("TileBg")->GetComponent<KitSprite>();
-        auto* numbers = AssetRegistry::Get<SpriteCollection>("numbers");
-        for (int i = 1; i <= sprites; ++i) {
-            const std::string number = std::to_string(i);
-            SceneObject* n = CreateSceneObject(std::string("N").append(number));
-            n->AddComponent<KitSprite>()->SetSprite(numbers, std::string("n").append(number));
-            n->AddComponent<BoxCollider>();
-            game->spritesCorrectSequence.push_back(n);
-        }
-        o->SetActive(true);
-        RunFrames(1);
-        assets = Assets::Instance();
+        game = MakeMinigame<GameSchulteTable>([&](GameSchulteTable& g) {
+            g.columns = columns;
+            g.rows = rows;
+            g.templateTileBg = AssetRegistry::GetTemplate("TileBg")->GetComponent<KitSprite>();
+            auto* numbers = AssetRegistry::Get<SpriteCollection>("numbers");
+            for (int i = 1; i <= sprites; ++i) {
+                const std::string number = std::to_string(i);
+                SceneObject* n = CreateSceneObject(std::string("N").append(number));
+                n->AddComponent<KitSprite>()->SetSprite(numbers, std::string("n").append(number));
+                n->AddComponent<BoxCollider>();
+                g.spritesCorrectSequence.push_back(n);
+            }
+        });
         return game;
     }
     SceneObject* Seq(int i) const { return game->spritesCorrectSequence[static_cast<size_t>(i)].get(); }
