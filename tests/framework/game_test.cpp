@@ -262,7 +262,8 @@ TEST_F(GameTest, WhileAServiceDialogIsUpNothingOfTheGameIsDrawnOrClickedAndTheTi
     EXPECT_EQ(TextIn(GUIUtils::MakeRect(4, 60, 44, 30)), "00:01");
     for (bool survey : {false, true}) {
         SCOPED_TRACE(survey ? "survey" : "parental gate");
-        SceneObject* dialog = CreateSceneObject("Dialog");
+        // Held weakly: the tap below may close the dialog, which destroys its object.
+        Ref<SceneObject> dialog = CreateSceneObject("Dialog");
         if (survey) dialog->AddComponent<UserSatisfactionSurvey>();
         else dialog->AddComponent<ParentalGate>();
         RunFrames(1);  // the frame in which it appears still counts
@@ -282,7 +283,7 @@ TEST_F(GameTest, WhileAServiceDialogIsUpNothingOfTheGameIsDrawnOrClickedAndTheTi
         EXPECT_EQ(PlayedCount(assets->audioButtonPress), clicks);
         EXPECT_FALSE(SceneManager::IsLoading());
         EXPECT_EQ(TextIn(GUIUtils::MakeRect(4, 60, 44, 30)), "00:01");  // still drawn, not counting
-        Destroy(dialog);
+        Destroy(dialog.get());
         RunFrames(1);
         EXPECT_TRUE(drewExit());
     }
