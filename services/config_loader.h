@@ -52,6 +52,10 @@ public:
     static bool HasLoaded() { return hasLoaded; }
     static const std::string& ConfigText() { return configText; }
 
+    // Ends the download with the transfer's result: an empty `error` and a UTF-8 body count as
+    // loaded, anything else as failed. The download routine calls it; fuzzing hands results in.
+    static void Finish(const std::string& error, const std::string& body);
+
     // Back to the state at program start (tests run many loads in one process).
     static void ResetForTests();
 
@@ -61,7 +65,6 @@ private:
         uint32_t id;
         Handler handler;
     };
-    static void Finish(const std::string& error, const std::string& body);
     static void Raise(std::vector<Entry>& handlers);
 
     static bool isLoading;

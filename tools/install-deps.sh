@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing Brain Sprouts need.
-# Only missing packages are installed; a machine that has them all is left untouched.
+# clang with its sanitizer and libFuzzer runtimes (and llvm's symbolizer for readable reports)
+# serve the sanitizer builds and tools/fuzz.sh. Only missing packages are installed; a machine
+# that has them all is left untouched.
 set -euo pipefail
 
 PACKAGES=(
@@ -10,6 +12,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libicu-dev libfontconfig-dev libvorbis-dev
   fonts-sil-andika fonts-noto-core fonts-noto-cjk
   xvfb xauth libxtst-dev
+  clang libclang-rt-14-dev llvm
 )
 
 missing=()
