@@ -151,6 +151,10 @@ int main(int argc, char** argv) {
         }
         if (options.frames && ++frames >= options.frames) break;
     }
+    // The game can end before its script does (a quit button, back on the start screen): say
+    // where, so that a caller can tell how far the script got.
+    if (script && !script->Finished())
+        Log::Info("the game quit during script line " + std::to_string(script->CurrentLine()));
     const int code = script ? script->ExitCode() : 0;
     Engine::Shutdown();
     // Templates are scene objects: free them while the handle table still exists, not in the

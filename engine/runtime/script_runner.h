@@ -50,6 +50,8 @@ public:
     // After each frame is drawn: screenshots and checks.
     void AfterFrame();
     bool Finished() const { return finished_; }
+    // The script line of the step under way (0 when finished).
+    int CurrentLine() const { return index_ < steps_.size() ? steps_[index_].line : 0; }
     // 0 when all went well; 3 after a failed expect-scene.
     int ExitCode() const { return exitCode_; }
 
