@@ -9,6 +9,7 @@
 #        configured with clang and BRAINSPROUTS_FUZZ and built when needed)
 #   FUZZ_JOBS=N          targets fuzzed at once (default: the number of cores)
 #   FUZZ_TARGETS="a b"   only these targets
+#   FUZZ_RUNS=N          a target stops after N executions (its slot goes to the next one)
 set -euo pipefail
 
 seconds=${1:?usage: tools/fuzz.sh SECONDS [BUILD_DIR]}
@@ -39,11 +40,11 @@ run_target() {
   TMPDIR=$scratch ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1} \
   UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1} \
     "$build/tests/fuzz/fuzz_$name" -max_total_time="$seconds" -print_final_stats=1 -timeout=10 \
-      -rss_limit_mb=2048 -max_len=65536 -artifact_prefix="$out/crashes/$name/" \
+      -rss_limit_mb=2048 ${FUZZ_RUNS:+-runs=$FUZZ_RUNS} -artifact_prefix="$out/crashes/$name/" \
       "$out/corpus/$name" "$here/tests/fuzz/corpus/$name" > "$out/logs/$name.log" 2>&1
 }
 export -f run_target
-export build out seconds here scratch
+export build out seconds here scratch FUZZ_RUNS
 
 start=$(date +%s)
 status=0

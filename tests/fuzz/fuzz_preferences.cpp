@@ -6,12 +6,10 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     bs::fuzz::SetUpOnce();
-    const std::string folder = bs::fuzz::ScratchDir() + "/prefs";
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);  // a damaged file is moved aside beside it
-    std::filesystem::create_directories(folder, ec);
-    const std::string path = bs::fuzz::WriteScratchFile("prefs/preferences.json", data, size);
+    const std::string path = bs::fuzz::WriteScratchFile("preferences.json", data, size);
     bs::Prefs::Open(path);
+    std::error_code ec;
+    std::filesystem::remove(path + ".corrupt", ec);  // where a damaged file was moved aside
     for (const char* key : {"music", "sound", "language", "resolution", ""}) {
         const int n = bs::Prefs::GetInt(key, 7);
         const std::string s = bs::Prefs::GetString(key, "x");
