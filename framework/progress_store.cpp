@@ -37,6 +37,7 @@ struct Store {
     std::string path;
     std::array<std::array<Entry, NUM_DIFFICULTIES>, NUM_MINIGAMES> entries{};
     std::time_t (*clock)() = nullptr;
+    bool saveFailing = false;
 };
 
 Store& S() {
@@ -263,6 +264,7 @@ bool ParseSceneName(std::string_view scene, int& minigame, int& difficulty) {
 
 void Open(const std::string& path) {
     S().open = true;
+    S().saveFailing = false;
     S().path = path;
     Load();
 }
@@ -301,9 +303,14 @@ bool Save() {
     const nlohmann::json j = {{"version", 1}, {"minigames", std::move(games)}};
     std::string error;
     if (!bs::WriteFileAtomically(s.path, j.dump(1) + "\n", error)) {
-        bs::Log::Error("Progress can't be saved: " + error);
+        // Once, not at every won round: the rounds are still counted in memory, and the next
+        // save that works writes them all.
+        if (!s.saveFailing) bs::Log::Error("Progress can't be saved: " + error + "; it is kept until it can be");
+        s.saveFailing = true;
         return false;
     }
+    if (s.saveFailing) bs::Log::Info("Progress saved to " + s.path + " again");
+    s.saveFailing = false;
     return true;
 }
 

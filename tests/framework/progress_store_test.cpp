@@ -164,6 +164,24 @@ TEST_F(ProgressStoreTest, HostileValuesAreSkippedWithOneWarningEachAndTheRestLoa
     EXPECT_FALSE(fs::exists(path + ".corrupt"));
 }
 
+TEST_F(ProgressStoreTest, AFolderThatCantBeWrittenIsReportedOnceAndTheRoundsAreWrittenWhenItCan) {
+    // A file where the folder should be: nothing can be written below it, not even by root.
+    const fs::path blocked = dir / "blocked";
+    std::ofstream(blocked) << "not a folder";
+    const std::string inside = (blocked / "progress.json").string();
+    Progress::Open(inside);
+    for (int i = 0; i < 3; ++i) Progress::RecordWin(2, 1, -1);
+    EXPECT_EQ(log.Errors().size(), 1u);
+    EXPECT_EQ(Progress::RoundsWon(2, 1), 3) << "play goes on";
+    fs::remove(blocked);
+    fs::create_directories(blocked);
+    Progress::RecordWin(2, 1, -1);
+    EXPECT_TRUE(log.Contains(bs::LogLevel::Info, "saved to " + inside + " again"));
+    Progress::Close();
+    Progress::Open(inside);
+    EXPECT_EQ(Progress::RoundsWon(2, 1), 4) << "the rounds of the blocked time were kept";
+}
+
 TEST_F(ProgressStoreTest, ResetClearsEverythingOnDiskAndAClosedStoreRecordsNothing) {
     Progress::RecordWin(0, 0, 5);
     EXPECT_EQ(Progress::RoundsWon(0, 0), 0);
