@@ -13,6 +13,11 @@
 #include "engine/platform/preferences.h"
 #include "engine/runtime/engine.h"
 
+// The tests are there to catch misuse too: a build with them keeps its assertions.
+#ifdef NDEBUG
+#error "the tests are built without assertions (NDEBUG): see the top CMakeLists.txt"
+#endif
+
 namespace bs {
 
 std::string TestContentRoot() { return BRAINSPROUTS_TEST_CONTENT; }
