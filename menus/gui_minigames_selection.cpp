@@ -52,6 +52,7 @@ void GUIMinigamesSelection::Start() {
 
 void GUIMinigamesSelection::Update() {
     PagedFlowMenu::Update();
+    stars.MarkSeenOnceLanded();
     // One chime per star as it lands; several stars landing in one frame chime once.
     const int landed = stars.LandedNewStars();
     if (landed > starsChimed) {

@@ -18,21 +18,28 @@ float EaseOutBack(float x) {
 }
 }  // namespace
 
-void ProgressStars::Show(const std::vector<std::string>& sceneNames, int difficulty) {
+void ProgressStars::Show(const std::vector<std::string>& sceneNames, int level) {
     cards.assign(sceneNames.size(), Card{});
+    difficulty = level;
     shownAt = Time::time();
     animationEnd = shownAt;
+    markedSeen = false;
     for (size_t i = 0; i < sceneNames.size(); ++i) {
-        const int minigame = Progress::MinigameIndex(sceneNames[i]);
-        if (minigame < 0) continue;
         Card& c = cards[i];
-        c.stars = Progress::Stars(minigame, difficulty);
-        c.seenBefore = std::min(Progress::StarsSeen(minigame, difficulty), c.stars);
-        if (c.stars > c.seenBefore) {
+        c.minigame = Progress::MinigameIndex(sceneNames[i]);
+        if (c.minigame < 0) continue;
+        c.stars = Progress::Stars(c.minigame, difficulty);
+        c.seenBefore = std::min(Progress::StarsSeen(c.minigame, difficulty), c.stars);
+        if (c.stars > c.seenBefore)
             animationEnd = std::max(animationEnd, shownAt + FIRST_DELAY + STAGGER * static_cast<float>(c.stars - c.seenBefore - 1) + POP_SECONDS);
-            Progress::MarkStarsSeen(minigame, difficulty);
-        }
     }
+}
+
+void ProgressStars::MarkSeenOnceLanded() {
+    if (markedSeen || Time::time() < animationEnd) return;
+    markedSeen = true;
+    for (const Card& c : cards)
+        if (c.minigame >= 0 && c.stars > c.seenBefore) Progress::MarkStarsSeen(c.minigame, difficulty);
 }
 
 bool ProgressStars::IsAnimating() const { return Time::time() < animationEnd; }

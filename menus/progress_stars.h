@@ -16,9 +16,12 @@ struct Texture;
 class ProgressStars {
 public:
     // Reads the stars of each minigame (by base scene name) at `difficulty` and notes those the
-    // child hasn't seen yet; they count as seen from now on. Call when the screen starts and
-    // when the difficulty changes, never per frame.
+    // child hasn't seen yet. Call when the screen starts and when the difficulty changes, never
+    // per frame.
     void Show(const std::vector<std::string>& sceneNames, int difficulty);
+    // Once the new stars have all landed they count as seen (and are saved as such); a screen
+    // left before that shows them popping in again next time. Call every frame.
+    void MarkSeenOnceLanded();
     // The row of stars for card `nGame` along the bottom edge of `picture`, on a pale plate so
     // that they stand out from any picture.
     void Draw(int nGame, const bs::Rect& picture, const bs::Texture* earned, const bs::Texture* notYet, const bs::Texture* plate) const;
@@ -39,10 +42,13 @@ public:
 
 private:
     struct Card {
+        int minigame = -1;
         int stars = 0;
         int seenBefore = 0;
     };
     std::vector<Card> cards;
+    int difficulty = 0;
+    bool markedSeen = true;
     float shownAt = 0;
     float animationEnd = 0;
 };

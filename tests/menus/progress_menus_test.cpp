@@ -73,6 +73,17 @@ TEST_F(ProgressMenusTest, CardsShowTheStarsOfTheSelectedDifficultyAndOnlyNewOnes
     EXPECT_EQ(menu->Stars().StarsOf(reaction), 0);
     TapRect(menu->RectDifficultyLevel(0));
 
+    // A screen left before its new stars landed shows them again next time.
+    Win("Correction", 0, 1);
+    Launch("MinigamesSelection");
+    menu = Find<GUIMinigamesSelection>();
+    EXPECT_EQ(menu->Stars().NewStarsOf(GameIndex(menu, "Correction")), 1);
+    Launch("StartScreen");
+    Launch("MinigamesSelection");
+    menu = Find<GUIMinigamesSelection>();
+    EXPECT_EQ(menu->Stars().NewStarsOf(GameIndex(menu, "Correction")), 1);
+    RunSeconds(2);
+
     // A new run: the stars seen stay seen; a third star earned since then is the only new one.
     Win("Memory", 0, 10);
     Progress::Close();
