@@ -68,7 +68,8 @@ void GUIResolutionSetup::DrawButton(int nButton, const Rect& rectButton) {
 
 void GUIResolutionSetup::DrawSelectResolutionButton(int nResolution, const Rect& rectButton) {
     const SelectableResolution& r = selectableResolutions[static_cast<size_t>(nResolution)];
-    if (GUIUtils::DrawButton(rectButton, captions_[static_cast<size_t>(nResolution)], CustomStyle::BTN_4_1)) {
+    // As on every other menu, a swipe that ends on a button turns the page and presses nothing.
+    if (GUIUtils::DrawButton(rectButton, captions_[static_cast<size_t>(nResolution)], CustomStyle::BTN_4_1) && !IsSwipeGesture()) {
         PlayClick();
         Platform::Get().SetResolution(r.width, r.height, false);
         StartLoading("StartScreen");
@@ -76,7 +77,7 @@ void GUIResolutionSetup::DrawSelectResolutionButton(int nResolution, const Rect&
 }
 
 void GUIResolutionSetup::DrawSelectNativeFullscreenButton(const Rect& rectButton) {
-    if (GUIUtils::DrawButton(rectButton, LanguageUtils::Get("STR_FULLSCREEN"), CustomStyle::BTN_4_1)) {
+    if (GUIUtils::DrawButton(rectButton, LanguageUtils::Get("STR_FULLSCREEN"), CustomStyle::BTN_4_1) && !IsSwipeGesture()) {
         PlayClick();
         GUIUtils::SetFullscreenAtNativeResolution();
         StartLoading("StartScreen");

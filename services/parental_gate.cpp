@@ -46,7 +46,7 @@ ParentalGate* ParentalGate::Show() {
 
 void ParentalGate::OpenURLWithExplanation(const std::string& url, const std::string& explanation) {
     if (!IS_ENABLED) {
-        bs::Platform::Get().OpenURL(url);
+        bs::Platform::OpenAddress(url);
         return;
     }
     ParentalGate* gate = Show();
@@ -149,7 +149,7 @@ void ParentalGate::OnGUI() {
                     onPassed = nullptr;
                     passed();
                 } else {
-                    bs::Platform::Get().OpenURL(url);
+                    bs::Platform::OpenAddress(url);
                 }
             } else {
                 AudioUtils::PlaySound(audioSource.get(), assets->audioWrongTap);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <string>
 
 namespace bs {
@@ -55,8 +56,27 @@ Touch* FindTouch(int finger) {
 }
 
 // Applies one event; returns false when it has to wait for the next frame.
-bool Apply(const InputEvent& e) {
+bool Apply(const InputEvent& in) {
     State& s = S();
+    InputEvent e = in;
+    // A position that is no number (a driver's or a script's) would spread through every drag
+    // sum that reads it: a press or move there is dropped, a release happens where the pointer
+    // last was.
+    if (!std::isfinite(e.position.x) || !std::isfinite(e.position.y)) {
+        switch (e.type) {
+            case InputEvent::Type::MouseDown:
+            case InputEvent::Type::MouseMove:
+            case InputEvent::Type::TouchDown:
+            case InputEvent::Type::TouchMove: return true;
+            case InputEvent::Type::MouseUp: e.position = s.mouse; break;
+            case InputEvent::Type::TouchUp:
+            case InputEvent::Type::TouchCancel:
+                if (const Touch* t = FindTouch(e.finger)) e.position = Flip(t->position);  // Flip is its own inverse
+                else e.position = {};
+                break;
+            case InputEvent::Type::KeyDown: break;
+        }
+    }
     switch (e.type) {
         case InputEvent::Type::MouseDown:
             if (s.mouseUp) return false;

@@ -1,6 +1,10 @@
 #include "engine/platform/platform.h"
 
 #include <cassert>
+#include <cctype>
+#include <cstring>
+
+#include "engine/core/log.h"
 
 namespace bs {
 
@@ -19,6 +23,23 @@ bool IsDesktop() {
     if (!current) return false;
     const auto p = current->GetPlatform();
     return p == RuntimePlatform::LinuxPlayer || p == RuntimePlatform::WindowsPlayer || p == RuntimePlatform::OSXPlayer;
+}
+bool IsOpenableAddress(const std::string& url) {
+    for (const char* scheme : {"https:", "http:", "mailto:"}) {
+        const size_t n = std::strlen(scheme);
+        if (url.size() <= n) continue;
+        bool same = true;
+        for (size_t i = 0; i < n && same; ++i) same = std::tolower(static_cast<unsigned char>(url[i])) == scheme[i];
+        if (same) return true;
+    }
+    return false;
+}
+bool OpenAddress(const std::string& url) {
+    if (!IsOpenableAddress(url)) {
+        Log::Warning("The address '" + url + "' is not opened: only https:, http: and mailto: addresses are");
+        return false;
+    }
+    return Get().OpenURL(url);
 }
 }  // namespace Platform
 

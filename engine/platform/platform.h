@@ -39,6 +39,13 @@ namespace Platform {
 IPlatform& Get();
 void Set(IPlatform* platform);
 bool IsDesktop();  // Linux, Windows or macOS player
+// Whether the system's handler may be given `url`: https:, http: and mailto: addresses only
+// (scheme in any case). Addresses can come from the remote configuration; a file: address or a
+// text that starts with '-' must never reach the handler.
+bool IsOpenableAddress(const std::string& url);
+// Opens `url` through the platform's handler if it is openable; otherwise one warning line
+// and false. Game code opens addresses through here, never through IPlatform::OpenURL.
+bool OpenAddress(const std::string& url);
 }  // namespace Platform
 
 // The screen in pixels, as of the current frame.

@@ -1,5 +1,6 @@
 #include "engine/runtime/script_runner.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <sstream>
 
@@ -19,15 +20,17 @@ bool IsCoordinate(const std::string& s) {
         v = v.substr(1);
         if (v.empty()) return true;
     }
+    // strtof, as the runner reads it later: "nan", "inf" and numbers beyond a float are no
+    // coordinate (a drag to nan would never end).
     char* end = nullptr;
-    std::strtod(v.c_str(), &end);
-    return !v.empty() && end && *end == '\0';
+    const float f = std::strtof(v.c_str(), &end);
+    return !v.empty() && end && *end == '\0' && std::isfinite(f);
 }
 
 bool IsNumber(const std::string& s, float& out) {
     char* end = nullptr;
     out = std::strtof(s.c_str(), &end);
-    return !s.empty() && end && *end == '\0';
+    return !s.empty() && end && *end == '\0' && std::isfinite(out);
 }
 
 constexpr int kMaxLoadFrames = 600;

@@ -61,6 +61,12 @@ TEST(ScriptParse, MalformedStepsNameTheirLine) {
         {"key hyperspace\n", "s.txt line 1: unknown key 'hyperspace'"},
         {"wait soon\n", "s.txt line 1: 'wait' needs seconds"},
         {"drag 1 2 3 x 1\n", "s.txt line 1: 'x' is not a coordinate"},
+        {"wait 1\ndrag 10 10 nan 10 0.5\n", "s.txt line 2: 'nan' is not a coordinate"},
+        {"tap inf c\n", "s.txt line 1: 'inf' is not a coordinate"},
+        {"tap c+nan 10\n", "s.txt line 1: 'c+nan' is not a coordinate"},
+        {"tap 1e39 10\n", "s.txt line 1: '1e39' is not a coordinate"},
+        {"wait nan\n", "s.txt line 1: 'wait' needs seconds"},
+        {"drag 1 1 2 2 inf\n", "s.txt line 1: 'drag' needs a duration"},
     };
     for (const auto& c : cases) {
         const auto r = ParseScript(c.text, "s.txt");

@@ -156,7 +156,9 @@ TEST_F(WebLinksTest, FeedbackMailHasEncodedSubjectAndBody) {
     }
 }
 
-TEST_F(WebLinksTest, AfterTheRightAnswerTheEmptyAddressIsHandedOnToo) {
+// The gate is shown for an empty address like any other; after the right answer the empty
+// address is no web or mail address, so it is refused with a warning instead of handed on.
+TEST_F(WebLinksTest, AfterTheRightAnswerAnEmptyAddressIsRefusedWithOneWarning) {
     WebLinks::SendFeedback();  // desktop: WEBSITE, empty
     auto* gate = ParentalGate::instance.get();
     ASSERT_NE(gate, nullptr);
@@ -165,7 +167,8 @@ TEST_F(WebLinksTest, AfterTheRightAnswerTheEmptyAddressIsHandedOnToo) {
     const int right = static_cast<int>(std::find(replies.begin(), replies.end(), gate->CorrectReply()) - replies.begin());
     const Rect r = gate->RectReplies()[right];
     Tap({r.x + r.width / 2, r.y + r.height / 2});
-    EXPECT_EQ(null.platform.openedUrls, std::vector<std::string>{""});
+    EXPECT_TRUE(null.platform.openedUrls.empty());
+    EXPECT_EQ(log.Warnings().size(), 1u);
 }
 
 // A screen that draws the more-games button.
@@ -230,6 +233,52 @@ TEST_F(WebLinksTest, FailedConfigurationKeepsTheFields) {
     ASSERT_TRUE(ConfigLoader::HasLoaded());
     EXPECT_EQ(WebLinks::WEBSITE, "https://kept.example");
     EXPECT_EQ(WebLinks::FEEDBACK_EMAIL, "");
+}
+
+// Addresses can come from the remote configuration: only web and mail addresses go to the
+// system's handler, whatever the configuration says.
+TEST_F(WebLinksTest, OnlyWebAndMailAddressesReachTheSystemHandler) {
+    const struct {
+        const char* address;
+        bool opened;
+    } rows[] = {
+        {"https://brainsprouts.example/", true}, {"HTTP://brainsprouts.example/", true},
+        {"mailto:kids@brainsprouts.example", true}, {"file:///etc/passwd", false},
+        {"-oProxyCommand=x", false},            {"--help", false},
+        {"javascript:alert(1)", false},          {"ftp://brainsprouts.example/", false},
+        {"", false},                             {"https:", false},
+    };
+    ParentalGate::IS_ENABLED = false;  // straight to the handler, as after a right answer
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.address);
+        null.platform.openedUrls.clear();
+        log.Clear();
+        ParentalGate::OpenURLWithExplanation(row.address, "why");
+        EXPECT_EQ(null.platform.openedUrls.size(), row.opened ? 1u : 0u);
+        EXPECT_EQ(log.Warnings().size(), row.opened ? 0u : 1u);
+    }
+
+    // The same from the configuration, through the gate and its right answer.
+    ParentalGate::IS_ENABLED = true;
+    null.http.Serve("http://config.test/apps/org.brainsprouts.game.txt", {200, "WEBSITE = \"file:///etc/passwd\"", 0, ""});
+    ConfigLoader::SetConfigWebsite("http://config.test/apps/");
+    WebLinks::UpdateFromConfig();
+    RunSeconds(0.25);
+    ASSERT_EQ(WebLinks::WEBSITE, "file:///etc/passwd");
+    null.platform.openedUrls.clear();
+    null.platform.platform = RuntimePlatform::LinuxPlayer;
+    WebLinks::SendFeedback();
+    RunFrames(2);
+    auto* gate = ParentalGate::instance.get();
+    ASSERT_NE(gate, nullptr);
+    const auto& replies = gate->Replies();
+    const size_t right = static_cast<size_t>(std::find(replies.begin(), replies.end(), gate->CorrectReply()) - replies.begin());
+    const Rect r = gate->RectReplies()[right];
+    Tap({r.x + r.width * 0.5f, r.y + r.height * 0.5f});
+    RunFrames(2);
+    EXPECT_EQ(ParentalGate::instance.get(), nullptr) << "the right answer closes the gate";
+    EXPECT_TRUE(null.platform.openedUrls.empty());
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "'file:///etc/passwd' is not opened"));
 }
 
 }  // namespace
