@@ -142,6 +142,8 @@ int main(int argc, char** argv) {
     if (!runLanguage.empty()) L10n::SetRunLanguage(runLanguage);
     // A missing first scene is logged by the scene manager; the run goes on with an empty one.
     SceneManager::LoadScene(options.scene);
+    // A run of N frames ends after N frames, not at the first still screen's sleep.
+    if (options.frames) Engine::SetIdleSleep(false);
 
     long long frames = 0;
     while (Engine::RunFrame()) {

@@ -44,6 +44,7 @@ struct State {
     uint64_t lastHash = 0;
     bool pictureChanged = true;
     bool slept = false;
+    bool idleSleep = true;
 };
 
 // An unchanged frame is still drawn this often, so whatever the hash cannot see (a picture
@@ -178,7 +179,7 @@ double NextWakeTime(double now) {
     const bool pointerHeld = Input::TouchCount() > 0 || Input::GetMouseButton(0);
     const bool busy = !s.events.empty() || !Input::FrameEvents().empty() || pointerHeld || Wake::AnimatingThisFrame() || s.pictureChanged || SceneManager::IsLoading() ||
                       Lifecycle::StartPending() || s.backends.renderer->NeedsRedraw();
-    if (busy) return now;
+    if (busy || !s.idleSleep) return now;
     return std::min(Wake::RequestedAt(), Routines::NextWakeTime());
 }
 }  // namespace
@@ -194,6 +195,7 @@ void Init(const Backends& backends) {
     S().drewOnce = false;
     S().pictureChanged = true;
     S().slept = false;
+    S().idleSleep = true;
     Wake::BeginFrame(0);
     Audio::SetBackend(backends.audio);
     Platform::Set(backends.platform);
@@ -207,6 +209,7 @@ void Init(const Backends& backends) {
 const Backends& Current() { return S().backends; }
 
 bool LastFrameSlept() { return S().slept; }
+void SetIdleSleep(bool allowed) { S().idleSleep = allowed; }
 
 void SetAfterFrameHook(FrameHook hook, void* user) {
     S().hook = hook;

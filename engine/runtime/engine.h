@@ -60,6 +60,8 @@ using FrameHook = void (*)(void* user);
 void SetAfterFrameHook(FrameHook hook, void* user);
 // Whether the last frame ended in an idle sleep rather than a frame step (tests, benchmarks).
 bool LastFrameSlept();
+// Off: every frame follows at full rate, however still the screen (a run that counts frames).
+void SetIdleSleep(bool allowed);
 }  // namespace Engine
 
 }  // namespace bs

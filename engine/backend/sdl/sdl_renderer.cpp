@@ -1,8 +1,11 @@
 #include "engine/backend/sdl/sdl_renderer.h"
 
 #include <SDL_image.h>
+#include <SDL_syswm.h>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 #include <cmath>
 #include <filesystem>
 
@@ -59,10 +62,38 @@ int SdlRenderer::SizeBucket(float pixels) {
     return std::min(kMaxRaster, (p + step - 1) / step * step);
 }
 
+namespace {
+// Whether OpenGL on this window would be drawn by the CPU anyway: an X server without direct
+// rendering (DRI2 or DRI3, as on a virtual X server) leaves Mesa to its software rasteriser.
+// That "accelerated" renderer then takes a fifth of a second to start (LLVM and shaders), keeps
+// tens of megabytes more and draws no faster than SDL's own software renderer.
+bool GlWouldBeSoftware(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+    int opcode = 0, event = 0, error = 0;
+    Display* display = info.info.x11.display;
+    return !XQueryExtension(display, "DRI3", &opcode, &event, &error) && !XQueryExtension(display, "DRI2", &opcode, &event, &error);
+#else
+    (void)window;
+    return false;
+#endif
+}
+}  // namespace
+
 std::unique_ptr<SdlRenderer> SdlRenderer::ForWindow(SDL_Window* window, std::string& error) {
     std::unique_ptr<SdlRenderer> r(new SdlRenderer());
     r->window_ = window;
-    r->renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+    // SDL_RENDER_DRIVER, when set, names the renderer to use.
+    const char* chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    const bool software = !(chosen && *chosen) && GlWouldBeSoftware(window);
+    // The software renderer draws into the window's own shared-memory picture; left to itself,
+    // SDL would first open a test window with OpenGL to decide how to show it.
+    if (software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    const Uint32 kind = chosen && *chosen ? 0u : static_cast<Uint32>(software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED);
+    r->renderer_ = SDL_CreateRenderer(window, -1, kind | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+    if (r->renderer_) Log::Info(std::string("renderer: ") + r->DriverName() + (software ? " (OpenGL here would be software as well)" : ""));
     if (!r->renderer_) {
         Log::Info(std::string("no accelerated renderer (") + SDL_GetError() + "); drawing in software");
         r->renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
@@ -161,9 +192,12 @@ void SdlRenderer::BeginFrame(Color clear) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
     SDL_RenderClear(renderer_);
+    // The frame's drawing is kept until its end, so the pictures it misses are rasterised together.
+    deferring_ = true;
 }
 
 void SdlRenderer::EndFrame() {
+    FlushDeferred();
     text_.EndFrame();
     ++frame_count_;
     if (frame_count_ % 60 == 0) {
@@ -216,14 +250,7 @@ bool SdlRenderer::SaveScreenshot(const std::string& pngPath) {
     return ok;
 }
 
-SdlRenderer::Cached* SdlRenderer::Raster(uint64_t key, const std::string& path, int longSide) {
-    auto it = cache_.find(key);
-    if (it != cache_.end()) {
-        it->second.lastFrame = frame_count_;
-        return &it->second;
-    }
-    Cached c;
-    c.lastFrame = frame_count_;
+SDL_Surface* SdlRenderer::LoadSurface(const std::string& path, int longSide) {
     SDL_Surface* s = nullptr;
     if (longSide == 0) {
         s = IMG_Load(path.c_str());
@@ -237,6 +264,12 @@ SdlRenderer::Cached* SdlRenderer::Raster(uint64_t key, const std::string& path, 
         SDL_FreeSurface(s);
         s = converted;
     }
+    return s;
+}
+
+SdlRenderer::Cached* SdlRenderer::Store(uint64_t key, const std::string& path, SDL_Surface* s, const char* error) {
+    Cached c;
+    c.lastFrame = frame_count_;
     if (s) {
         c.texture = SDL_CreateTextureFromSurface(renderer_, s);
         c.w = s->w;
@@ -251,10 +284,53 @@ SdlRenderer::Cached* SdlRenderer::Raster(uint64_t key, const std::string& path, 
         const uint64_t pathKey = std::hash<std::string>{}(path);
         if (std::find(reportedBroken_.begin(), reportedBroken_.end(), pathKey) == reportedBroken_.end()) {
             reportedBroken_.push_back(pathKey);
-            Log::Error(path + ": the picture can't be rasterised (" + IMG_GetError() + "); a placeholder is drawn");
+            Log::Error(path + ": the picture can't be rasterised (" + error + "); a placeholder is drawn");
         }
     }
     return &cache_.emplace(key, c).first->second;
+}
+
+SdlRenderer::Cached* SdlRenderer::Raster(uint64_t key, const std::string& path, int longSide) {
+    auto it = cache_.find(key);
+    if (it != cache_.end()) {
+        it->second.lastFrame = frame_count_;
+        return &it->second;
+    }
+    SDL_Surface* s = LoadSurface(path, longSide);
+    return Store(key, path, s, s ? "" : IMG_GetError());
+}
+
+void SdlRenderer::RasterMissing() {
+    jobs_.clear();
+    auto want = [&](uint64_t key, const std::string* path, int longSide) {
+        if (cache_.count(key)) return;
+        for (const RasterJob& j : jobs_)
+            if (j.key == key) return;
+        jobs_.push_back({key, path, longSide, nullptr, {}});
+    };
+    for (const Deferred& d : deferred_) {
+        uint64_t key = 0;
+        const std::string* path = nullptr;
+        int longSide = 0;
+        if (d.kind == Deferred::Kind::Sprite && SpriteRaster(d.sprite, key, path, longSide)) want(key, path, longSide);
+        if (d.kind == Deferred::Kind::Texture && TextureRaster(d.texture, key, path, longSide)) want(key, path, longSide);
+    }
+    // A new screen brings many pictures at once: they are rasterised side by side.
+    if (jobs_.size() < 2) return;
+    const unsigned threads = std::min<unsigned>({4u, std::max(1u, std::thread::hardware_concurrency()), static_cast<unsigned>(jobs_.size())});
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i; (i = next.fetch_add(1)) < jobs_.size();) {
+            RasterJob& j = jobs_[i];
+            j.surface = LoadSurface(*j.path, j.longSide);
+            if (!j.surface) j.error = IMG_GetError();
+        }
+    };
+    std::vector<std::thread> pool;
+    for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work);
+    work();
+    for (auto& t : pool) t.join();
+    for (RasterJob& j : jobs_) Store(j.key, *j.path, j.surface, j.error.c_str());
 }
 
 SDL_Texture* SdlRenderer::Placeholder() {
@@ -279,42 +355,49 @@ void SdlRenderer::DrawQuad(SDL_Texture* texture, const Vec2 corners[4], Color co
     SDL_RenderGeometry(renderer_, texture, vertices, 4, indices, 6);
 }
 
-void SdlRenderer::DrawSprite(const SpriteDrawCmd& cmd) {
+bool SdlRenderer::SpriteRaster(const SpriteDrawCmd& cmd, uint64_t& key, const std::string*& path, int& longSide) const {
     const Vec2* k = cmd.corners;
     // Nothing of it on the screen: no raster, no draw.
     const Vec2 screen = ScreenSize();
     const float minX = std::min({k[0].x, k[1].x, k[2].x, k[3].x}), maxX = std::max({k[0].x, k[1].x, k[2].x, k[3].x});
     const float minY = std::min({k[0].y, k[1].y, k[2].y, k[3].y}), maxY = std::max({k[0].y, k[1].y, k[2].y, k[3].y});
-    if (maxX < 0 || maxY < 0 || minX > screen.x || minY > screen.y) return;
-    const float longSide = std::max(Distance(k[0], k[1]), Distance(k[0], k[3]));
-    if (longSide < 0.5f) return;
-
+    if (maxX < 0 || maxY < 0 || minX > screen.x || minY > screen.y) return false;
+    const float side = std::max(Distance(k[0], k[1]), Distance(k[0], k[3]));
+    if (side < 0.5f) return false;
     const SpriteCollection* coll = cmd.collection;
-    SDL_Texture* texture = nullptr;
-    if (coll && !coll->placeholder && cmd.spriteIndex >= 0 && cmd.spriteIndex < static_cast<int>(coll->sprites.size())) {
-        const int bucket = SizeBucket(longSide);
-        const uint64_t key = (uint64_t{coll->id} << 32) | (static_cast<uint64_t>(cmd.spriteIndex & 0xffff) << 16) | static_cast<uint64_t>(bucket);
-        texture = Raster(key, coll->sprites[static_cast<size_t>(cmd.spriteIndex)].path, bucket)->texture;
+    if (!coll || coll->placeholder || cmd.spriteIndex < 0 || cmd.spriteIndex >= static_cast<int>(coll->sprites.size())) {
+        path = nullptr;
+        return true;
     }
+    longSide = SizeBucket(side);
+    key = (uint64_t{coll->id} << 32) | (static_cast<uint64_t>(cmd.spriteIndex & 0xffff) << 16) | static_cast<uint64_t>(longSide);
+    path = &coll->sprites[static_cast<size_t>(cmd.spriteIndex)].path;
+    return true;
+}
+
+void SdlRenderer::DrawSprite(const SpriteDrawCmd& cmd) {
+    if (deferring_) {
+        Deferred& d = deferred_.emplace_back();
+        d.kind = Deferred::Kind::Sprite;
+        d.sprite = cmd;
+        return;
+    }
+    uint64_t key = 0;
+    const std::string* path = nullptr;
+    int longSide = 0;
+    if (!SpriteRaster(cmd, key, path, longSide)) return;
+    SDL_Texture* texture = path ? Raster(key, *path, longSide)->texture : nullptr;
     if (!texture) {
         texture = Placeholder();
         if (texture) SDL_SetTextureColorMod(texture, 255, 255, 255);
     }
-    DrawQuad(texture, k, cmd.color);
+    DrawQuad(texture, cmd.corners, cmd.color);
 }
 
-void SdlRenderer::DrawTexture(const TextureDrawCmd& cmd) {
+bool SdlRenderer::TextureRaster(const TextureDrawCmd& cmd, uint64_t& key, const std::string*& path, int& longSide) const {
     const Rect& r = cmd.rect;
-    if (r.width <= 0 || r.height <= 0) return;
     const Texture* t = cmd.texture;
-    if (!t || t->placeholder || t->width <= 0 || t->height <= 0) {
-        const Vec2 corners[4] = {{r.x, r.y}, {r.xMax(), r.y}, {r.xMax(), r.yMax()}, {r.x, r.yMax()}};
-        if (SDL_Texture* p = Placeholder()) {
-            SDL_SetTextureColorMod(p, 255, 255, 255);
-            DrawQuad(p, corners, cmd.tint);
-        }
-        return;
-    }
+    if (r.width <= 0 || r.height <= 0 || !t || t->placeholder || t->width <= 0 || t->height <= 0) return false;
     const float tw = static_cast<float>(t->width), th = static_cast<float>(t->height);
     const bool png = EndsWith(t->path, ".png");
     const bool nine = !cmd.srcBorder.IsZero();
@@ -329,13 +412,41 @@ void SdlRenderer::DrawTexture(const TextureDrawCmd& cmd) {
             if (src > 0) scale = std::max(scale, dst / src);
         if (scale <= 0) scale = std::max(r.width / tw, r.height / th);
     }
-    int longSide = 0;
+    longSide = 0;
     if (!png) {
         const float pixels = std::max(tw, th) * scale;
         longSide = nine ? std::clamp(static_cast<int>(std::ceil(pixels - 0.01f)), 1, kMaxRaster) : SizeBucket(pixels);
     }
-    const uint64_t key = (1ull << 63) | (uint64_t{t->id} << 20) | static_cast<uint64_t>(longSide);
-    Cached* c = Raster(key, t->path, longSide);
+    key = (1ull << 63) | (uint64_t{t->id} << 20) | static_cast<uint64_t>(longSide);
+    path = &t->path;
+    return true;
+}
+
+void SdlRenderer::DrawTexture(const TextureDrawCmd& cmd) {
+    if (deferring_) {
+        Deferred& d = deferred_.emplace_back();
+        d.kind = Deferred::Kind::Texture;
+        d.texture = cmd;
+        return;
+    }
+    const Rect& r = cmd.rect;
+    if (r.width <= 0 || r.height <= 0) return;
+    const Texture* t = cmd.texture;
+    if (!t || t->placeholder || t->width <= 0 || t->height <= 0) {
+        const Vec2 corners[4] = {{r.x, r.y}, {r.xMax(), r.y}, {r.xMax(), r.yMax()}, {r.x, r.yMax()}};
+        if (SDL_Texture* p = Placeholder()) {
+            SDL_SetTextureColorMod(p, 255, 255, 255);
+            DrawQuad(p, corners, cmd.tint);
+        }
+        return;
+    }
+    const float tw = static_cast<float>(t->width), th = static_cast<float>(t->height);
+    const bool nine = !cmd.srcBorder.IsZero();
+    uint64_t key = 0;
+    const std::string* path = nullptr;
+    int longSide = 0;
+    TextureRaster(cmd, key, path, longSide);
+    Cached* c = Raster(key, *path, longSide);
     SDL_Texture* texture = c->texture;
     if (!texture) {
         const Vec2 corners[4] = {{r.x, r.y}, {r.xMax(), r.y}, {r.xMax(), r.yMax()}, {r.x, r.yMax()}};
@@ -380,6 +491,13 @@ void SdlRenderer::DrawTexture(const TextureDrawCmd& cmd) {
 }
 
 void SdlRenderer::DrawRect(const Rect& rect, Color color) {
+    if (deferring_) {
+        Deferred& d = deferred_.emplace_back();
+        d.kind = Deferred::Kind::Rect;
+        d.rect = rect;
+        d.color = color;
+        return;
+    }
     const SDL_Color c = ToSdl(color);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
@@ -387,7 +505,29 @@ void SdlRenderer::DrawRect(const Rect& rect, Color color) {
     SDL_RenderFillRectF(renderer_, &r);
 }
 
-void SdlRenderer::DrawText(const TextDrawCmd& cmd) { text_.Draw(cmd); }
+void SdlRenderer::DrawText(const TextDrawCmd& cmd) {
+    if (deferring_) {
+        Deferred& d = deferred_.emplace_back();
+        d.kind = Deferred::Kind::Text;
+        d.text = cmd;
+        return;
+    }
+    text_.Draw(cmd);
+}
+
+void SdlRenderer::FlushDeferred() {
+    deferring_ = false;
+    RasterMissing();
+    for (const Deferred& d : deferred_) {
+        switch (d.kind) {
+            case Deferred::Kind::Sprite: DrawSprite(d.sprite); break;
+            case Deferred::Kind::Texture: DrawTexture(d.texture); break;
+            case Deferred::Kind::Rect: DrawRect(d.rect, d.color); break;
+            case Deferred::Kind::Text: text_.Draw(d.text); break;
+        }
+    }
+    deferred_.clear();
+}
 
 Vec2 SdlRenderer::MeasureText(const TextStyleSpec& style, std::string_view text, float wrapWidth) {
     return text_.Measure(style, text, wrapWidth);

@@ -1,5 +1,6 @@
 // The SDL renderer: sprites rasterised from SVG at the size they are shown (cached per size
-// bucket, rasterised again only when that size changes), nine-slice GUI textures, rectangles
+// bucket, rasterised again only when that size changes; what a frame misses is rasterised on
+// worker threads at its end), nine-slice GUI textures, rectangles
 // and text. A window renders into a target texture so the finished frame can still be read back
 // after it was presented; headless rendering uses SDL's software renderer on a surface.
 #pragma once
@@ -67,9 +68,34 @@ private:
         int w = 0, h = 0;
         uint64_t lastFrame = 0;
     };
+    // One draw of the frame, kept until its end.
+    struct Deferred {
+        enum class Kind : uint8_t { Sprite, Texture, Rect, Text } kind = Kind::Rect;
+        SpriteDrawCmd sprite;
+        TextureDrawCmd texture;
+        TextDrawCmd text;
+        Rect rect;
+        Color color;
+    };
+    struct RasterJob {
+        uint64_t key;
+        const std::string* path;
+        int longSide;
+        SDL_Surface* surface;
+        std::string error;
+    };
     void DropCaches();
     void EnsureFrameTarget();
+    // The cache key, file and raster size of what a draw shows; false when nothing is drawn
+    // (off screen, empty); `path` null for a placeholder.
+    bool SpriteRaster(const SpriteDrawCmd& cmd, uint64_t& key, const std::string*& path, int& longSide) const;
+    bool TextureRaster(const TextureDrawCmd& cmd, uint64_t& key, const std::string*& path, int& longSide) const;
+    static SDL_Surface* LoadSurface(const std::string& path, int longSide);  // any thread
+    Cached* Store(uint64_t key, const std::string& path, SDL_Surface* surface, const char* error);
     Cached* Raster(uint64_t key, const std::string& path, int longSide);
+    // Rasterises what the kept draws miss, on worker threads, then draws them in order.
+    void RasterMissing();
+    void FlushDeferred();
     SDL_Texture* Placeholder();
     void DrawQuad(SDL_Texture* texture, const Vec2 corners[4], Color color);
 
@@ -83,6 +109,9 @@ private:
     std::vector<uint64_t> reportedBroken_;
     uint64_t frame_count_ = 0;
     uint64_t rasterised_ = 0;
+    std::vector<Deferred> deferred_;
+    std::vector<RasterJob> jobs_;
+    bool deferring_ = false;
     bool hasFrame_ = false;
     bool needsRedraw_ = false;
     SdlText text_;
