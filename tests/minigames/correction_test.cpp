@@ -5,7 +5,7 @@
 #include "engine/render/kit_sprite.h"
 #include "framework/timer_display.h"
 #include "minigames/game_correction_task.h"
-#include "tests/minigames/minigame2_fixture.h"
+#include "tests/minigames/minigame_drag_fixture.h"
 #include "util/engine_utils.h"
 
 namespace bs {

@@ -4,7 +4,7 @@
 #include "engine/render/kit_sprite.h"
 #include "minigames/game_drag_into_buckets.h"
 #include "minigames/sprite_highlight.h"
-#include "tests/minigames/minigame2_fixture.h"
+#include "tests/minigames/minigame_drag_fixture.h"
 
 namespace bs {
 namespace {

@@ -5,7 +5,7 @@
 #include "engine/render/kit_sprite.h"
 #include "minigames/game_recall_subset.h"
 #include "minigames/sprite_highlight.h"
-#include "tests/minigames/minigame2_fixture.h"
+#include "tests/minigames/minigame_drag_fixture.h"
 
 namespace bs {
 namespace {

@@ -5,7 +5,7 @@
 #include "minigames/game_drag_into_buckets.h"
 #include "minigames/game_recall_buckets.h"
 #include "minigames/game_recall_subset.h"
-#include "tests/minigames/minigame2_fixture.h"
+#include "tests/minigames/minigame_drag_fixture.h"
 
 namespace bs {
 namespace {

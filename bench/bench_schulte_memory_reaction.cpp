@@ -1,7 +1,7 @@
 // Figures of the Schulte table, memory and reaction minigames at their hardest level, on the
 // null backend with the build's content: the time to start a new round, the CPU time of a frame
 // in the middle of a round, and the heap allocations of such a frame. Prints `name: value unit`
-// lines; never fails on speed. Usage: bench_minigames1 [content folder]
+// lines; never fails on speed. Usage: bench_schulte_memory_reaction [content folder]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -91,7 +91,7 @@ int main(int argc, char** argv) {
     Prefs::Open("");
     Random::Seed(7);
     NullBackends null;
-    null.platform.dataPath = "/tmp/brainsprouts-bench-minigames1";
+    null.platform.dataPath = "/tmp/brainsprouts-bench-schulte-memory-reaction";
     Engine::Init(null.Get());
     L10n::Init();
 

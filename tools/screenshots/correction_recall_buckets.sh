@@ -2,10 +2,10 @@
 # Pictures of the correction task, recall subset, drag into buckets and recall buckets, taken
 # headless: each mid-round at Easy and VeryHard, one drag in progress, at 1280x800 and 2400x1080;
 # then every one of their sixteen scenes wins a round with the cheat key and starts the next.
-# Usage: tools/screenshots/minigames2.sh [OUT_DIR]   (default /tmp/minigames2-shots)
+# Usage: tools/screenshots/correction_recall_buckets.sh [OUT_DIR]   (default /tmp/correction-recall-buckets-shots)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-OUT=${1:-/tmp/minigames2-shots}
+OUT=${1:-/tmp/correction-recall-buckets-shots}
 BIN=./build/brainsprouts
 mkdir -p "$OUT"
 SCRIPTS=$(mktemp -d)
