@@ -15,7 +15,7 @@
 #include "engine/core/routine.h"
 #include "engine/core/scene.h"
 #include "framework/checked_behaviour.h"
-#include "gui/multicast_event.h"
+#include "input/multicast_event.h"
 #include "gui/popup.h"
 
 namespace bs {

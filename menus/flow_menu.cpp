@@ -13,7 +13,7 @@
 #include "framework/screen_gui.h"
 #include "gui/gui_scale.h"
 #include "gui/gui_utils.h"
-#include "gui/touch_screen.h"
+#include "input/touch_screen.h"
 #include "menus/list_motion.h"
 
 using namespace bs;

@@ -9,8 +9,8 @@
 
 #include "engine/core/math.h"
 #include "framework/checked_behaviour.h"
-#include "gui/multicast_event.h"
-#include "gui/touch_screen.h"
+#include "input/multicast_event.h"
+#include "input/touch_screen.h"
 #include "menus/list_motion.h"
 
 namespace bs {

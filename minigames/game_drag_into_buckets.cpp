@@ -11,7 +11,7 @@
 #include "framework/assets.h"
 #include "framework/audio_utils.h"
 #include "gui/gui_utils.h"
-#include "gui/touch_screen.h"
+#include "input/touch_screen.h"
 #include "localization/localized_voiceover.h"
 #include "minigames/sprite_highlight.h"
 

@@ -10,8 +10,8 @@
 #include "engine/physics/physics.h"
 #include "engine/render/kit_sprite.h"
 #include "framework/game.h"
-#include "gui/multicast_event.h"
-#include "gui/touch_screen.h"
+#include "input/multicast_event.h"
+#include "input/touch_screen.h"
 
 class GameDragIntoBuckets : public Game {
     BS_COMPONENT(GameDragIntoBuckets, Game)

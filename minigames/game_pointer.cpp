@@ -3,7 +3,7 @@
 #include "engine/imgui/gui.h"
 #include "engine/render/camera.h"
 #include "framework/game.h"
-#include "gui/touch_screen.h"
+#include "input/touch_screen.h"
 
 using namespace bs;
 

@@ -6,7 +6,7 @@
 
 #include "engine/physics/physics.h"
 #include "framework/checked_behaviour.h"
-#include "gui/multicast_event.h"
+#include "input/multicast_event.h"
 
 namespace bs {
 class Camera;

@@ -5,7 +5,7 @@
 
 #include "engine/core/math.h"
 #include "framework/checked_behaviour.h"
-#include "gui/touch_screen.h"
+#include "input/touch_screen.h"
 
 class DraggableCamera : public CheckedBehaviour {
     BS_COMPONENT(DraggableCamera, CheckedBehaviour)

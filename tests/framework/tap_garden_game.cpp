@@ -3,7 +3,7 @@
 #include "engine/core/time.h"
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
-#include "gui/touch_screen.h"
+#include "input/touch_screen.h"
 
 using namespace bs;
 

@@ -5,7 +5,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
 #include "engine/imgui/gui.h"
-#include "gui/touch_screen.h"
+#include "input/touch_screen.h"
 #include "localization/language_utils.h"
 #include "menus/flow_menu.h"
 #include "menus/gui_minigames_selection.h"

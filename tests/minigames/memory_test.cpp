@@ -5,7 +5,7 @@
 #include <string>
 
 #include "gui/popup.h"
-#include "gui/touch_screen.h"
+#include "input/touch_screen.h"
 #include "minigames/game_memory.h"
 #include "minigames/game_pointer.h"
 #include "tests/minigames/minigame_fixture.h"

@@ -10,7 +10,7 @@
 #include "engine/platform/platform.h"
 #include "engine/render/camera.h"
 #include "framework/assets.h"
-#include "gui/touch_screen.h"
+#include "input/touch_screen.h"
 #include "minigames/game_pointer.h"
 #include "tests/support/engine_fixture.h"
 

@@ -5,7 +5,7 @@
 #include "engine/core/run_state.h"
 #include "engine/l10n/localization.h"
 #include "framework/game.h"
-#include "gui/touch_screen.h"
+#include "input/touch_screen.h"
 #include "minigames/game_memory.h"
 #include "minigames/game_pointer.h"
 #include "minigames/game_reaction.h"

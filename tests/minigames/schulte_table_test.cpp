@@ -4,7 +4,7 @@
 #include <string>
 
 #include "framework/game.h"
-#include "gui/touch_screen.h"
+#include "input/touch_screen.h"
 #include "minigames/game_pointer.h"
 #include "minigames/game_schulte_table.h"
 #include "tests/minigames/minigame_fixture.h"

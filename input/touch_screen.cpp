@@ -1,4 +1,4 @@
-#include "gui/touch_screen.h"
+#include "input/touch_screen.h"
 
 #include "engine/input/input.h"
 

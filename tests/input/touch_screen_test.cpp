@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/scene_object.h"
-#include "gui/touch_screen.h"
+#include "input/touch_screen.h"
 #include "tests/support/engine_fixture.h"
 
 using namespace bs;

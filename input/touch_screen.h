@@ -9,7 +9,7 @@
 
 #include "engine/core/math.h"
 #include "framework/checked_behaviour.h"
-#include "gui/multicast_event.h"
+#include "input/multicast_event.h"
 
 class TouchScreen : public CheckedBehaviour {
     BS_COMPONENT(TouchScreen, CheckedBehaviour)

@@ -5,7 +5,7 @@
 #include <new>
 #include <vector>
 
-#include "gui/multicast_event.h"
+#include "input/multicast_event.h"
 
 namespace {
 std::atomic<bool> countAllocations{false};
