@@ -8,9 +8,9 @@
 #include "localization/language_utils.h"
 #include "tests/world/story_fixture.h"
 #include "engine/core/asset.h"
-#include "world/demo_scenes.h"
+#include "demos/demo_scenes.h"
 #include "world/effects.h"
-#include "world/gui_testing_screen.h"
+#include "demos/gui_testing_screen.h"
 #include "world/movement_path.h"
 #include "world/path_walker.h"
 

@@ -1,4 +1,4 @@
-#include "world/demo_scenes.h"
+#include "demos/demo_scenes.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "world/gui_testing_screen.h"
+#include "demos/gui_testing_screen.h"
 
 #include <algorithm>
 
