@@ -22,7 +22,7 @@
 #include "localization/localized_voiceover.h"
 #include "menus/menu_text.h"
 #include "services/parental_gate.h"
-#include "util/prefs_backup.h"
+#include "persistence/prefs_backup.h"
 
 using namespace bs;
 

@@ -5,7 +5,7 @@
 
 #include "engine/core/asset.h"
 #include "tests/fuzz/fuzz_support.h"
-#include "util/xml_serialization.h"
+#include "persistence/xml_serialization.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "engine/platform/platform.h"
 #include "engine/platform/preferences.h"
 #include "tests/support/engine_fixture.h"
-#include "util/io_utils.h"
-#include "util/prefs_backup.h"
+#include "persistence/io_utils.h"
+#include "persistence/prefs_backup.h"
 
 using namespace bs;
 namespace fs = std::filesystem;

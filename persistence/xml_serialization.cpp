@@ -1,4 +1,4 @@
-#include "util/xml_serialization.h"
+#include "persistence/xml_serialization.h"
 
 #include <algorithm>
 #include <charconv>

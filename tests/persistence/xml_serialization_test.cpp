@@ -6,7 +6,7 @@
 #include "engine/platform/atomic_file.h"
 #include "engine/platform/platform.h"
 #include "tests/support/engine_fixture.h"
-#include "util/xml_serialization.h"
+#include "persistence/xml_serialization.h"
 
 using namespace bs;
 namespace fs = std::filesystem;

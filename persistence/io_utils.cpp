@@ -1,4 +1,4 @@
-#include "util/io_utils.h"
+#include "persistence/io_utils.h"
 
 #include <filesystem>
 
@@ -6,7 +6,7 @@
 #include "engine/core/scene.h"
 #include "engine/platform/atomic_file.h"
 #include "engine/platform/platform.h"
-#include "util/xml_serialization.h"
+#include "persistence/xml_serialization.h"
 
 namespace {
 
