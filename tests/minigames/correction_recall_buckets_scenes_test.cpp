@@ -10,11 +10,11 @@
 namespace bs {
 namespace {
 
-class Minigame2ScenesTest : public Minigame2Test {};
+class CorrectionRecallBucketsScenesTest : public MinigameDragTest {};
 
 // Every shipped scene of the four minigames loads without a single error line, starts its
 // first round with the new-round chime and shows its instruction.
-TEST_F(Minigame2ScenesTest, AllSixteenScenesLoadAndStartARound) {
+TEST_F(CorrectionRecallBucketsScenesTest, AllSixteenScenesLoadAndStartARound) {
     for (const char* base : {"Correction", "RecallSubset", "DragIntoBuckets", "RecallBuckets"})
         for (const char* suffix : {"Easy", "", "Hard", "VeryHard"}) {
             const std::string scene = std::string(base) + suffix;

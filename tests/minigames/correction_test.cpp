@@ -11,7 +11,7 @@
 namespace bs {
 namespace {
 
-class CorrectionTest : public Minigame2Test {
+class CorrectionTest : public MinigameDragTest {
 protected:
     void OpenCorrection(const std::string& scene) {
         Open(scene);

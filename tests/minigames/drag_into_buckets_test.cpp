@@ -9,7 +9,7 @@
 namespace bs {
 namespace {
 
-class DragIntoBucketsTest : public Minigame2Test {
+class DragIntoBucketsTest : public MinigameDragTest {
 protected:
     void OpenDrag(const std::string& scene) {
         Open(scene);

@@ -17,7 +17,7 @@
 
 namespace bs {
 
-class Minigame2Test : public MinigameTest {
+class MinigameDragTest : public MinigameTest {
 protected:
     void TearDown() override {
         LocalizedVoiceover::IS_ENABLED = false;

@@ -10,7 +10,7 @@
 namespace bs {
 namespace {
 
-class RecallBucketsTest : public Minigame2Test {
+class RecallBucketsTest : public MinigameDragTest {
 protected:
     void OpenRecall(const std::string& scene) {
         Open(scene);

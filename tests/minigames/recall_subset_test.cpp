@@ -10,7 +10,7 @@
 namespace bs {
 namespace {
 
-class RecallSubsetTest : public Minigame2Test {
+class RecallSubsetTest : public MinigameDragTest {
 protected:
     using Step = GameRecallSubset::Step;
     void OpenRecall(const std::string& scene) {
