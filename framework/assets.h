@@ -39,6 +39,7 @@ public:
     bs::Texture* texDotOther = nullptr;
     bs::Texture* texBgDialog = nullptr;
     bs::Texture* texSpeechBg = nullptr;
+    bs::Texture* texSpeaker = nullptr;  // the button that says the instruction again
     bs::Texture* texSceneFrame = nullptr;
     bs::Ref<bs::SceneObject> templateSceneFrame;
     std::vector<bs::Ref<bs::SceneObject>> templatesGameWonParticleEffects;

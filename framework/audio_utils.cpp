@@ -2,6 +2,7 @@
 
 #include "engine/core/random.h"
 #include "framework/my_audio_settings.h"
+#include "framework/voice_player.h"
 
 using namespace bs;
 
@@ -14,6 +15,11 @@ void AudioUtils::PlayRandomSound(AudioSource* audioSource, const std::vector<Aud
     if (!MyAudioSettings::IsSoundOn() || audioClips.empty()) return;
     const int index = Random::Range(0, static_cast<int>(audioClips.size()));
     PlaySound(audioSource, audioClips[static_cast<size_t>(index)], volumeScale);
+}
+
+void AudioUtils::PlayVoice(AudioSource* audioSource, const AudioClip* audioClip, float volumeScale) {
+    if (!MyAudioSettings::IsSoundOn()) return;
+    VoicePlayer::Say(audioSource, audioClip, volumeScale);
 }
 
 void AudioUtils::StartLoopingSound(AudioSource* audioSource, AudioClip* audioClip) {

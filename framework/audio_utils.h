@@ -14,6 +14,8 @@ public:
     // One clip of the list, picked at random; an empty list plays nothing.
     static void PlayRandomSound(bs::AudioSource* audioSource, const std::vector<bs::AudioClip*>& audioClips,
                                 float volumeScale = 1);
+    // A spoken phrase: it cuts the one still speaking and stops with its source (VoicePlayer).
+    static void PlayVoice(bs::AudioSource* audioSource, const bs::AudioClip* audioClip, float volumeScale = 1);
     // The clip becomes the source's own, looping.
     static void StartLoopingSound(bs::AudioSource* audioSource, bs::AudioClip* audioClip);
     // Stops the loop whatever the switch.

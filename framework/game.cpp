@@ -1,8 +1,11 @@
 #include "framework/game.h"
 
+#include <cmath>
+
 #include "engine/audio/audio_source.h"
 #include "engine/core/random.h"
 #include "engine/core/run_state.h"
+#include "engine/core/time.h"
 #include "engine/core/scene_object.h"
 #include "engine/imgui/gui.h"
 #include "engine/input/input.h"
@@ -15,6 +18,7 @@
 #include "framework/scenes_navigation.h"
 #include "framework/screen_gui.h"
 #include "framework/timer_display.h"
+#include "framework/voice_player.h"
 #include "gui/gui_scale.h"
 #include "gui/gui_utils.h"
 #include "localization/language_utils.h"
@@ -96,6 +100,10 @@ void Game::Start() {
     rectInstructionsBg = {56 * s, h - 60 * s, w - 114 * s, 56 * s};
     rectExit = GUIUtils::MakeRect(4, 4, 48, 48);
     rectBtnQ = GUIUtils::MakeRect(-52, 4, 48, 48);
+    // 44 units square in the bubble's right end, centred on its body; the text gives way to it.
+    rectBtnSpeaker = {w - 58 * s - 48 * s, h - 55 * s, 44 * s, 44 * s};
+    rectInstructionsBesideSpeaker = {rectInstructions.x, rectInstructions.y,
+                                     rectBtnSpeaker.x - 4 * s - rectInstructions.x, rectInstructions.height};
 
     isRoundWon = false;
     if (!showInstructionPopupAtStart || instructions.empty()) {
@@ -107,7 +115,23 @@ void Game::Start() {
     BuildExplanationText();
     int minigame = 0, difficulty = 0;
     if (Progress::ParseSceneName(SceneManager::ActiveSceneName(), minigame, difficulty)) Progress::NotePlayed(minigame, difficulty);
-    if (LocalizedVoiceover* voice = voiceInstructions.get()) voice->Say(Audio());
+    SayInstructions();
+}
+
+void Game::SayInstructions() {
+    spokenInstructions = instructions;
+    if (LocalizedVoiceover* voice = voiceInstructions.get()) {
+        voice->Say(Audio());
+        return;
+    }
+    instructionsVoice.SetKey(instructions);
+    LocalizedVoiceover::SayKey(Audio(), instructionsVoice);
+}
+
+bool Game::CanSayInstructions() {
+    if (LocalizedVoiceover* voice = voiceInstructions.get()) return voice->CanSay();
+    instructionsVoice.SetKey(instructions);
+    return LocalizedVoiceover::CanSayKey(instructionsVoice);
 }
 
 void Game::BuildExplanationText() {
@@ -169,7 +193,25 @@ void Game::DrawInstructions() {
     // Nine-sliced, so that the bubble's rounded end and tail keep their shape on wide screens
     // instead of stretching past the start of the text.
     GUI::DrawTexture(rectInstructionsBg, assets ? assets->texSpeechBg : nullptr, NineSlice{40, 40, 40, 40});
-    GUIUtils::DrawLabel(rectInstructions, LanguageUtils::Get(instructions));
+    // No speaker where the language has no voice: a button that says nothing would only puzzle.
+    const bool speaker = CanSayInstructions();
+    GUIUtils::DrawLabel(speaker ? rectInstructionsBesideSpeaker : rectInstructions, LanguageUtils::Get(instructions));
+    if (speaker) DrawSpeakerButton();
+}
+
+void Game::DrawSpeakerButton() {
+    Assets* assets = Assets::Instance();
+    Rect r = rectBtnSpeaker;
+    if (VoicePlayer::IsSpeakingOn(Audio())) {
+        // A gentle beat, twice a second, for as long as the voice speaks.
+        const float grow = 0.08f * (0.5f + 0.5f * std::sin(Time::time() * 4.0f * 3.14159265f));
+        r = {r.x - r.width * grow * 0.5f, r.y - r.height * grow * 0.5f, r.width * (1 + grow), r.height * (1 + grow)};
+    }
+    GUI::DrawTexture(r, assets ? assets->texSpeaker : nullptr);
+    if (GUIUtils::DrawInvisibleButton(rectBtnSpeaker)) {
+        wasClickOnGUI = true;
+        SayInstructions();
+    }
 }
 
 void Game::DrawNextButton() {
@@ -187,6 +229,7 @@ void Game::Update() {
         if (!loadingLevelProgress) LoadPrevScene();
         return;
     }
+    if (instructions != spokenInstructions) SayInstructions();
     if (GameVersion::WITH_CHEATS && !isRoundWon && Input::GetKeyDown(Key::W)) {
         isWinFromWinKey = true;
         OnRoundWon();

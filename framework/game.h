@@ -17,6 +17,7 @@
 #include "framework/checked_behaviour.h"
 #include "input/multicast_event.h"
 #include "gui/popup.h"
+#include "localization/voice_of_key.h"
 
 namespace bs {
 class AudioSource;
@@ -85,12 +86,19 @@ protected:
     bool isShowingInstructionsAtStart = false;
     bool isShowingGameExplanation = false;
     bs::Rect rectBtnNext, rectBtnBack, rectInstructions, rectInstructionsBg, rectExit, rectBtnQ;
+    // The speaker at the end of the bubble, and the text's room beside it.
+    bs::Rect rectBtnSpeaker, rectInstructionsBesideSpeaker;
     bs::Ref<TimerDisplay> timerDisplay;
 
 private:
     void BuildExplanationText();
     void DrawInstructions();
     void DrawNextButton();
+    void DrawSpeakerButton();
+    // Says the instruction of the current step: voiceInstructions when the scene sets one, else
+    // the clip the build spoke for the `instructions` key.
+    void SayInstructions();
+    bool CanSayInstructions();
     void DrawGameExplanation();
     void PlayGameWonParticleEffect();
     void PlayPersonalBestEffect();
@@ -103,6 +111,10 @@ private:
     bs::Routine LoadNextSceneAfterDelay();
 
     std::string gameExplanation;
+    VoiceOfKey instructionsVoice;
+    // The instruction last said: a minigame that switches step (memorise, then recall) changes
+    // `instructions`, and the new one is said in the next frame.
+    std::string spokenInstructions;
     std::shared_ptr<bs::AsyncOperation> loadingLevelProgress;
     // A second press of a popup's button in the 0.1 s before it closes must not start the
     // round twice.

@@ -1,8 +1,12 @@
 #include "framework/persistent_music_player.h"
 
+#include <algorithm>
+
 #include "engine/core/run_state.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/time.h"
 #include "framework/my_audio_settings.h"
+#include "framework/voice_player.h"
 
 using namespace bs;
 
@@ -18,6 +22,7 @@ BS_REGISTER_COMPONENT(PersistentMusicPlayer);
 void PersistentMusicPlayer::DescribeFields(TypeBuilder<PersistentMusicPlayer>& t) {
     t.StaticField("instance", &PersistentMusicPlayer::instance).Private().NonSerialized();
     t.Requires<AudioSource>();
+    t.Field("duckScale", &PersistentMusicPlayer::duckScale).Private().NonSerialized();
 }
 
 void PersistentMusicPlayer::OnAwake() {
@@ -69,4 +74,14 @@ bool PersistentMusicPlayer::IsOtherPlayerPlayingDifferentMusic() const {
     const AudioClip* myClip = mine ? mine->clip : nullptr;
     const AudioClip* theirClip = theirs ? theirs->clip : nullptr;
     return myClip != theirClip;
+}
+
+void PersistentMusicPlayer::Update() {
+    const float target = VoicePlayer::IsSpeaking() ? DUCKED_VOLUME : 1.0f;
+    // Unducked and staying so: nothing to do (the music plays at its own volume).
+    if (duckScale == 1.0f && target == 1.0f) return;
+    const float step = DUCK_SPEED * Time::deltaTime();
+    duckScale = duckScale < target ? std::min(target, duckScale + step) : std::max(target, duckScale - step);
+    // Set in every ducked frame, so music that restarts meanwhile comes in ducked too.
+    if (AudioSource* source = Source()) source->SetVolumeScale(duckScale);
 }

@@ -18,6 +18,15 @@ public:
     // Forgets the player (a new run).
     static void ResetForTests();
 
+    // How far the music goes down while a voice speaks, and how fast it goes there and back
+    // (the fraction of full volume per second): smooth, not a jump.
+    static constexpr float DUCKED_VOLUME = 0.3f;
+    static constexpr float DUCK_SPEED = 2.5f;
+    float DuckScale() const { return duckScale; }
+
+    // Follows the voice: down while one speaks, back up after.
+    void Update() override;
+
 protected:
     void OnAwake() override;
 
@@ -27,4 +36,5 @@ private:
     bs::AudioSource* Source() const { return GetComponent<bs::AudioSource>(); }
 
     static bs::Ref<PersistentMusicPlayer> instance;
+    float duckScale = 1;
 };

@@ -1,6 +1,7 @@
 #include "localization/localized_voiceover.h"
 
 #include "engine/core/log.h"
+#include "engine/core/random.h"
 #include "engine/core/run_state.h"
 #include "engine/l10n/localization.h"
 #include "framework/audio_utils.h"
@@ -22,23 +23,48 @@ void LocalizedVoiceover::DescribeFields(bs::TypeBuilder<LocalizedVoiceover>& t) 
 #define BS_VOICE_DESCRIBE(name) t.Field(#name, &LocalizedVoiceover::name);
     BS_VOICE_LANGUAGES(BS_VOICE_DESCRIBE)
 #undef BS_VOICE_DESCRIBE
+    t.Field("voiceKey", &LocalizedVoiceover::voiceKey);
+}
+
+bs::AudioClip* LocalizedVoiceover::CurrentClip() {
+    bs::AudioClip** clip = VoiceFieldOf(*this, bs::L10n::CurrentLanguage());
+    if (!clip) return nullptr;
+    if (!*clip) {
+        byKey.SetKey(voiceKey);
+        *clip = byKey.Clip();
+    }
+    return *clip;
 }
 
 void LocalizedVoiceover::Say(bs::AudioSource* audio) {
     if (!IS_ENABLED) return;
-    bs::AudioClip** clip = VoiceFieldOf(*this, bs::L10n::CurrentLanguage());
-    if (!clip) {
+    if (!IsVoicedLanguage(bs::L10n::CurrentLanguage())) {
         LogUnhandledLanguage();
         return;
     }
-    if (*clip) AudioUtils::PlaySound(audio, *clip, 1);
+    if (bs::AudioClip* clip = CurrentClip()) AudioUtils::PlayVoice(audio, clip);
 }
+
+bool LocalizedVoiceover::CanSay() { return IS_ENABLED && CurrentClip() != nullptr; }
+
+void LocalizedVoiceover::SayKey(bs::AudioSource* audio, VoiceOfKey& voice) {
+    if (!IS_ENABLED) return;
+    if (!IsVoicedLanguage(bs::L10n::CurrentLanguage())) {
+        LogUnhandledLanguage();
+        return;
+    }
+    if (bs::AudioClip* clip = voice.Clip()) AudioUtils::PlayVoice(audio, clip);
+}
+
+bool LocalizedVoiceover::CanSayKey(VoiceOfKey& voice) { return IS_ENABLED && voice.Clip() != nullptr; }
 
 BS_REGISTER_COMPONENT(LocalizedRandomVoiceover);
 void LocalizedRandomVoiceover::DescribeFields(bs::TypeBuilder<LocalizedRandomVoiceover>& t) {
 #define BS_VOICE_DESCRIBE(name) t.Field(#name, &LocalizedRandomVoiceover::name);
     BS_VOICE_LANGUAGES(BS_VOICE_DESCRIBE)
 #undef BS_VOICE_DESCRIBE
+    t.Field("voiceKeys", &LocalizedRandomVoiceover::voiceKeys);
+    t.Field("lastSaid", &LocalizedRandomVoiceover::lastSaid).Private().NonSerialized();
 }
 
 void LocalizedRandomVoiceover::Say(bs::AudioSource* audio) {
@@ -48,5 +74,24 @@ void LocalizedRandomVoiceover::Say(bs::AudioSource* audio) {
         LogUnhandledLanguage();
         return;
     }
-    if (!clips->empty()) AudioUtils::PlayRandomSound(audio, *clips, 1);
+    if (clips->empty()) {
+        for (const auto& key : voiceKeys) {
+            VoiceOfKey voice;
+            voice.SetKey(key);
+            if (bs::AudioClip* clip = voice.Clip()) clips->push_back(clip);
+        }
+        lastSaid = -1;
+    }
+    if (clips->empty()) return;
+    // Uniform over the phrases other than the last one said, so praise never repeats itself.
+    const int count = static_cast<int>(clips->size());
+    int index = 0;
+    if (count > 1 && lastSaid >= 0 && lastSaid < count) {
+        index = bs::Random::Range(0, count - 1);
+        if (index >= lastSaid) ++index;
+    } else {
+        index = bs::Random::Range(0, count);
+    }
+    lastSaid = index;
+    AudioUtils::PlayVoice(audio, (*clips)[static_cast<size_t>(index)]);
 }

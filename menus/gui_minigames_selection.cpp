@@ -11,6 +11,9 @@
 #include "gui/gui_scale.h"
 #include "gui/gui_utils.h"
 #include "localization/language_utils.h"
+#include "localization/localized_voiceover.h"
+#include "framework/voice_player.h"
+#include "engine/core/time.h"
 #include "menus/menu_text.h"
 
 using namespace bs;
@@ -87,9 +90,16 @@ void GUIMinigamesSelection::DrawButton(int nButton, const Rect& r) {
     const Rect picture = PictureRect(r, t, game.icon);
     GUI::DrawTexture(picture, game.icon);
     stars.Draw(nButton, picture, texStarEarned, texStarNotYet, texStarsPlate);
-    if (GUIUtils::DrawInvisibleButton(r) && !IsSwipeGesture()) {
+    if (GUIUtils::DrawInvisibleButton(r) && !IsSwipeGesture() && pendingScene.empty()) {
         PlayClick();
-        StartLoading(SceneNameFor(nButton));
+        titleVoice.SetKey(game.title);
+        LocalizedVoiceover::SayKey(Audio(), titleVoice);
+        if (VoicePlayer::IsSpeakingOn(Audio()) && titleVoice.Clip()) {
+            pendingScene = SceneNameFor(nButton);
+            StartRoutine(LoadWhenNameSaid(titleVoice.Clip()->length));
+        } else {
+            StartLoading(SceneNameFor(nButton));
+        }
     }
     // The title on one line, shrunk when long: two wrapped lines would not fit the strip.
     const Rect strip{r.x, r.y + r.height - t, r.width, t};
@@ -165,4 +175,12 @@ void GUIMinigamesSelection::SelectDifficulty(int value) {
         stars.Show(baseSceneNames, difficulty);
         starsChimed = 0;
     }
+}
+
+Routine GUIMinigamesSelection::LoadWhenNameSaid(float longest) {
+    // A clip of unknown length, or a long one, never holds the child back for more than this.
+    const float limit = longest > 0 ? std::min(longest, MAX_NAME_WAIT) : MAX_NAME_WAIT;
+    const float until = Time::time() + limit;
+    while (VoicePlayer::IsSpeakingOn(Audio()) && Time::time() < until) co_await NextFrame{};
+    StartLoading(pendingScene);
 }

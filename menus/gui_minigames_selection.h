@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/routine.h"
+#include "localization/voice_of_key.h"
 #include "menus/paged_flow_menu.h"
 #include "menus/progress_stars.h"
 
@@ -49,6 +51,10 @@ public:
     static bs::Rect PictureRect(const bs::Rect& rectButton, float titleHeight, const bs::Texture* icon);
     std::string SceneNameFor(int nGame) const;
     const ProgressStars& Stars() const { return stars; }
+    // A tapped minigame's name is said before its scene loads, for at most this long.
+    static constexpr float MAX_NAME_WAIT = 2.0f;
+    // The scene that loads once the name is said; empty when none waits.
+    const std::string& PendingScene() const { return pendingScene; }
 
 protected:
     int GetNumButtons() override { return static_cast<int>(games.size()); }
@@ -68,5 +74,9 @@ private:
     ProgressStars stars;
     int starsChimed = 0;
     std::vector<std::string> baseSceneNames;
+    // The minigame's name is said before its scene replaces this one (the change would cut it).
+    bs::Routine LoadWhenNameSaid(float longest);
+    VoiceOfKey titleVoice;
+    std::string pendingScene;
     std::array<bs::Rect, DIFFICULTY_LEVELS> rectDifficultyLevel{};
 };

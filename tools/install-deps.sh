@@ -10,6 +10,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libpugixml-dev libcurl4-openssl-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libicu-dev libfontconfig-dev libvorbis-dev
+  espeak-ng libopusenc-dev libopusfile-dev
   fonts-sil-andika fonts-noto-core fonts-noto-cjk
   xvfb xauth libxtst-dev
   clang libclang-rt-14-dev llvm

@@ -57,8 +57,9 @@ void Cutscene::OnFrameStarted() {
     if (!line || !line->audioVoiceover) return;
     AudioSource* audio = Audio();
     if (audio) audio->Stop();
-    // Voices are recorded quieter than the effects; they are meant to stand out over them.
-    AudioUtils::PlaySound(audio, line->audioVoiceover, 5);
+    // Voices are recorded quieter than the effects; they are meant to stand out over them. As a
+    // voice, the line cuts the one before it.
+    AudioUtils::PlayVoice(audio, line->audioVoiceover, 5);
 }
 
 void Cutscene::SwithToNextFrame() {
@@ -81,7 +82,10 @@ void Cutscene::SwitchToPrevFrame() {
 }
 
 void Cutscene::OnCutsceneEnded() {
-    if (AudioSource* audio = Audio()) audio->Stop();
+    if (AudioSource* audio = Audio()) {
+        audio->Stop();
+        audio->StopVoice();
+    }
     SwitchToNextScene();
 }
 

@@ -38,7 +38,8 @@ public:
     virtual void SwitchToPrevScene() = 0;
     virtual void ExitCutscene() = 0;
 
-    // Starts the current line's voice clip (a line without one lets a playing clip run on).
+    // Starts the current line's voice clip, cutting the one before (a line without one lets a
+    // playing clip run on).
     void OnFrameStarted();
     void SwithToNextFrame();
     void SwitchToPrevFrame();

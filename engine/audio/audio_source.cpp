@@ -25,7 +25,10 @@ void AudioSource::Awake() {
     if (playOnAwake) Play();
 }
 
-void AudioSource::OnDestroy() { Stop(); }
+void AudioSource::OnDestroy() {
+    Stop();
+    StopVoice();
+}
 
 void AudioSource::PlayOneShot(const AudioClip* oneShot, float volumeScale) {
     if (backend && oneShot) backend->Play(oneShot, volume * volumeScale, false);
@@ -53,6 +56,22 @@ void AudioSource::Stop() {
     voice_ = 0;
     paused_ = false;
 }
+
+void AudioSource::SetVolumeScale(float scale) {
+    if (backend && voice_) backend->SetVolume(voice_, volume * scale);
+}
+
+void AudioSource::PlayVoice(const AudioClip* spoken, float volumeScale) {
+    StopVoice();
+    if (backend && spoken) spoken_ = backend->Play(spoken, volume * volumeScale, false);
+}
+
+void AudioSource::StopVoice() {
+    if (backend && spoken_) backend->Stop(spoken_);
+    spoken_ = 0;
+}
+
+bool AudioSource::IsVoicePlaying() const { return backend && spoken_ && backend->IsPlaying(spoken_); }
 
 bool AudioSource::IsPlaying() const { return backend && voice_ && !paused_ && backend->IsPlaying(voice_); }
 

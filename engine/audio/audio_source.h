@@ -1,5 +1,6 @@
 // An audio source component: its own clip (music, loops) with play, pause, resume and stop,
-// and one-shots of any clip over it at the source's volume times a volume scale.
+// one-shots of any clip over it at the source's volume times a volume scale, and one spoken clip
+// at a time (a new one cuts the last; it stops with the source, so a scene change ends it).
 #pragma once
 
 #include "engine/core/component.h"
@@ -21,12 +22,19 @@ public:
     void Stop();
     bool IsPlaying() const;
     bool IsPaused() const { return paused_; }
+    // Scales the playing clip's volume (music ducking under a voice) without touching `volume`.
+    void SetVolumeScale(float scale);
+
+    void PlayVoice(const AudioClip* spoken, float volumeScale = 1);
+    void StopVoice();
+    bool IsVoicePlaying() const;
 
     void Awake() override;
     void OnDestroy() override;
 
 private:
     uint32_t voice_ = 0;
+    uint32_t spoken_ = 0;
     bool paused_ = false;
 };
 

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <cstdint>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <regex>
 #include <set>
@@ -165,22 +167,28 @@ std::unique_ptr<Asset> LoadSprites(const std::string& name) {
     return c;
 }
 
-// The length of an Ogg Vorbis file without decoding it: the sample rate from the first page's
-// identification header, the sample count from the granule position of the last page. 0 when
-// the file is not what it should be (the clip then plays whole, not streamed).
+// The length of an Ogg Vorbis or Ogg Opus file without decoding it: the sample rate from the
+// first page's identification header (Opus counts at 48 kHz, after a pre-skip), the sample count
+// from the granule position of the last page. 0 when the file is not what it should be (the
+// clip then plays whole, not streamed).
 float OggSeconds(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::string head(4096, '\0');
     in.read(head.data(), static_cast<std::streamsize>(head.size()));
     head.resize(static_cast<size_t>(in.gcount()));
     const size_t id = head.find("\x01vorbis");
-    if (head.rfind("OggS", 0) != 0 || id == std::string::npos || id + 16 > head.size()) return 0;
+    const size_t opus = head.find("OpusHead");
+    if (head.rfind("OggS", 0) != 0) return 0;
+    if (id == std::string::npos && (opus == std::string::npos || opus + 12 > head.size())) return 0;
+    if (id != std::string::npos && id + 16 > head.size()) return 0;
     auto le = [](const std::string& b, size_t at, int bytes) {
         uint64_t v = 0;
         for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(b[at + static_cast<size_t>(i)]);
         return v;
     };
-    const uint64_t rate = le(head, id + 12, 4);
+    const bool isOpus = id == std::string::npos;
+    const uint64_t rate = isOpus ? 48000 : le(head, id + 12, 4);
+    const uint64_t preSkip = isOpus ? le(head, opus + 10, 2) : 0;
     in.clear();
     in.seekg(0, std::ios::end);
     const std::streamoff size = in.tellg();
@@ -190,11 +198,13 @@ float OggSeconds(const std::string& path) {
     in.read(tail.data(), tailSize);
     const size_t last = tail.rfind("OggS");
     if (rate == 0 || last == std::string::npos || last + 14 > tail.size()) return 0;
-    return static_cast<float>(static_cast<double>(le(tail, last + 6, 8)) / static_cast<double>(rate));
+    const uint64_t granule = le(tail, last + 6, 8);
+    if (granule <= preSkip) return 0;
+    return static_cast<float>(static_cast<double>(granule - preSkip) / static_cast<double>(rate));
 }
 
 std::unique_ptr<Asset> LoadAudio(const std::string& name) {
-    for (const char* ext : {".wav", ".ogg"}) {
+    for (const char* ext : {".wav", ".ogg", ".opus"}) {
         const fs::path p = fs::path(R().root) / "sounds" / (name + ext);
         if (!IsThere(p)) continue;
         auto clip = std::make_unique<AudioClip>();

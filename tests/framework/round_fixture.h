@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "localization/localized_voiceover.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "framework/assets.h"
@@ -27,6 +28,8 @@ protected:
         assets = Assets::Instance();
         ASSERT_NE(assets, nullptr);
         bs::AssetRegistry::SetContentRoot(BRAINSPROUTS_SOURCE_DIR "/tests/framework/content");
+        // The tests' own folder has no spoken clips; voices are tested on the shipped scenes.
+        LocalizedVoiceover::IS_ENABLED = false;
     }
 
     // Whether the last frame drew a texture of that name (a button's face, a dialog).

@@ -1,6 +1,6 @@
 // The shipped language files against each other and against the language table: every file
-// reads cleanly, holds exactly EN's keys with a text for each, and the set of files is the
-// set of table rows.
+// reads cleanly, holds exactly EN's keys with a text for each (plus spoken spellings of some of
+// them), and the set of files is the set of table rows.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -64,7 +64,11 @@ TEST(ShippedLanguageFiles, EveryFileHasExactlyEnglishKeysAndNoEmptyText) {
         for (const auto& [key, text] : en->second)
             if (!texts.count(key)) missing.insert(key);
         for (const auto& [key, text] : texts) {
-            if (!en->second.count(key)) extra.insert(key);
+            // KEY_SPOKEN: how the synthesiser should read KEY in this language; the screen keeps KEY.
+            const std::string suffix = "_SPOKEN";
+            const bool spoken = key.size() > suffix.size() && key.ends_with(suffix) &&
+                                en->second.count(key.substr(0, key.size() - suffix.size()));
+            if (!en->second.count(key) && !spoken) extra.insert(key);
             if (text.empty()) empty.insert(key);
         }
         EXPECT_TRUE(missing.empty()) << code << ".json misses " << Join(missing);

@@ -11,10 +11,10 @@
 
 namespace {
 
-// Voices are off in this build; a test that needs them switches them on for its own duration.
-struct VoicesOn {
-    VoicesOn() { LocalizedVoiceover::IS_ENABLED = true; }
-    ~VoicesOn() { LocalizedVoiceover::IS_ENABLED = false; }
+// Voices are on in this build; the master switch is checked by switching it off for a while.
+struct VoicesOff {
+    VoicesOff() { LocalizedVoiceover::IS_ENABLED = false; }
+    ~VoicesOff() { LocalizedVoiceover::IS_ENABLED = true; }
 };
 
 class VoiceoverTest : public bs::EngineTest {
@@ -46,7 +46,6 @@ protected:
 };
 
 TEST_F(VoiceoverTest, SaysTheClipOfTheCurrentLanguage) {
-    VoicesOn on;
     const struct {
         const char* language;
         const bs::AudioClip* expected;  // nullptr: nothing said
@@ -70,7 +69,6 @@ TEST_F(VoiceoverTest, SaysTheClipOfTheCurrentLanguage) {
 }
 
 TEST_F(VoiceoverTest, LanguageWithoutAFieldLogsAndSaysNothing) {
-    VoicesOn on;
     ASSERT_TRUE(bs::L10n::SetRunLanguage("PT_BR"));
     voice->Say(audio);
     randomVoice->Say(audio);
@@ -79,8 +77,8 @@ TEST_F(VoiceoverTest, LanguageWithoutAFieldLogsAndSaysNothing) {
                                                       "Unhandled language code PT_BR in LocalizedVoiceover!"}));
 }
 
+// Praise varies: each phrase about a third of the time, and never the same one twice running.
 TEST_F(VoiceoverTest, RandomVoicePicksEachClipAboutEquallyOften) {
-    VoicesOn on;
     ASSERT_TRUE(bs::L10n::SetRunLanguage("EN"));
     bs::Random::Seed(2024);
     const int draws = 3000;
@@ -93,10 +91,45 @@ TEST_F(VoiceoverTest, RandomVoicePicksEachClipAboutEquallyOften) {
         EXPECT_GT(counts[clip], 900) << clip;   // a third is 1000; 100 is about four standard deviations
         EXPECT_LT(counts[clip], 1100) << clip;
     }
+    const auto said = Played();
+    for (size_t i = 1; i < said.size(); ++i) ASSERT_NE(said[i], said[i - 1]) << "draw " << i;
+}
+
+// One voice at a time: a new phrase cuts the one still speaking, even from another source, and
+// a phrase ends with its source (a scene change destroys the scene's sources).
+TEST_F(VoiceoverTest, ANewVoiceCutsTheOneSpeakingAndASourceTakesItsVoiceAlong) {
+    ASSERT_TRUE(bs::L10n::SetRunLanguage("EN"));
+    bs::SceneObject* other = bs::CreateSceneObject("OtherSpeaker");
+    auto* otherAudio = other->AddComponent<bs::AudioSource>();
+    voice->Say(audio);
+    ASSERT_EQ(null.audio.voices.size(), 1u);
+    const uint32_t first = null.audio.voices.begin()->first;
+    EXPECT_TRUE(null.audio.IsPlaying(first));
+    voice->Say(otherAudio);
+    EXPECT_FALSE(null.audio.IsPlaying(first)) << "the first phrase still speaks under the second";
+    const uint32_t second = null.audio.voices.rbegin()->first;
+    EXPECT_TRUE(null.audio.IsPlaying(second));
+    bs::Destroy(other);
+    RunFrames(1);
+    EXPECT_FALSE(null.audio.IsPlaying(second)) << "the phrase outlived its source";
+}
+
+// A clip the build did not make (or a key without one) is one line naming the language and
+// the key, not a line per frame, and nothing is said.
+TEST_F(VoiceoverTest, AMissingClipIsOneLineNamingLanguageAndKey) {
+    ASSERT_TRUE(bs::L10n::SetRunLanguage("DE"));
+    VoiceOfKey missing;
+    missing.SetKey("STR_NO_SUCH_PHRASE");
+    for (int i = 0; i < 5; ++i) LocalizedVoiceover::SayKey(audio, missing);
+    EXPECT_TRUE(null.audio.played.empty());
+    ASSERT_EQ(log.Errors().size(), 1u);
+    EXPECT_NE(log.Errors()[0].find("STR_NO_SUCH_PHRASE"), std::string::npos) << log.Errors()[0];
+    EXPECT_NE(log.Errors()[0].find(" DE"), std::string::npos) << log.Errors()[0];
+    EXPECT_FALSE(LocalizedVoiceover::CanSayKey(missing));
+    EXPECT_EQ(log.Errors().size(), 1u) << "asking again logs again";
 }
 
 TEST_F(VoiceoverTest, RandomVoiceWithAnEmptyListIsSilent) {
-    VoicesOn on;
     ASSERT_TRUE(bs::L10n::SetRunLanguage("DE"));
     randomVoice->Say(audio);
     ASSERT_TRUE(bs::L10n::SetRunLanguage("PT"));
@@ -106,7 +139,6 @@ TEST_F(VoiceoverTest, RandomVoiceWithAnEmptyListIsSilent) {
 }
 
 TEST_F(VoiceoverTest, TheSoundSwitchSilencesVoicesToo) {
-    VoicesOn on;
     ASSERT_TRUE(bs::L10n::SetRunLanguage("EN"));
     MyAudioSettings::SetSoundOn(false);
     voice->Say(audio);
@@ -118,7 +150,7 @@ TEST_F(VoiceoverTest, TheSoundSwitchSilencesVoicesToo) {
 }
 
 TEST_F(VoiceoverTest, SwitchedOffSaysNothingAndLogsNothing) {
-    ASSERT_FALSE(LocalizedVoiceover::IS_ENABLED);
+    VoicesOff off;
     for (const char* language : {"EN", "PT_BR", "DE"}) {
         ASSERT_TRUE(bs::L10n::SetRunLanguage(language));
         voice->Say(audio);
@@ -138,7 +170,10 @@ TEST(VoiceoverFields, OneFieldPerVoiceLanguageInOrder) {
     };
     for (const bs::TypeInfo* type : {&LocalizedVoiceover::StaticType(), &LocalizedRandomVoiceover::StaticType()}) {
         SCOPED_TRACE(type->name);
-        ASSERT_EQ(type->fields.size(), expected.size());
+        // The languages first, then the text keys that fill empty fields from the built clips.
+        ASSERT_GE(type->fields.size(), expected.size() + 1);
+        EXPECT_EQ(type->fields[expected.size()].name,
+                  type == &LocalizedVoiceover::StaticType() ? "voiceKey" : "voiceKeys");
         LocalizedRandomVoiceover lists;
         LocalizedVoiceover clips;
         for (size_t i = 0; i < expected.size(); ++i) {

@@ -30,7 +30,8 @@ protected:
     bool Requested(int n) {
         const std::string scene = easyScenes[static_cast<size_t>(n)];
         auto* still = Find<GUIMinigamesSelection>();
-        return Scene() == scene || (still && still->IsLoading()) || log.Contains(LogLevel::Error, "'" + scene + "'");
+        return Scene() == scene || (still && (still->IsLoading() || still->PendingScene() == scene)) ||
+               log.Contains(LogLevel::Error, "'" + scene + "'");
     }
     std::vector<std::string> easyScenes;
     // Shows the page of game n and waits for the row to settle.
@@ -90,7 +91,7 @@ TEST_F(MinigamesMenuTest, PickHardAndOpenEveryMinigameThatExists) {
         const std::string scene = menu->SceneNameFor(n);
         log.Clear();
         TapRect(menu->RectOfButton(n));
-        RunFrames(2);
+        RunSeconds(GUIMinigamesSelection::MAX_NAME_WAIT + 0.1);  // the name is said first
         if (SceneManager::SceneExists(scene)) {
             ASSERT_EQ(Scene(), scene);
             ++opened;

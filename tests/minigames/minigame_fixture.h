@@ -63,11 +63,15 @@ protected:
     int PlayedWrong() const { return Played(assets->audioWrongTap); }
     int PlayedVictory() const { return Played(assets->audioVictory); }
     int PlayedNewRound() const { return Played(assets->audioNewRound); }
-    // Effect sounds only: the scene's music is a looping play and no answer to a tap.
+    // Effect sounds only: the scene's music is a looping play and no answer to a tap, and a
+    // spoken instruction or praise is a voice, not an effect.
     size_t SoundsSoFar() const {
         size_t n = 0;
-        for (const auto& p : null.audio.played) n += !p.loop;
+        for (const auto& p : null.audio.played) n += !p.loop && !IsVoice(p.clip);
         return n;
+    }
+    static bool IsVoice(const AudioClip* clip) {
+        return clip && clip->path.find("/sounds/voices/") != std::string::npos;
     }
 
     Assets* assets = nullptr;

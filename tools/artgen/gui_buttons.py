@@ -84,6 +84,11 @@ def buttons():
     icon("btn_sound_on", OCEAN, SPEAKER + WAVES)
     icon("btn_sound_off", OCEAN, SPEAKER.replace("M26,39 H36", "M29,39 H39").replace("L49,28 V65 L36,54 H26",
          "L52,28 V65 L39,54 H29"), slash(OCEAN))
+    # The speaker at the end of the instruction bubble says the instruction again: a voice, so
+    # a third, wider wave, on a face of its own colour so it is not taken for the sound switch.
+    icon("btn_speaker", GRAPE, SPEAKER.replace("M26,39 H36", "M20,39 H30").replace("L49,28 V65 L36,54 H26",
+         "L43,28 V65 L30,54 H20") + stroke("M51,38 A11,11 0 0 1 51,55", 5.5) +
+         stroke("M58,30 A20,20 0 0 1 58,63", 5.5) + stroke("M65,22 A29,29 0 0 1 65,71", 5.5))
     icon("btn_music_on", OCEAN, NOTE)
     icon("btn_music_off", OCEAN, NOTE, slash(OCEAN))
     icon("btn_next", TANGERINE, ARROW_R)

@@ -59,7 +59,7 @@ uint32_t NullAudio::Play(const AudioClip* clip, float volume, bool loop) {
     played.push_back({clip, volume, loop});
     const uint32_t id = next_++;
     // Every voice counts as playing until it is stopped: the null clock has no sound to finish.
-    voices[id] = Voice{clip};
+    voices[id] = Voice{clip, volume};
     return id;
 }
 
@@ -76,7 +76,9 @@ bool NullAudio::IsPlaying(uint32_t voice) const {
     auto it = voices.find(voice);
     return it != voices.end() && !it->second.stopped;
 }
-void NullAudio::SetVolume(uint32_t, float) {}
+void NullAudio::SetVolume(uint32_t voice, float volume) {
+    if (auto it = voices.find(voice); it != voices.end()) it->second.volume = volume;
+}
 
 int NullAudio::CountPlayed(const AudioClip* clip) const {
     int n = 0;

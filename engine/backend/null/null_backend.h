@@ -89,6 +89,7 @@ public:
     int CountPlayed(const AudioClip* clip) const;
     struct Voice {
         const AudioClip* clip;
+        float volume = 1;
         bool paused = false;
         bool stopped = false;
     };

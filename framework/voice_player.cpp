@@ -1,0 +1,26 @@
+#include "framework/voice_player.h"
+
+#include "engine/audio/audio_source.h"
+
+using namespace bs;
+
+Ref<AudioSource> VoicePlayer::speaking;
+
+void VoicePlayer::Say(AudioSource* source, const AudioClip* clip, float volumeScale) {
+    if (!source || !clip) return;
+    Stop();
+    source->PlayVoice(clip, volumeScale);
+    speaking = source;
+}
+
+void VoicePlayer::Stop() {
+    if (AudioSource* source = speaking.get()) source->StopVoice();
+    speaking.Reset();
+}
+
+bool VoicePlayer::IsSpeaking() {
+    const AudioSource* source = speaking.get();
+    return source && source->IsVoicePlaying();
+}
+
+bool VoicePlayer::IsSpeakingOn(const AudioSource* source) { return source && speaking.get() == source && IsSpeaking(); }

@@ -1,0 +1,25 @@
+// The one voice that speaks at a time. A new phrase cuts the one still speaking, whichever
+// source it was on; a phrase ends with its source, so a scene change silences it. The music
+// player asks IsSpeaking to duck under it.
+#pragma once
+
+#include "engine/core/handle.h"
+
+namespace bs {
+class AudioSource;
+struct AudioClip;
+}  // namespace bs
+
+class VoicePlayer {
+public:
+    // Plays `clip` on `source` (through the source's voice slot); nothing without either.
+    // The sound switch is checked by the caller (AudioUtils::PlayVoice).
+    static void Say(bs::AudioSource* source, const bs::AudioClip* clip, float volumeScale = 1);
+    static void Stop();
+    static bool IsSpeaking();
+    // True while the phrase playing came from `source` (the speaker button pulses for its own).
+    static bool IsSpeakingOn(const bs::AudioSource* source);
+
+private:
+    static bs::Ref<bs::AudioSource> speaking;
+};
