@@ -6,6 +6,7 @@
 #include "engine/core/random.h"
 #include "engine/core/run_state.h"
 #include "engine/core/time.h"
+#include "engine/core/wake.h"
 #include "engine/core/scene_object.h"
 #include "engine/imgui/gui.h"
 #include "engine/input/input.h"
@@ -204,6 +205,7 @@ void Game::DrawSpeakerButton() {
     Rect r = rectBtnSpeaker;
     if (VoicePlayer::IsSpeakingOn(Audio())) {
         // A gentle beat, twice a second, for as long as the voice speaks.
+        Wake::Animating();
         const float grow = 0.08f * (0.5f + 0.5f * std::sin(Time::time() * 4.0f * 3.14159265f));
         r = {r.x - r.width * grow * 0.5f, r.y - r.height * grow * 0.5f, r.width * (1 + grow), r.height * (1 + grow)};
     }

@@ -47,6 +47,8 @@ public:
 
     // False while the round is won or a popup is up. Minigames may narrow it.
     virtual bool IsInteractable() const;
+    // The speaker at the end of the instruction bubble (drawn only where the instruction has a voice).
+    const bs::Rect& RectBtnSpeaker() const { return rectBtnSpeaker; }
     // The scene object under a tap (the tap dispatcher calls this).
     virtual void OnObjectTapped(bs::SceneObject* obj) = 0;
     // Whether the last won round beat the best time at this difficulty (the bigger celebration).

@@ -5,6 +5,7 @@
 #include "engine/core/run_state.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
+#include "engine/core/wake.h"
 #include "framework/my_audio_settings.h"
 #include "framework/voice_player.h"
 
@@ -77,9 +78,13 @@ bool PersistentMusicPlayer::IsOtherPlayerPlayingDifferentMusic() const {
 }
 
 void PersistentMusicPlayer::Update() {
-    const float target = VoicePlayer::IsSpeaking() ? DUCKED_VOLUME : 1.0f;
+    const bool speaking = VoicePlayer::IsSpeaking();
+    const float target = speaking ? DUCKED_VOLUME : 1.0f;
     // Unducked and staying so: nothing to do (the music plays at its own volume).
     if (duckScale == 1.0f && target == 1.0f) return;
+    // The fade moves every frame; a held duck only has to notice the voice's end soon.
+    if (duckScale != target) Wake::Animating();
+    else if (speaking) Wake::In(0.1);
     const float step = DUCK_SPEED * Time::deltaTime();
     duckScale = duckScale < target ? std::min(target, duckScale + step) : std::max(target, duckScale - step);
     // Set in every ducked frame, so music that restarts meanwhile comes in ducked too.

@@ -1,10 +1,15 @@
 #include "framework/voice_player.h"
 
 #include "engine/audio/audio_source.h"
+#include "engine/core/run_state.h"
 
 using namespace bs;
 
 Ref<AudioSource> VoicePlayer::speaking;
+
+namespace {
+[[maybe_unused]] const bool joinedRunState = RunState::Join("VoicePlayer", &VoicePlayer::Stop);
+}
 
 void VoicePlayer::Say(AudioSource* source, const AudioClip* clip, float volumeScale) {
     if (!source || !clip) return;

@@ -37,7 +37,7 @@ TEST_F(IdleScreensTest, StillScreensIdleAndAMinigameWaitingForATapWakesOnlyForIt
         null.clock.sleeps = false;
         Launch(c.scene);
         ASSERT_EQ(Scene(), c.scene);
-        RunSeconds(3);  // what opens the screen has played
+        RunSeconds(5);  // what opens the screen has played, its greeting or instruction said too
         EXPECT_LE(FramesOver(60), c.maxFrames) << c.scene;
         EXPECT_EQ(Scene(), c.scene);
     }
@@ -61,7 +61,8 @@ TEST_F(IdleScreensTest, ATapAfterTenIdleMinutesOpensTheMinigameInTheFrameOfTheRe
     null.input.MouseUp(p);
     const uint64_t drawn = null.renderer.framesDrawn;
     RunFrames(1);
-    EXPECT_TRUE(menu->IsLoading());
+    // Answered in that frame: the scene loads, or first the minigame's name is said.
+    EXPECT_TRUE(menu->IsLoading() || !menu->PendingScene().empty());
     EXPECT_EQ(null.renderer.framesDrawn, drawn + 1);
     EXPECT_LE(Time::time(), down + 0.1 + 2 * null.clock.Step());
 }

@@ -20,7 +20,7 @@ namespace bs {
 class MinigameDragTest : public MinigameTest {
 protected:
     void TearDown() override {
-        LocalizedVoiceover::IS_ENABLED = false;
+        LocalizedVoiceover::IS_ENABLED = true;  // the build's setting, whatever a test switched
         MinigameTest::TearDown();
     }
 

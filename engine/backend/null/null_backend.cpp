@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/time.h"
+
 namespace bs {
 
 void NullRenderer::BeginFrame(Color clear) {
@@ -58,8 +60,9 @@ void NullInput::Poll(std::vector<InputEvent>& out) {
 uint32_t NullAudio::Play(const AudioClip* clip, float volume, bool loop) {
     played.push_back({clip, volume, loop});
     const uint32_t id = next_++;
-    // Every voice counts as playing until it is stopped: the null clock has no sound to finish.
-    voices[id] = Voice{clip, volume};
+    // A one-shot of known length ends that long after its start, on the engine's clock; a loop,
+    // or a clip of unknown length, plays until it is stopped.
+    voices[id] = Voice{clip, volume, loop, Time::time()};
     return id;
 }
 
@@ -74,7 +77,9 @@ void NullAudio::Stop(uint32_t voice) {
 }
 bool NullAudio::IsPlaying(uint32_t voice) const {
     auto it = voices.find(voice);
-    return it != voices.end() && !it->second.stopped;
+    if (it == voices.end() || it->second.stopped) return false;
+    const Voice& v = it->second;
+    return v.loop || !v.clip || v.clip->length <= 0 || Time::time() < v.startedAt + v.clip->length;
 }
 void NullAudio::SetVolume(uint32_t voice, float volume) {
     if (auto it = voices.find(voice); it != voices.end()) it->second.volume = volume;

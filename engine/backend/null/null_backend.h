@@ -90,6 +90,8 @@ public:
     struct Voice {
         const AudioClip* clip;
         float volume = 1;
+        bool loop = false;
+        float startedAt = 0;  // engine time
         bool paused = false;
         bool stopped = false;
     };
