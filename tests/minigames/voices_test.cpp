@@ -17,7 +17,7 @@
 namespace bs {
 namespace {
 
-class MinigameVoicesTest : public Minigame2Test {
+class MinigameVoicesTest : public MinigameDragTest {
 protected:
     // How often a clip spoken for `key` (in any language) was started.
     int Said(const std::string& key) const {
