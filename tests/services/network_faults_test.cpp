@@ -46,6 +46,7 @@ double Milliseconds(Clock::duration d) { return std::chrono::duration<double, st
 TEST_F(NetworkFaultsTest, EveryMisbehaviourLeavesEveryCallerItsDefaultAndNoFrameWaits) {
     LocalHttpServer server;
     const std::string bigHeader = "200 OK\r\nX-Padding: " + std::string(2 * 1024 * 1024, 'h');
+    static const char kGarbage[] = "\x01\xfe garbage \x00 here\r\n\r\n";  // with a NUL inside
     struct Fault {
         const char* name;
         LocalHttpServer::Answer answer;
@@ -55,7 +56,7 @@ TEST_F(NetworkFaultsTest, EveryMisbehaviourLeavesEveryCallerItsDefaultAndNoFrame
         {"one byte a second", {200, "", 0, Raw("200 OK", kGoodText), 1.0}},
         {"500", {500, kGoodText}},
         {"404", {404, kGoodText}},
-        {"garbage", {200, "", 0, std::string("\x01\xfe garbage \x00 here\r\n\r\n", 24)}},
+        {"garbage", {200, "", 0, std::string(kGarbage, sizeof kGarbage - 1)}},
         {"invalid UTF-8", {200, "WEBSITE = \"https://bad.example/\xff\xfe\"\n"}},
         {"10 MB body", {200, kGoodText + std::string(10 * 1024 * 1024, ' ')}},
         {"redirect to file://", {200, "", 0, Raw("302 Found\r\nLocation: file:///etc/passwd")}},

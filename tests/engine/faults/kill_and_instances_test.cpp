@@ -75,6 +75,18 @@ bool HasTempFiles(const fs::path& dir) {
     return false;
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kSlowdown = 5;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr int kSlowdown = 5;
+#else
+constexpr int kSlowdown = 1;
+#endif
+#else
+constexpr int kSlowdown = 1;
+#endif
+
 TEST(FileCrash, AKillAtAnyMomentLeavesTheOldOrANewValueAndACleanNextStart) {
     constexpr int kSlots = 8, kKillsPerSlot = 25;  // 200 kills, eight at a time
     std::atomic<int> advanced{0};
@@ -91,7 +103,9 @@ TEST(FileCrash, AKillAtAnyMomentLeavesTheOldOrANewValueAndACleanNextStart) {
         slots.emplace_back([&, s] {
             const fs::path dir = dirs[static_cast<size_t>(s)];
             std::mt19937 random(static_cast<unsigned>(1234 + s));
-            std::uniform_int_distribution<int> wait(3000, 80000);  // microseconds: before, during and after writes
+            // Microseconds: before, during and after writes. A sanitizer build's writer takes
+            // several times as long to start and to write.
+            std::uniform_int_distribution<int> wait(3000 * kSlowdown, 80000 * kSlowdown);
             std::ofstream(dir / "preferences.json") << "{\"counter\": 0, \"sound\": 0}\n";
             std::ofstream(dir / "save_Test.xml") << "<save n=\"0\"/>";
             long long prefsBefore = 0, saveBefore = 0;
