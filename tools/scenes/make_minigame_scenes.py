@@ -113,7 +113,7 @@ def schulte(level):
     game = {'type': 'GameSchulteTable', 'columns': n, 'rows': n, 'fieldMaxWidth': 2.0, 'fieldMaxHeight': 1.5,
             'tableCenterPos': [0, 0.2, 0], 'templateTileBg': {'template': 'TileBg'},
             'spritesCorrectSequence': [o['name'] for o in numbers]}
-    return {'objects': [game_object('SCHULTE_TABLE', game), background('bg_schulte_table')] + numbers}
+    return {'objects': [game_object('SCHULTE_TABLE', game), background('bg_beach')] + numbers}
 
 
 # Memory: 4, 8, 12 and 16 cards; the grid stays square-ish so that the cards stay big.
@@ -126,7 +126,7 @@ def memory(level):
             'fieldMaxHeight': 1.5, 'tableCenterPos': [0, 0.2, 0], 'audioFlipCard': 'flip_card',
             'audioWrongPair': 'wrong_pair',
             'templatesPictures': [{'template': template_name(p)} for p in PICTURES]}
-    return {'objects': [game_object('MEMORY', game), background('bg_memory')]}
+    return {'objects': [game_object('MEMORY', game), background('bg_dusk_garden')]}
 
 
 # Reaction: the youngest get a slow rhythm, few and very different pictures, a rare change of
@@ -156,7 +156,7 @@ def reaction(level):
             'sprites': [{'template': template_name(p)} for p in REACTION_ORDER[:r['kinds']]]}
     button = {'name': 'AlertButton', 'position': [0.95, REACTION_ROW_Y, 0], 'scale': [0.55, 0.55, 1], 'components': [
         {'type': 'KitSprite', 'collection': 'pieces', 'sprite': 'alert_button'}, {'type': 'BoxCollider'}]}
-    return {'objects': [game_object('REACTION', game), background('bg_reaction'), button]}
+    return {'objects': [game_object('REACTION', game), background('bg_snowy_hill'), button]}
 
 
 # ---- Correction task ---------------------------------------------------------------------
@@ -184,7 +184,7 @@ def correction(level):
             'templateSpriteHighlight': {'template': 'CorrectionMark'}}
     if c['mark']:
         game['templateSpriteToMark'] = {'template': template_name(c['mark'])}
-    return {'objects': [game_object('CORRECTION', game), background('bg_correction')]}
+    return {'objects': [game_object('CORRECTION', game), background('bg_orchard')]}
 
 
 # ---- Recall subset -----------------------------------------------------------------------
@@ -226,7 +226,7 @@ def recall_subset(level):
             objects.append(picture_object(names[-1], p, [0, -3, 0], 1))
         game['spritesPopulationForRandomPick'] = names
     return {'objects': [game_object('RECALL_SUBSET', game, 'STR_INSTR_RECALL_SUBSET_MEMORIZE'),
-                        background('bg_recall_subset')] + objects}
+                        background('bg_night_sky')] + objects}
 
 
 # ---- Drag into buckets -------------------------------------------------------------------
@@ -275,7 +275,7 @@ def drag_scene(key, game, items, background_name, instructions=None):
 def drag(level):
     d = DRAG[level]
     game = {'type': 'GameDragIntoBuckets', 'putRandomlyIntoBacketAtStart': d['random_start']}
-    return drag_scene('DRAG_INTO_BUCKETS', game, d['items'], 'bg_drag_into_buckets')
+    return drag_scene('DRAG_INTO_BUCKETS', game, d['items'], 'bg_playroom')
 
 
 # ---- Recall buckets ----------------------------------------------------------------------
@@ -306,7 +306,7 @@ def recall_buckets(level):
             'instructionToMemorize': 'STR_INSTR_RECALL_BUCKETS_MEMORIZE',
             'instructionToRecall': 'STR_INSTR_RECALL_BUCKETS_RECALL'}
     return {'objects': [game_object('RECALL_BUCKETS', game, 'STR_INSTR_RECALL_BUCKETS_MEMORIZE'),
-                        background('bg_recall_buckets'), drag_plane()] + buckets + sprites}
+                        background('bg_pond'), drag_plane()] + buckets + sprites}
 
 
 # The game music: a player that keeps running from one minigame scene to the next and takes
