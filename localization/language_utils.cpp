@@ -35,9 +35,9 @@ void LanguageUtils::InitLanguageExtData() {
     t.Add("PL", {"Polish", "Polski", 120, true});
     t.Add("CS", {"Czech", "Čeština", 130, true});
     t.Add("TR", {"Turkish", "Türkçe", 140, true});
-    t.Add("PT_BR", {"Brazilian", "Brasileiro", 49, true});
-    t.Add("ZH", {"Chinese", "中文", 81, false});
-    t.Add("ZH_TW", {"Taiwan", "中文台灣", 82, false});
+    t.Add("PT_BR", {"Brazilian", "Português (Brasil)", 49, true});
+    t.Add("ZH", {"Chinese", "中文（简体）", 81, false});
+    t.Add("ZH_TW", {"Taiwan", "中文（繁體）", 82, false});
     t.Add("KO", {"Korean", "한국어", 150, false});
     t.Add("HI", {"Hindi", "हिन्दी", 151, false});
     t.Add("FI", {"Finnish", "Suomi", 111, true});
@@ -49,11 +49,11 @@ void LanguageUtils::InitLanguageExtData() {
     t.Add("EL", {"Greek", "Ελληνικά", 270, false});
     t.Add("BG", {"Bulgarian", "Български", 280, true});
     t.Add("UK", {"Ukrainian", "Українська", 290, true});
-    t.Add("ET", {"Estonial", "Eesti", 310, true});
+    t.Add("ET", {"Estonian", "Eesti", 310, true});
     t.Add("LV", {"Latvian", "Latviešu", 320, true});
     t.Add("LT", {"Lithuanian", "Lietuvių", 330, true});
     t.Add("SR", {"Serbian", "Српски", 340, true});
-    t.Add("SH", {"Serbo-croatian", "Srpski", 341, true});
+    t.Add("SH", {"Serbo-croatian", "Srpskohrvatski", 341, true});
     t.Add("HR", {"Croatian", "Hrvatski", 350, true});
     t.Add("SK", {"Slovak", "Slovenčina", 360, true});
     t.Add("SL", {"Slovenian", "Slovenščina", 370, true});

@@ -6,6 +6,7 @@
 #include "engine/l10n/localization.h"
 #include "gui/gui_utils.h"
 #include "localization/language_utils.h"
+#include "menus/menu_text.h"
 
 using namespace bs;
 
@@ -37,7 +38,14 @@ void GUILanguageSetup::DrawButton(int nButton, const Rect& rectButton) {
     const LanguageExtData* row = LanguageUtils::Languages().Find(code);
     // A shipped language without a row of the table shows its code name: still a readable choice.
     const std::string& caption = row ? row->indigenousName : code;
-    if (GUIUtils::DrawButton(rectButton, caption, CustomStyle::BTN_4_1) && !IsSwipeGesture()) {
+    // The language in use is marked, so a child sees what is chosen now.
+    const CustomStyle look = code == L10n::CurrentLanguageName() ? CustomStyle::BTN_4_1_SELECTED : CustomStyle::BTN_4_1;
+    const bool clicked = GUIUtils::DrawButton(rectButton, nullptr, look);
+    // One line that shrinks to fit, so that a long name ("Português (Brasil)") never breaks out
+    // of its button; the face ends above the button's thick lower rim.
+    const Rect& r = rectButton;
+    MenuText::Draw({r.x + r.width * 0.06f, r.y + r.height * 0.08f, r.width * 0.88f, r.height * 0.76f}, caption, CustomStyle::LABEL_CENTERED);
+    if (clicked && !IsSwipeGesture()) {
         PlayClick();
         L10n::SwitchLanguage(code);
         GUIUtils::AdjustFontAlignmentForCurLanguage();

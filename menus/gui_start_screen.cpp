@@ -1,10 +1,13 @@
 #include "menus/gui_start_screen.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/run_state.h"
 #include "engine/core/scene.h"
+#include "engine/core/time.h"
+#include "engine/core/wake.h"
 #include "engine/imgui/gui.h"
 #include "engine/input/input.h"
 #include "engine/platform/platform.h"
@@ -40,6 +43,7 @@ void GUIStartScreen::DescribeFields(TypeBuilder<GUIStartScreen>& t) {
     t.Field("voiceStartGame", &GUIStartScreen::voiceStartGame);
     t.Field("texMascot", &GUIStartScreen::texMascot);
     t.Field("texParentsBtn", &GUIStartScreen::texParentsBtn);
+    t.Field("audioGiggle", &GUIStartScreen::audioGiggle);
     t.StaticField("hasImportedPrefs", &GUIStartScreen::hasImportedPrefs).Private().NonSerialized();
     t.StaticField("hasAlreadySetResolution", &GUIStartScreen::hasAlreadySetResolution).Private().NonSerialized();
     t.StaticField("hasSaidHi", &GUIStartScreen::hasSaidHi).Private().NonSerialized();
@@ -97,8 +101,49 @@ void GUIStartScreen::Start() {
     }
 }
 
+namespace {
+// Sprout's hop: two bounces, the second lower, over a short eased time.
+constexpr float kBounceSeconds = 0.45f;
+constexpr float kBounceHeight = 0.28f;  // of the mascot's height
+
+// 0 at the start and the end; |sin| makes two hops, the envelope makes the second one smaller.
+float BounceLift(float t) {
+    const float u = t / kBounceSeconds;
+    if (u <= 0 || u >= 1) return 0;
+    return std::fabs(std::sin(u * 2 * 3.14159265f)) * (1 - 0.6f * u) * (u < 0.5f ? 1 : 0.55f);
+}
+}  // namespace
+
 void GUIStartScreen::Update() {
     if (Input::GetKeyDown(Key::Escape) || Input::GetKeyDown(Key::Back)) Close();
+    if (IsMascotBouncing()) {
+        if (Time::time() - mascotBounceStart >= kBounceSeconds) {
+            mascotBounceStart = -1;  // still again: the loop may sleep
+        } else {
+            Wake::Animating();
+        }
+    }
+}
+
+Rect GUIStartScreen::MascotDrawRect() const {
+    Rect r = rectMascot;
+    if (IsMascotBouncing()) {
+        const float lift = BounceLift(Time::time() - mascotBounceStart);
+        r.y -= lift * kBounceHeight * r.height;
+        // A little squash and stretch: taller in the air, the feet stay under it.
+        const float stretch = 1 + 0.08f * lift;
+        r.x += r.width * (1 - 1 / stretch) * 0.5f;
+        r.width /= stretch;
+        r.y -= r.height * (stretch - 1);
+        r.height *= stretch;
+    }
+    return r;
+}
+
+void GUIStartScreen::TapMascot() {
+    mascotBounceStart = Time::time();
+    Wake::Animating();
+    AudioUtils::PlaySound(Audio(), audioGiggle, 1);
 }
 
 const std::string& GUIStartScreen::LoadingSceneName() const {
@@ -188,7 +233,12 @@ void GUIStartScreen::OnGUI() {
         GUIUtils::DrawLabelCentered(rectTest, "Test");
     }
 
-    GUI::DrawTexture(rectMascot, texMascot);
+    // Sprout answers a tap with a hop and a giggle; a tap while it hops starts it over.
+    if (GUI::CurrentEvent().type == GuiEventType::MouseDown && rectMascot.Contains(GUI::CurrentEvent().mousePosition)) {
+        GUI::CurrentEvent().Use();
+        TapMascot();
+    }
+    GUI::DrawTexture(MascotDrawRect(), texMascot);
 
     if (GUI::Button(rectParentsBtn, "", ParentsButtonStyle())) {
         PlayClick();

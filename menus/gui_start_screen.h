@@ -13,6 +13,7 @@
 #include "framework/checked_behaviour.h"
 
 namespace bs {
+class AudioClip;
 class AudioSource;
 struct AsyncOperation;
 struct Texture;
@@ -26,6 +27,8 @@ public:
     bs::Ref<LocalizedVoiceover> voiceStartGame;
     // Sprout, standing in the bottom-right corner.
     bs::Texture* texMascot = nullptr;
+    // Sprout's giggle when a child taps it.
+    bs::AudioClip* audioGiggle = nullptr;
     // The small picture button in the top-right corner: the parents' page, behind the adult check.
     bs::Texture* texParentsBtn = nullptr;
 
@@ -42,6 +45,10 @@ public:
     bs::Rect rectExitBtn, rectTitle, rectTitleText, rectStartBtn, rectStartCaption, rectCurLanguageButton,
         rectCurLanguageLabel, rectMusicBtn, rectSoundBtn, rectTest, rectMascot, rectParentsBtn;
 
+    // Where Sprout is drawn this frame: rectMascot, lifted while it bounces.
+    bs::Rect MascotDrawRect() const;
+    bool IsMascotBouncing() const { return mascotBounceStart >= 0; }
+
     // The once-per-run flags start over (tests run many "runs" in one process).
     static void ResetRunFlagsForTests();
 
@@ -50,12 +57,14 @@ private:
     void Close();
     void PlayClick();
     void OpenParentsPage();
+    void TapMascot();
     const bs::GuiStyle& ParentsButtonStyle();
     bs::GuiStyle parentsButtonStyle;
     bs::AudioSource* Audio() const;
 
     std::shared_ptr<bs::AsyncOperation> loadingLevelProgress;
     bool bLayoutBuilt = false;
+    float mascotBounceStart = -1;  // engine time of the tap; negative while Sprout stands still
 
     static bool hasImportedPrefs;
     static bool hasAlreadySetResolution;

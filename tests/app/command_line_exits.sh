@@ -31,7 +31,7 @@ done
 expect 0 --list-languages
 [ "$(wc -l < "$tmp/out")" -eq 39 ] || fail "--list-languages printed $(wc -l < "$tmp/out") lines, not 39"
 grep -qx "$(printf 'DE\tDeutsch')" "$tmp/out" || fail "--list-languages has no DE line"
-grep -qx "$(printf 'PT_BR\tBrasileiro')" "$tmp/out" || fail "--list-languages has no PT_BR line"
+grep -qx "$(printf 'PT_BR\tPortuguês (Brasil)')" "$tmp/out" || fail "--list-languages has no PT_BR line"
 
 # No display: one error line that points to --headless, exit 1, no window tried.
 status=0

@@ -34,7 +34,7 @@ TEST(LanguageUtilsTable, BuiltOnceWithThirtyNineRowsInEntryOrder) {
 TEST(LanguageUtilsTable, LookupsAreExact) {
     const LanguageTable& table = LanguageUtils::Languages();
     ASSERT_NE(table.Find("PT_BR"), nullptr);
-    EXPECT_EQ(table.Find("PT_BR")->IndigenousName(), "Brasileiro");
+    EXPECT_EQ(table.Find("PT_BR")->IndigenousName(), "Português (Brasil)");
     EXPECT_EQ(table.Find("pt_br"), nullptr);
     EXPECT_EQ(table.Find("AR"), nullptr);
     EXPECT_EQ(table.Find("HE"), nullptr);
@@ -78,7 +78,7 @@ TEST_F(LanguageUtilsTest, ShippedLanguagesByRankStartWithEnglishAndPutBrazilianB
 
 TEST_F(LanguageUtilsTest, CurrentLanguageBrazilian) {
     ASSERT_TRUE(bs::L10n::SwitchLanguage("PT_BR"));
-    EXPECT_EQ(LanguageUtils::GetCurLanguageIndigenousName(), "Brasileiro");
+    EXPECT_EQ(LanguageUtils::GetCurLanguageIndigenousName(), "Português (Brasil)");
     EXPECT_TRUE(LanguageUtils::IsCurrentLanguageSafelySupported());
     EXPECT_FALSE(LanguageUtils::IsCurrentLanguageRightToLeft());
 }
@@ -108,7 +108,7 @@ TEST_F(LanguageUtilsTest, FontFlagAndLanguagesWithoutARow) {
         const char* name;
         bool safe;
     } cases[] = {
-        {"ZH_TW", "中文台灣", false},
+        {"ZH_TW", "中文（繁體）", false},
         {"JA", "日本語", false},
         {"EN", "English", true},
         {"AR", "English", true},  // no row: EN's row stands in

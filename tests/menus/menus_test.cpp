@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "engine/core/log.h"
+#include "engine/core/wake.h"
 #include "framework/persistent_music_player.h"
 #include "localization/language_utils.h"
 #include "menus/gui_language_setup.h"
@@ -28,6 +29,42 @@ TEST_F(MenusTest, PhoneLaunchStaysOnTheStartScreenAndDrawsItsControls) {
     EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
 }
 
+TEST_F(MenusTest, SproutHopsAndGigglesWhenTappedAndOnlyThen) {
+    null.platform.platform = RuntimePlatform::Android;
+    Launch();
+    auto* start = Find<GUIStartScreen>();
+    ASSERT_NE(start, nullptr);
+    ASSERT_NE(start->audioGiggle, nullptr);
+    auto drawnTop = [&] {
+        for (const auto& t : null.renderer.lastTextures)
+            if (t.texture == start->texMascot) return t.rect.y;
+        ADD_FAILURE() << "Sprout is not drawn";
+        return 0.0f;
+    };
+    RunSeconds(1);
+    const float standing = drawnTop();
+    EXPECT_FALSE(Wake::AnimatingThisFrame()) << "Sprout stands still while nobody taps it";
+
+    // Beside Sprout, on the meadow: nothing happens.
+    Tap({start->rectMascot.x - start->rectMascot.width * 0.6f, start->rectMascot.y + start->rectMascot.height * 0.5f});
+    RunFrames(6);
+    EXPECT_EQ(null.audio.CountPlayed(start->audioGiggle), 0);
+    EXPECT_EQ(drawnTop(), standing);
+    EXPECT_FALSE(Wake::AnimatingThisFrame());
+
+    Tap(Center(start->rectMascot));
+    RunFrames(4);
+    EXPECT_EQ(null.audio.CountPlayed(start->audioGiggle), 1);
+    EXPECT_LT(drawnTop(), standing - start->rectMascot.height * 0.05f) << "Sprout is in the air";
+    EXPECT_TRUE(Wake::AnimatingThisFrame()) << "the hop keeps the frame loop awake";
+    EXPECT_EQ(Scene(), "StartScreen");
+
+    RunSeconds(1);
+    EXPECT_EQ(drawnTop(), standing) << "and lands where it stood";
+    EXPECT_FALSE(Wake::AnimatingThisFrame()) << "then the screen may sleep again";
+    EXPECT_EQ(null.audio.CountPlayed(start->audioGiggle), 1);
+}
+
 TEST_F(MenusTest, DesktopRunVisitsTheResolutionScreenOncePerRun) {
     Launch();
     EXPECT_EQ(Scene(), "ResolutionSetup");
@@ -44,6 +81,52 @@ TEST_F(MenusTest, DesktopRunVisitsTheResolutionScreenOncePerRun) {
     Restart();
     Launch();
     EXPECT_EQ(Scene(), "ResolutionSetup") << "a new run asks again";
+}
+
+TEST_F(MenusTest, LanguageScreenMarksTheLanguageInUseAndCentresItsLastPage) {
+    null.platform.platform = RuntimePlatform::Android;
+    ASSERT_TRUE(L10n::SwitchLanguage("DE"));
+    Launch("LanguageSetup");
+    auto* menu = Find<GUILanguageSetup>();
+    ASSERT_NE(menu, nullptr);
+    const Texture* marked = GUIUtils::GetStyle(CustomStyle::BTN_4_1_SELECTED).normal.background;
+    const Texture* plain = GUIUtils::GetStyle(CustomStyle::BTN_4_1).normal.background;
+    ASSERT_NE(marked, plain);
+    auto near = [](const Rect& a, const Rect& b) {
+        return std::abs(a.x - b.x) < 1 && std::abs(a.y - b.y) < 1 && std::abs(a.width - b.width) < 1 && std::abs(a.height - b.height) < 1;
+    };
+    auto drawnUnder = [&](int button) -> const Texture* {
+        for (const auto& t : null.renderer.lastTextures)
+            if (near(t.rect, menu->RectOfButton(button)) && (t.texture == marked || t.texture == plain)) return t.texture;
+        return nullptr;
+    };
+    const auto& langs = menu->selectableLanguages;
+    const int perPage = menu->buttonRowsPerPage * menu->buttonColumnsPerPage;
+    const int de = static_cast<int>(std::find(langs.begin(), langs.end(), "DE") - langs.begin());
+    const int en = static_cast<int>(std::find(langs.begin(), langs.end(), "EN") - langs.begin());
+    ASSERT_LT(de, perPage);
+    EXPECT_EQ(drawnUnder(de), marked);
+    EXPECT_EQ(drawnUnder(en), plain);
+    EXPECT_EQ(std::count_if(null.renderer.lastTextures.begin(), null.renderer.lastTextures.end(),
+                            [&](const TextureDrawCmd& t) { return t.texture == marked; }),
+              1);
+
+    // The last page is not full: its buttons stand in the middle of the page, not at its top.
+    const int last = menu->NumPages() - 1;
+    const int first = last * perPage;
+    ASSERT_LT(static_cast<int>(langs.size()) - first, perPage) << "the fixture wants a partial last page";
+    menu->FocusOnPage(last);
+    RunFrames(2);
+    float top = 1e9f, bottom = -1e9f, left = 1e9f, right = -1e9f;
+    for (int i = first; i < static_cast<int>(langs.size()); ++i) {
+        const Rect r = menu->RectOfButton(i);
+        EXPECT_EQ(drawnUnder(i), plain);
+        top = std::min(top, r.y), bottom = std::max(bottom, r.y + r.height);
+        left = std::min(left, r.x), right = std::max(right, r.x + r.width);
+    }
+    const Rect page = menu->RectPageInFocus();
+    EXPECT_NEAR((top + bottom) * 0.5f, page.y + page.height * 0.5f, menu->RectOfButton(first).height * 0.1f);
+    EXPECT_NEAR((left + right) * 0.5f, page.x + page.width * 0.5f, menu->RectOfButton(first).width * 0.1f);
 }
 
 TEST_F(MenusTest, FirstRunInJapaneseAsksForALanguageOnceAndComesBackInGerman) {

@@ -468,14 +468,28 @@ void SdlText::Draw(const TextDrawCmd& cmd) {
         d.texture = ok ? Render(style, size, bake, layout, cmd.anchor) : nullptr;
         d.w = layout.width;
         d.h = layout.height;
+        // The line boxes of the faces differ a lot (Devanagari and Thai faces leave room for
+        // marks far above and below), so centring the box puts their letters higher than Latin
+        // ones. A single line is centred by the ink of a Latin capital instead, on a baseline
+        // that all scripts share.
+        if (ok && layout.lines.size() == 1) {
+            int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+            TTF_Font* latin = Font(FontFace::Latin, style.bold, size, 0);
+            if (latin && TTF_GlyphMetrics32(latin, 'H', &minx, &maxx, &miny, &maxy, &advance) == 0 && maxy > 0) {
+                d.baseline = layout.outline + layout.ascent;
+                d.capHeight = maxy;
+            }
+        }
         it = drawn_.insert_or_assign(key, std::move(d)).first;
     }
     Drawn& d = it->second;
     d.lastFrame = frame_;
     if (!d.texture) return;
     const int ax = static_cast<int>(cmd.anchor) % 3, ay = static_cast<int>(cmd.anchor) / 3;
+    float top = cmd.rect.y + (cmd.rect.height - static_cast<float>(d.h)) * static_cast<float>(ay) * 0.5f;
+    if (ay == 1 && d.capHeight > 0) top = cmd.rect.y + cmd.rect.height * 0.5f + static_cast<float>(d.capHeight) * 0.5f - static_cast<float>(d.baseline);
     const SDL_Rect dst{static_cast<int>(std::lround(cmd.rect.x + (cmd.rect.width - static_cast<float>(d.w)) * static_cast<float>(ax) * 0.5f)),
-                       static_cast<int>(std::lround(cmd.rect.y + (cmd.rect.height - static_cast<float>(d.h)) * static_cast<float>(ay) * 0.5f)), d.w, d.h};
+                       static_cast<int>(std::lround(top)), d.w, d.h};
     if (bake) SDL_SetTextureColorMod(d.texture, 255, 255, 255);
     else SDL_SetTextureColorMod(d.texture, Byte(style.color.r), Byte(style.color.g), Byte(style.color.b));
     SDL_SetTextureAlphaMod(d.texture, Byte(style.color.a));

@@ -67,6 +67,10 @@ private:
         uint64_t params = 0;
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0;
+        // A one-line block's baseline from its top, and the height of a Latin capital at its
+        // size: a middle-anchored line is placed by these, so that every script stands on the
+        // baseline of a centred Latin caption (0: placed by the block's height).
+        int baseline = 0, capHeight = 0;
         uint64_t lastFrame = 0;
     };
     struct Measured {

@@ -347,6 +347,35 @@ TEST_F(SdlRender, TextOfEveryScriptDrawsWhereItMeasures) {
     EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
 }
 
+// Faces differ in their line boxes; a centred caption must still stand on the same baseline in
+// every script, with a Latin caption's letters in the middle of its box.
+TEST_F(SdlRender, CentredCaptionsOfEveryScriptShareOneBaseline) {
+    renderer->SetLanguageHint("EN");
+    const Rect box{10, 20, 300, 120};
+    auto inkOf = [&](const char* text) {
+        TextDrawCmd cmd;
+        cmd.text = text;
+        cmd.rect = box;
+        cmd.anchor = TextAnchor::MiddleCenter;
+        cmd.style.fontSize = 40;
+        cmd.style.color = Color::White();
+        renderer->BeginFrame(kClearColor);
+        renderer->DrawText(cmd);
+        renderer->EndFrame();
+        return Read().Ink(kClear);
+    };
+    // No descenders in these: the bottom of the ink is the baseline.
+    const Frame::Box latin = inkOf("HOLLAND");
+    ASSERT_FALSE(latin.Empty());
+    EXPECT_NEAR((latin.y0 + latin.y1) * 0.5f, box.y + box.height * 0.5f, 1.5f);
+    for (const char* other : {"Nederlands", "मराठी", "ไทย"}) {
+        SCOPED_TRACE(other);
+        const Frame::Box ink = inkOf(other);
+        ASSERT_FALSE(ink.Empty());
+        EXPECT_NEAR(ink.y1, latin.y1, 2);
+    }
+}
+
 TEST_F(SdlRender, DevanagariIsShapedIntoConjuncts) {
     // Shaped, ksha is one conjunct glyph; unshaped it would be ka, a visible virama and ssa.
     TextStyleSpec style;
