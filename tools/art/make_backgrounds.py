@@ -309,9 +309,9 @@ def fruit_tree(x, y, s, fruit='#ff5a4e'):
 def orchard():
     rnd = random.Random(5)
     o = svg_open('#8fd3ff', '#d6f0ff', '#fff3d6', 0.38)
-    o += ground_grad('ground', '#9ede74', '#6cc24a') + glow_grad(190, 150, 66, '#ffd95c') + '  </defs>\n'
-    o += sky_rect() + sun_disc(190, 150, 66, '#ffd95c', '#f0b429')
-    for c in [(640, 110, 1.0), (1260, 140, 0.9)]: o += cloud(*c)
+    o += ground_grad('ground', '#9ede74', '#6cc24a') + glow_grad(470, 150, 62, '#ffd95c') + '  </defs>\n'
+    o += sky_rect() + sun_disc(470, 150, 62, '#ffd95c', '#f0b429')
+    for c in [(820, 100, 1.0), (1260, 140, 0.9)]: o += cloud(*c)
     for (y0, amp, ph, wl, col) in [(600, 26, 0.3, 1300, '#c4ebb0'), (690, 30, 2.2, 1100, '#a8e08c')]:
         o += f'  <path d="{hill_path(y0, amp, ph, wl)}" fill="{col}"/>\n'
     # a far row of small trees along the hill, then big ones at the sides
