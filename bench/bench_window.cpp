@@ -197,8 +197,9 @@ Watch WatchScreen(const FrameBuffer& fb, Clock::time_point since, double limit, 
     return w;
 }
 
+// Named by the process too: two benchmarks at once (two build folders) keep apart.
 std::string FreshDir(const std::string& name) {
-    const fs::path dir = fs::temp_directory_path() / name;
+    const fs::path dir = fs::temp_directory_path() / (name + "-" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir.string();
@@ -419,5 +420,8 @@ int main(int argc, char** argv) {
         std::printf("installed_size: %.1f MB\n", static_cast<double>(bytes) / 1e6);
     }
     fs::remove_all(prefix);
+    std::error_code ec;
+    for (const char* dir : {"bs-bench-window-fb", "bs-bench-window-data", "bs-bench-window-layout"})
+        fs::remove_all(fs::temp_directory_path() / (std::string(dir) + "-" + std::to_string(getpid())), ec);
     return 0;
 }

@@ -1,5 +1,6 @@
 // The SDL backends of a run, built together: a resizable window with an accelerated renderer
-// (software as the fallback), or with `headless` the same drawing into an offscreen surface,
+// (SDL's software renderer where OpenGL would be drawn by the CPU anyway, or as the fallback;
+// SDL_RENDER_DRIVER overrides), or with `headless` the same drawing into an offscreen surface,
 // no window, the dummy sound driver and a virtual clock. This header keeps SDL out of its users.
 #pragma once
 
