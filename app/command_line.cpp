@@ -11,6 +11,8 @@ const char* UsageText() {
            "  --lang CODE        language for this run only, in any case: de, pt-BR, de_DE.UTF-8, zh-Hant\n"
            "  --size WxH         window size in pixels, e.g. 1280x800\n"
            "  --fullscreen       start in full screen (F11 toggles it)\n"
+           "  --kiosk            full screen, no exit button, Escape and F11 do nothing; only a\n"
+           "                     grown-up leaves, from the parents' page\n"
            "  --headless         no window, no sound device; a virtual clock of 1/60 s per frame\n"
            "  --script FILE      run input steps from FILE (see the script runner)\n"
            "  --seed N           seed the shared random generator\n"
@@ -72,6 +74,8 @@ bool ParseCommandLine(int argc, char** argv, Options& o, std::string& error) {
             o.height = static_cast<int>(h);
         } else if (a == "--fullscreen") {
             o.fullscreen = true;
+        } else if (a == "--kiosk") {
+            o.kiosk = true;
         } else if (a == "--headless") {
             o.headless = true;
         } else if (a == "--script") {

@@ -10,6 +10,7 @@ struct Options {
     std::string language;  // for this run only
     int width = 0, height = 0;
     bool fullscreen = false;
+    bool kiosk = false;
     bool headless = false;
     std::string scriptFile;
     bool hasSeed = false;

@@ -20,6 +20,7 @@
 #include "framework/progress_store.h"
 #include "localization/language_utils.h"
 #include "services/config_loader.h"
+#include "services/kiosk_mode.h"
 
 namespace fs = std::filesystem;
 using namespace bs;
@@ -125,6 +126,9 @@ int main(int argc, char** argv) {
     Progress::Open(dataDir + "/progress.json");
     RegisterSkinAssets();
 
+    KioskMode::SetForRun(options.kiosk);
+    // Kiosk mode opens in full screen rather than showing a window first.
+    if (KioskMode::IsOn()) options.fullscreen = true;
     auto backends = CreateBackends(options, dataDir, error);
     if (!backends) {
         Log::Error(error);
@@ -137,6 +141,7 @@ int main(int argc, char** argv) {
         b.input = script.get();
     }
     Engine::Init(b);
+    KioskMode::Apply();
     // After the engine so that the renderer hears of the start language.
     L10n::Init();
     if (!runLanguage.empty()) L10n::SetRunLanguage(runLanguage);

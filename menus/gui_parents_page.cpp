@@ -19,6 +19,7 @@
 #include "gui/popup.h"
 #include "localization/language_utils.h"
 #include "menus/menu_text.h"
+#include "services/kiosk_mode.h"
 
 using namespace bs;
 
@@ -101,7 +102,10 @@ void GUIParentsPage::Layout() {
     const float h = static_cast<float>(Screen::Height()) / s;
     rectClose = GUIUtils::MakeRect(4, 4, 40, 40);
     rectReset = GUIUtils::MakeRect(-134, 8, 130, 34);
-    rectTitle = {50 * s, 6 * s, rectReset.x - 56 * s, 36 * s};
+    // The kiosk switch beside the reset button; the way out of kiosk mode beside the close button.
+    rectKioskSwitch = GUIUtils::MakeRect(-268, 8, 130, 34);
+    rectKioskLeave = GUIUtils::MakeRect(48, 4, 40, 40);
+    rectTitle = {92 * s, 6 * s, rectKioskSwitch.x - 98 * s, 36 * s};
 
     pad = 4;
     const float listTop = 62, listBottom = h - 4;
@@ -185,6 +189,8 @@ void GUIParentsPage::OnGUI() {
         Close();
         return;
     }
+    KioskMode::DrawSwitch(rectKioskSwitch, Audio());
+    KioskMode::DrawLeaveButton(rectKioskLeave, Audio());
     if (GUIUtils::DrawButton(rectReset, nullptr, CustomStyle::BTN_4_1)) {
         PlayClick();
         confirmingReset = true;

@@ -51,6 +51,8 @@ public:
     bool IsConfirmingReset() const { return confirmingReset; }
     const bs::Rect& RectConfirmYes() const { return rectConfirmYes; }
     const bs::Rect& RectConfirmNo() const { return rectConfirmNo; }
+    const bs::Rect& RectKioskSwitch() const { return rectKioskSwitch; }
+    const bs::Rect& RectKioskLeave() const { return rectKioskLeave; }
     bool IsLoading() const { return loadingLevelProgress != nullptr; }
 
 private:
@@ -77,7 +79,7 @@ private:
     std::shared_ptr<bs::AsyncOperation> loadingLevelProgress;
 
     bs::Rect rectClose, rectTitle, rectReset, rectHeaderChart, rectHeaderBest, rectList;
-    bs::Rect rectConfirmYes, rectConfirmNo;
+    bs::Rect rectConfirmYes, rectConfirmNo, rectKioskSwitch, rectKioskLeave;
     float rowHeight = 0, rowGap = 0;
     float nameWidth = 0, chartWidth = 0, bestWidth = 0, pad = 0;
     int nameFontSize = 0;

@@ -24,6 +24,7 @@
 #include "localization/language_utils.h"
 #include "localization/localized_voiceover.h"
 #include "menus/menu_text.h"
+#include "services/kiosk_mode.h"
 #include "services/parental_gate.h"
 #include "persistence/prefs_backup.h"
 
@@ -67,7 +68,9 @@ void GUIStartScreen::Awake() {
             return;
         }
     }
-    if (Platform::IsDesktop() && !hasAlreadySetResolution) {
+    KioskMode::Apply();
+    // Kiosk mode keeps the full screen: there is no window to size.
+    if (Platform::IsDesktop() && !hasAlreadySetResolution && !KioskMode::IsOn()) {
         hasAlreadySetResolution = true;
         StartLoading("ResolutionSetup");
     }
@@ -115,7 +118,8 @@ float BounceLift(float t) {
 }  // namespace
 
 void GUIStartScreen::Update() {
-    if (Input::GetKeyDown(Key::Escape) || Input::GetKeyDown(Key::Back)) Close();
+    // Kiosk mode drops these keys before they get here; the check keeps the rule in one sight.
+    if ((Input::GetKeyDown(Key::Escape) || Input::GetKeyDown(Key::Back)) && !KioskMode::IsOn()) Close();
     if (IsMascotBouncing()) {
         if (Time::time() - mascotBounceStart >= kBounceSeconds) {
             mascotBounceStart = -1;  // still again: the loop may sleep
@@ -245,7 +249,8 @@ void GUIStartScreen::OnGUI() {
         OpenParentsPage();
     }
 
-    if (Platform::Get().GetPlatform() != RuntimePlatform::IPhonePlayer &&
+    // Kiosk mode hides the way out: only a grown-up leaves, from the parents' page.
+    if (Platform::Get().GetPlatform() != RuntimePlatform::IPhonePlayer && !KioskMode::IsOn() &&
         GUIUtils::DrawButton(rectExitBtn, nullptr, CustomStyle::BTN_CLOSE)) {
         PlayClick();
         Close();

@@ -34,6 +34,7 @@ struct State {
     Vec2 mouse;  // top-left origin
     float screenHeight = 0;
     std::vector<Key> keys;
+    std::vector<Key> ignoredKeys;
 };
 State& S() {
     static State s = [] {
@@ -166,6 +167,9 @@ void BeginFrame(const std::vector<InputEvent>& events, Vec2 screenSize) {
     s.deferred.clear();
     bool waiting = false;
     for (const auto& e : queue) {
+        if (e.type == InputEvent::Type::KeyDown &&
+            std::find(s.ignoredKeys.begin(), s.ignoredKeys.end(), e.key) != s.ignoredKeys.end())
+            continue;
         if (!waiting && Apply(e)) s.applied.push_back(e);
         else {
             waiting = true;
@@ -175,6 +179,8 @@ void BeginFrame(const std::vector<InputEvent>& events, Vec2 screenSize) {
 }
 
 const std::vector<InputEvent>& FrameEvents() { return S().applied; }
+
+void SetIgnoredKeys(std::vector<Key> keys) { S().ignoredKeys = std::move(keys); }
 
 int TouchCount() { return static_cast<int>(S().touches.size()); }
 const Touch& GetTouch(int index) { return S().touches.at(static_cast<size_t>(index)); }
@@ -196,6 +202,7 @@ void Reset() {
     s.deferred.clear();
     s.applied.clear();
     s.keys.clear();
+    s.ignoredKeys.clear();
     s.mouseDown = s.mouseHeld = s.mouseUp = false;
     s.mouse = {};
 }

@@ -52,6 +52,8 @@ bool GetMouseButton(int button);
 bool GetMouseButtonUp(int button);
 Vec3 MousePosition();  // bottom-left origin
 bool GetKeyDown(Key key);
+// Keys that never reach the game, whatever delivers them (kiosk mode drops the keys that leave).
+void SetIgnoredKeys(std::vector<Key> keys);
 
 // Engine: turns this frame's raw events into the state above. A press and release of the same
 // pointer within one frame is split: the release is delivered in the next frame, so that every

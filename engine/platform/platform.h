@@ -33,6 +33,8 @@ public:
     virtual void SetScreenSleepDisabled(bool disabled) = 0;
     // The user's preferred locales, best first, e.g. "de_DE", "pt_BR", "zh_TW".
     virtual std::vector<std::string> PreferredLocales() const = 0;
+    // Kiosk mode: full screen that F11 and the window manager's close button can't leave.
+    virtual void SetKioskMode(bool on) { (void)on; }
 };
 
 namespace Platform {

@@ -111,6 +111,7 @@ public:
     bool quitRequested = false;
     bool fullScreen = false;
     bool sleepDisabled = false;
+    bool kiosk = false;
     NullRenderer* renderer = nullptr;  // SetResolution resizes it when set
 
     RuntimePlatform GetPlatform() const override { return platform; }
@@ -128,6 +129,10 @@ public:
     bool IsFullScreen() const override { return fullScreen; }
     void SetScreenSleepDisabled(bool disabled) override { sleepDisabled = disabled; }
     std::vector<std::string> PreferredLocales() const override { return locales; }
+    void SetKioskMode(bool on) override {
+        kiosk = on;
+        if (on) fullScreen = true;
+    }
 };
 
 // HTTP answered from a table on the virtual clock. A request is done once the clock has passed

@@ -13,10 +13,12 @@ struct SdlContext {
     SdlRenderer* renderer = nullptr;
     bool headless = false;
     bool quitRequested = false;
+    // Kiosk mode: full screen stays, F11 and the window's close button do nothing.
+    bool kiosk = false;
 
     // F11: desktop full screen and back.
     void ToggleFullScreen() {
-        if (!window) return;
+        if (!window || kiosk) return;
         const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
         SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     }

@@ -58,7 +58,8 @@ bool SdlInput::Translate(const SDL_Event& e, std::vector<InputEvent>& out) {
             return true;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
-                context_.quitRequested = true;
+                // In kiosk mode only the parental gate ends the game.
+                if (!context_.kiosk) context_.quitRequested = true;
                 return true;
             }
             // What the window showed may be gone (exposed, restored) or of another size.

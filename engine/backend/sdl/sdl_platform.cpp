@@ -57,6 +57,11 @@ void SdlPlatform::SetResolution(int width, int height, bool fullScreen) {
     }
 }
 
+void SdlPlatform::SetKioskMode(bool on) {
+    context_.kiosk = on;
+    if (on && context_.window) SDL_SetWindowFullscreen(context_.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
 bool SdlPlatform::IsFullScreen() const {
     return context_.window && (SDL_GetWindowFlags(context_.window) & SDL_WINDOW_FULLSCREEN) != 0;
 }

@@ -22,6 +22,7 @@ public:
     std::string ApplicationIdentifier() const override { return "org.brainsprouts.game"; }
     void Quit() override { context_.quitRequested = true; }
     bool QuitRequested() const override { return context_.quitRequested; }
+    void SetKioskMode(bool on) override;
     bool OpenURL(const std::string& url) override;
     std::string PersistentDataPath() const override { return dataDir_; }
     std::string TemporaryCachePath() const override { return dataDir_ + "/cache"; }
