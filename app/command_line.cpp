@@ -3,6 +3,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/platform/preferences.h"
+#include "menus/gui_resolution_setup.h"
+
 namespace bs {
 
 const char* UsageText() {
@@ -26,6 +29,19 @@ const char* UsageText() {
            "  --list-languages   print each language's code and its own name and exit\n"
            "  --help             print this text and exit\n"
            "  --version          print the version and exit\n";
+}
+
+void ApplyRememberedWindow(Options& o) {
+    if (o.headless || o.fullscreen || o.width > 0) return;
+    if (Prefs::GetInt(GUIResolutionSetup::PREFS_WINDOW_FULLSCREEN, 0) == 1) {
+        o.fullscreen = true;
+        return;
+    }
+    const int w = Prefs::GetInt(GUIResolutionSetup::PREFS_WINDOW_WIDTH, 0);
+    const int h = Prefs::GetInt(GUIResolutionSetup::PREFS_WINDOW_HEIGHT, 0);
+    if (w < 64 || h < 64 || w > 16384 || h > 16384) return;
+    o.width = w;
+    o.height = h;
 }
 
 std::string NoDisplayError(const Options& o, const char* display, const char* waylandDisplay, const char* videoDriver) {

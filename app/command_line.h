@@ -28,6 +28,10 @@ struct Options {
 bool ParseCommandLine(int argc, char** argv, Options& options, std::string& error);
 const char* UsageText();
 
+// A windowed run without --size or --fullscreen opens as the window-size screen last chose: the
+// stored size, or full screen. Sizes outside the flag's range are ignored.
+void ApplyRememberedWindow(Options& options);
+
 // Empty when a window can be opened; otherwise the one line to print. Without --headless the
 // game needs an X11 or Wayland display (or a video driver named in SDL_VIDEODRIVER).
 std::string NoDisplayError(const Options& options, const char* display, const char* waylandDisplay, const char* videoDriver);

@@ -126,6 +126,7 @@ int main(int argc, char** argv) {
     Progress::Open(dataDir + "/progress.json");
     RegisterSkinAssets();
 
+    ApplyRememberedWindow(options);
     KioskMode::SetForRun(options.kiosk);
     // Kiosk mode opens in full screen rather than showing a window first.
     if (KioskMode::IsOn()) options.fullscreen = true;

@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/platform/platform.h"
+#include "engine/platform/preferences.h"
 #include "framework/game_version.h"
 #include "gui/gui_utils.h"
 #include "localization/language_utils.h"
@@ -61,6 +62,13 @@ void GUIResolutionSetup::OnAwake() {
     PagedFlowMenu::OnAwake();
 }
 
+void GUIResolutionSetup::RememberWindow(int width, int height, bool fullScreen) {
+    Prefs::SetInt(PREFS_WINDOW_FULLSCREEN, fullScreen ? 1 : 0);
+    if (fullScreen) return;  // the windowed size stays for a later switch back
+    Prefs::SetInt(PREFS_WINDOW_WIDTH, width);
+    Prefs::SetInt(PREFS_WINDOW_HEIGHT, height);
+}
+
 void GUIResolutionSetup::DrawButton(int nButton, const Rect& rectButton) {
     if (nButton == static_cast<int>(selectableResolutions.size())) DrawSelectNativeFullscreenButton(rectButton);
     else DrawSelectResolutionButton(nButton, rectButton);
@@ -72,6 +80,7 @@ void GUIResolutionSetup::DrawSelectResolutionButton(int nResolution, const Rect&
     if (GUIUtils::DrawButton(rectButton, captions_[static_cast<size_t>(nResolution)], CustomStyle::BTN_4_1) && !IsSwipeGesture()) {
         PlayClick();
         Platform::Get().SetResolution(r.width, r.height, false);
+        RememberWindow(r.width, r.height, false);
         StartLoading("StartScreen");
     }
 }
@@ -80,6 +89,7 @@ void GUIResolutionSetup::DrawSelectNativeFullscreenButton(const Rect& rectButton
     if (GUIUtils::DrawButton(rectButton, LanguageUtils::Get("STR_FULLSCREEN"), CustomStyle::BTN_4_1) && !IsSwipeGesture()) {
         PlayClick();
         GUIUtils::SetFullscreenAtNativeResolution();
+        RememberWindow(0, 0, true);
         StartLoading("StartScreen");
     }
 }

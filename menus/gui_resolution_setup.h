@@ -28,6 +28,13 @@ public:
     static std::vector<SelectableResolution> BuiltInTable(bool forScreenshots);
     static std::string Caption(const SelectableResolution& r);
 
+    // The choice, kept for the window of the next launch (the screen itself still shows once
+    // per run).
+    static constexpr const char* PREFS_WINDOW_WIDTH = "window_width";
+    static constexpr const char* PREFS_WINDOW_HEIGHT = "window_height";
+    static constexpr const char* PREFS_WINDOW_FULLSCREEN = "window_fullscreen";
+    static void RememberWindow(int width, int height, bool fullScreen);
+
 protected:
     void OnAwake() override;
     int GetNumButtons() override { return static_cast<int>(selectableResolutions.size()) + 1; }
