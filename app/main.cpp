@@ -164,6 +164,7 @@ int main(int argc, char** argv) {
     if (script && !script->Finished())
         Log::Info("the game quit during script line " + std::to_string(script->CurrentLine()));
     const int code = script ? script->ExitCode() : 0;
+    Progress::Flush();  // the last won round must be on disk before the game ends
     Engine::Shutdown();
     // Templates are scene objects: free them while the handle table still exists, not in the
     // static destructors, whose order is unspecified.

@@ -1,7 +1,8 @@
 // Figures of the progress screens on the null backend with the build's content: the heap
 // allocations of a steady frame of the selection screen (with its stars) and of the parents'
-// page (with two weeks of rounds in its charts), and the time a won round spends writing the
-// progress file. Prints `name: value unit` lines; never fails on speed.
+// page (with two weeks of rounds in its charts), the time a won round costs the main thread, and
+// the time one write of the progress file to disk takes. Prints `name: value unit` lines; never
+// fails on speed.
 // Usage: bench_progress [content folder]
 #include <chrono>
 #include <cstdio>
@@ -74,9 +75,19 @@ int main(int argc, char** argv) {
         std::printf("%s heap allocations per steady frame: %.4f 1/frame\n", scene, AllocationsPerFrame(frames));
     }
 
+    // What a won round costs the main thread: it hands the new file to the writer thread. Beside
+    // it, what writing the same file and flushing it to disk costs where it is done.
     const int wins = 200;
-    const auto t0 = Clock::now();
+    auto t0 = Clock::now();
     for (int i = 0; i < wins; ++i) Progress::RecordWin(i % Progress::NUM_MINIGAMES, i % Progress::NUM_DIFFICULTIES, 20);
+    std::printf("progress main-thread cost per won round: %.3f ms\n",
+                std::chrono::duration<double, std::milli>(Clock::now() - t0).count() / wins);
+    t0 = Clock::now();
+    if (!Progress::Flush()) ++failures;
+    std::printf("progress flush after the rounds: %.3f ms\n", std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+    t0 = Clock::now();
+    for (int i = 0; i < wins; ++i)
+        if (!Progress::Save()) ++failures;
     std::printf("progress file write per won round: %.3f ms\n",
                 std::chrono::duration<double, std::milli>(Clock::now() - t0).count() / wins);
 

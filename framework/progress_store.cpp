@@ -11,6 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/core/run_state.h"
 #include "engine/platform/atomic_file.h"
+#include "engine/platform/background_file_writer.h"
 
 namespace Progress {
 
@@ -37,14 +38,22 @@ struct Store {
     std::string path;
     std::array<std::array<Entry, NUM_DIFFICULTIES>, NUM_MINIGAMES> entries{};
     std::time_t (*clock)() = nullptr;
-    bool saveFailing = false;
+    bool saveFailing = false;  // a failure has been logged and no write has worked since
 };
 
 Store& S() {
     static Store s;
     return s;
 }
-[[maybe_unused]] const bool joinedRunState = bs::RunState::Join("ProgressStore", [] { S() = Store{}; });
+// Apart from the store, which is reset by assignment; it outlives every store it has written for.
+bs::BackgroundFileWriter& Writer() {
+    static bs::BackgroundFileWriter w;
+    return w;
+}
+[[maybe_unused]] const bool joinedRunState = bs::RunState::Join("ProgressStore", [] {
+    Writer().Forget();
+    S() = Store{};
+});
 
 bool Valid(int minigame, int difficulty) {
     return minigame >= 0 && minigame < NUM_MINIGAMES && difficulty >= 0 && difficulty < NUM_DIFFICULTIES;
@@ -233,6 +242,52 @@ void Load() {
     }
 }
 
+std::string Serialise() {
+    const int today = Today();
+    nlohmann::json games = nlohmann::json::object();
+    for (int m = 0; m < NUM_MINIGAMES; ++m) {
+        nlohmann::json levels = nlohmann::json::object();
+        for (int d = 0; d < NUM_DIFFICULTIES; ++d) {
+            Entry& e = At(m, d);
+            AlignTo(e, today);
+            if (e.roundsWon == 0 && e.lastPlayed == 0 && e.bestSeconds <= 0) continue;
+            nlohmann::json o = {{"roundsWon", e.roundsWon}, {"starsSeen", e.starsSeen}, {"lastPlayed", e.lastPlayed}};
+            if (e.bestSeconds > 0) o["bestSeconds"] = std::round(static_cast<double>(e.bestSeconds) * 100) / 100;
+            nlohmann::json days = nlohmann::json::object();
+            for (int k = 0; k < DAYS_KEPT; ++k)
+                if (e.wonPerDay[static_cast<size_t>(k)] > 0) days[DateText(today - k)] = e.wonPerDay[static_cast<size_t>(k)];
+            o["wonPerDay"] = std::move(days);
+            levels[DIFFICULTIES[static_cast<size_t>(d)]] = std::move(o);
+        }
+        if (!levels.empty()) games[MINIGAMES[static_cast<size_t>(m)]] = std::move(levels);
+    }
+    const nlohmann::json j = {{"version", 1}, {"minigames", std::move(games)}};
+    return j.dump(1) + "\n";
+}
+
+// Logs what the writer thread found since the last call: the first failure once, not at every
+// won round (the rounds are still counted in memory, and the next write that works writes them
+// all), and the recovery.
+void ReportWriterNews() {
+    Store& s = S();
+    const bs::BackgroundFileWriter::News news = Writer().TakeNews();
+    if (news.failed && !s.saveFailing) {
+        bs::Log::Error("Progress can't be saved: " + news.error + "; it is kept until it can be");
+        s.saveFailing = true;
+    } else if (news.recovered && s.saveFailing) {
+        bs::Log::Info("Progress saved to " + s.path + " again");
+        s.saveFailing = false;
+    }
+}
+
+// After a change: the main thread only hands the new text to the writer thread.
+void Queue() {
+    Store& s = S();
+    if (!s.open || s.path.empty()) return;
+    Writer().Hand(s.path, Serialise());
+    ReportWriterNews();
+}
+
 }  // namespace
 
 int MinigameIndex(std::string_view baseName) {
@@ -263,6 +318,8 @@ bool ParseSceneName(std::string_view scene, int& minigame, int& difficulty) {
 }
 
 void Open(const std::string& path) {
+    Flush();
+    Writer().Forget();
     S().open = true;
     S().saveFailing = false;
     S().path = path;
@@ -270,6 +327,8 @@ void Open(const std::string& path) {
 }
 
 void Close() {
+    Flush();
+    Writer().Forget();
     Store& s = S();
     s.open = false;
     s.path.clear();
@@ -282,29 +341,11 @@ const std::string& Path() { return S().path; }
 bool Save() {
     Store& s = S();
     if (!s.open || s.path.empty()) return true;
-    const int today = Today();
-    nlohmann::json games = nlohmann::json::object();
-    for (int m = 0; m < NUM_MINIGAMES; ++m) {
-        nlohmann::json levels = nlohmann::json::object();
-        for (int d = 0; d < NUM_DIFFICULTIES; ++d) {
-            Entry& e = At(m, d);
-            AlignTo(e, today);
-            if (e.roundsWon == 0 && e.lastPlayed == 0 && e.bestSeconds <= 0) continue;
-            nlohmann::json o = {{"roundsWon", e.roundsWon}, {"starsSeen", e.starsSeen}, {"lastPlayed", e.lastPlayed}};
-            if (e.bestSeconds > 0) o["bestSeconds"] = std::round(static_cast<double>(e.bestSeconds) * 100) / 100;
-            nlohmann::json days = nlohmann::json::object();
-            for (int k = 0; k < DAYS_KEPT; ++k)
-                if (e.wonPerDay[static_cast<size_t>(k)] > 0) days[DateText(today - k)] = e.wonPerDay[static_cast<size_t>(k)];
-            o["wonPerDay"] = std::move(days);
-            levels[DIFFICULTIES[static_cast<size_t>(d)]] = std::move(o);
-        }
-        if (!levels.empty()) games[MINIGAMES[static_cast<size_t>(m)]] = std::move(levels);
-    }
-    const nlohmann::json j = {{"version", 1}, {"minigames", std::move(games)}};
+    Writer().DropPending();
     std::string error;
-    if (!bs::WriteFileAtomically(s.path, j.dump(1) + "\n", error)) {
-        // Once, not at every won round: the rounds are still counted in memory, and the next
-        // save that works writes them all.
+    const bool ok = bs::WriteFileAtomically(s.path, Serialise(), error);
+    Writer().NoteDirectWrite(ok, error);
+    if (!ok) {
         if (!s.saveFailing) bs::Log::Error("Progress can't be saved: " + error + "; it is kept until it can be");
         s.saveFailing = true;
         return false;
@@ -312,6 +353,12 @@ bool Save() {
     if (s.saveFailing) bs::Log::Info("Progress saved to " + s.path + " again");
     s.saveFailing = false;
     return true;
+}
+
+bool Flush() {
+    const bool ok = Writer().Wait();
+    ReportWriterNews();
+    return ok;
 }
 
 WinResult RecordWin(int minigame, int difficulty, float seconds) {
@@ -330,14 +377,14 @@ WinResult RecordWin(int minigame, int difficulty, float seconds) {
         r.newBest = e.bestSeconds > 0 && seconds < e.bestSeconds;
         if (e.bestSeconds <= 0 || seconds < e.bestSeconds) e.bestSeconds = seconds;
     }
-    Save();
+    Queue();
     return r;
 }
 
 void NotePlayed(int minigame, int difficulty) {
     if (!S().open || !Valid(minigame, difficulty)) return;
     At(minigame, difficulty).lastPlayed = static_cast<std::int64_t>(Now());
-    Save();
+    Queue();
 }
 
 int RoundsWon(int minigame, int difficulty) { return Valid(minigame, difficulty) ? At(minigame, difficulty).roundsWon : 0; }
@@ -366,7 +413,7 @@ void MarkStarsSeen(int minigame, int difficulty) {
     const int stars = StarsFor(e.roundsWon);
     if (e.starsSeen == stars) return;
     e.starsSeen = stars;
-    Save();
+    Queue();
 }
 
 void ResetAll() {
@@ -375,7 +422,7 @@ void ResetAll() {
     const int today = Today();
     for (auto& game : s.entries)
         for (Entry& e : game) e.day0 = today;
-    Save();
+    Queue();
 }
 
 int DayNumber(std::time_t t) {

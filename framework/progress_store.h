@@ -2,7 +2,7 @@
 // best round time (minigames with a timer), the rounds won on each of the last 60 days, when it
 // was last played and how many stars the selection screen has already shown. It lives in its own
 // JSON file beside the preferences, rewritten atomically after each change (a won round, a
-// reset), never per frame. A damaged file is kept aside and play goes on with no progress; bad
+// reset), never per frame, by a writer thread: the main thread only hands it the new text. A damaged file is kept aside and play goes on with no progress; bad
 // values in a sound file are skipped one by one with a warning each.
 //
 // Before Open() the store is closed and records nothing (tests that play rounds without it).
@@ -40,7 +40,8 @@ bool ParseSceneName(std::string_view sceneName, int& minigame, int& difficulty);
 
 // Reads the store at `path` (an empty path keeps it in memory only). Missing file: no progress.
 void Open(const std::string& path);
-// Forgets everything and records nothing until the next Open.
+// Writes what is still to be written, then forgets everything and records nothing until the
+// next Open.
 void Close();
 bool IsOpen();
 const std::string& Path();
@@ -50,9 +51,9 @@ struct WinResult {
     bool newBest = false;  // faster than an earlier best at this difficulty
     int starsBefore = 0, starsAfter = 0;
 };
-// A won round; `seconds` < 0 for a minigame without a timer. Saves at once.
+// A won round; `seconds` < 0 for a minigame without a timer. Hands the new file to the writer.
 WinResult RecordWin(int minigame, int difficulty, float seconds);
-// A minigame scene opened: the "last played" time. Saves at once.
+// A minigame scene opened: the "last played" time. Hands the new file to the writer.
 void NotePlayed(int minigame, int difficulty);
 
 int RoundsWon(int minigame, int difficulty);
@@ -73,6 +74,9 @@ void MarkStarsSeen(int minigame, int difficulty);
 void ResetAll();
 // Writes the store now; false (with an error line) when the file can't be written.
 bool Save();
+// Waits until the writer thread has written the last change (at quit); false (with an error line
+// once) when the file can't be written.
+bool Flush();
 
 // The local calendar day of a time, counted from 1970-01-01.
 int DayNumber(std::time_t t);

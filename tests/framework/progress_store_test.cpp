@@ -5,6 +5,8 @@
 
 #include <unistd.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/log.h"
 #include "engine/platform/atomic_file.h"
 #include "framework/progress_store.h"
@@ -171,15 +173,37 @@ TEST_F(ProgressStoreTest, AFolderThatCantBeWrittenIsReportedOnceAndTheRoundsAreW
     const std::string inside = (blocked / "progress.json").string();
     Progress::Open(inside);
     for (int i = 0; i < 3; ++i) Progress::RecordWin(2, 1, -1);
+    EXPECT_FALSE(Progress::Flush());
     EXPECT_EQ(log.Errors().size(), 1u);
     EXPECT_EQ(Progress::RoundsWon(2, 1), 3) << "play goes on";
     fs::remove(blocked);
     fs::create_directories(blocked);
     Progress::RecordWin(2, 1, -1);
+    EXPECT_TRUE(Progress::Flush());
+    EXPECT_EQ(log.Errors().size(), 1u) << "the retries while it was blocked were not logged";
     EXPECT_TRUE(log.Contains(bs::LogLevel::Info, "saved to " + inside + " again"));
     Progress::Close();
     Progress::Open(inside);
     EXPECT_EQ(Progress::RoundsWon(2, 1), 4) << "the rounds of the blocked time were kept";
+}
+
+TEST_F(ProgressStoreTest, RoundsWonInARowEndInOneFileWithAllOfThemOnceFlushed) {
+    // The writer thread writes the newest text it holds: whichever texts it skipped, the file
+    // that stays holds every round, and no temporary file is left beside it.
+    Progress::Open(path);
+    for (int i = 0; i < 200; ++i) Progress::RecordWin(i % 2, 3, 30.0f);
+    EXPECT_EQ(Progress::RoundsWon(0, 3), 100) << "the same run reads what was recorded";
+    ASSERT_TRUE(Progress::Flush());
+    std::string text;
+    ASSERT_TRUE(bs::ReadWholeFile(path, text));
+    const auto j = nlohmann::json::parse(text);
+    EXPECT_EQ(j["minigames"]["SchulteTable"]["VeryHard"]["roundsWon"], 100);
+    EXPECT_EQ(j["minigames"]["Memory"]["VeryHard"]["roundsWon"], 100);
+    EXPECT_EQ(j["minigames"]["Memory"]["VeryHard"]["wonPerDay"]["2026-06-15"], 100);
+    std::vector<std::string> files;
+    for (const auto& f : fs::directory_iterator(dir)) files.push_back(f.path().filename().string());
+    EXPECT_EQ(files, std::vector<std::string>{"progress.json"});
+    EXPECT_TRUE(log.Errors().empty());
 }
 
 TEST_F(ProgressStoreTest, ResetClearsEverythingOnDiskAndAClosedStoreRecordsNothing) {
