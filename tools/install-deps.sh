@@ -13,6 +13,7 @@ PACKAGES=(
   espeak-ng libopusenc-dev libopusfile-dev
   fonts-sil-andika fonts-noto-core fonts-noto-cjk
   xvfb xauth libxtst-dev
+  python3 gettext help2man lintian desktop-file-utils appstream
   clang libclang-rt-14-dev llvm
 )
 

@@ -7,8 +7,8 @@ build=$1
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 cmake --install "$build" --prefix "$tmp/prefix" >/dev/null
-test -f "$tmp/prefix/share/applications/brainsprouts.desktop"
-test -f "$tmp/prefix/share/icons/hicolor/scalable/apps/brainsprouts.svg"
+test -f "$tmp/prefix/share/applications/org.brainsprouts.game.desktop"
+test -f "$tmp/prefix/share/icons/hicolor/scalable/apps/org.brainsprouts.game.svg"
 test -d "$tmp/prefix/share/brainsprouts/content/scenes"
 # Fonts come from the system, never from the install.
 test ! -e "$tmp/prefix/share/brainsprouts/content/fonts"
@@ -16,6 +16,6 @@ if find "$tmp/prefix" -name "*.tt[fc]" -o -name "*.otf" | grep -q .; then echo "
 test -f "$tmp/prefix/share/brainsprouts/content/sounds/music_menu.ogg"
 printf 'wait 0.3\nkey escape\nwait 0.3\nexpect-scene StartScreen\nquit\n' > "$tmp/script.txt"
 cd "$tmp"
-env -u BRAINSPROUTS_CONTENT "$tmp/prefix/bin/brainsprouts" --headless --size 480x320 --data-dir "$tmp/data" --script "$tmp/script.txt" 2> "$tmp/log.txt"
+env -u BRAINSPROUTS_CONTENT "$tmp/prefix/games/brainsprouts" --headless --size 480x320 --data-dir "$tmp/data" --script "$tmp/script.txt" 2> "$tmp/log.txt"
 if grep -q '^error' "$tmp/log.txt"; then cat "$tmp/log.txt"; exit 1; fi
 echo "installed layout runs"
