@@ -1,5 +1,6 @@
 #include "framework/game.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/audio/audio_source.h"
@@ -82,13 +83,7 @@ void Game::OnAwake() {
     if (assets && assets->templateTimerDisplay) timerDisplay = Instantiate(assets->templateTimerDisplay.get(), Vec3{0, 0, 0}, Vec3{});
 }
 
-void Game::Start() {
-    Assets* assets = Assets::Instance();
-    if (showFrameAroundScene && assets && assets->templateSceneFrame) {
-        const float cameraZ = GameCamera() ? GameCamera()->GetSceneObject()->Position().z : 0;
-        Instantiate(assets->templateSceneFrame.get(), Vec3{0, 0.2f, cameraZ + 2}, Vec3{});
-    }
-
+void Game::LayOutControls() {
     const float s = GUIScale::Scale();
     const float w = static_cast<float>(Screen::Width());
     const float h = static_cast<float>(Screen::Height());
@@ -105,6 +100,40 @@ void Game::Start() {
     rectBtnSpeaker = {w - 58 * s - 48 * s, h - 55 * s, 44 * s, 44 * s};
     rectInstructionsBesideSpeaker = {rectInstructions.x, rectInstructions.y,
                                      rectBtnSpeaker.x - 4 * s - rectInstructions.x, rectInstructions.height};
+}
+
+Game::Area Game::PlayArea() const {
+    // Reference units kept free: the buttons and the timer stand in 52-unit columns at the
+    // sides, the bubble takes the bottom 60 units; a little air beside those. Between the top
+    // corners the pieces may reach the edge.
+    constexpr float SIDE = 58, BOTTOM = 64, TOP = 0;
+    const Camera* cam = GameCamera();
+    const float halfH = cam ? cam->orthographicSize : 1;
+    const Vec3 c = cam ? cam->GetSceneObject()->Position() : Vec3{};
+    const float w = static_cast<float>(std::max(Screen::Width(), 1)), h = static_cast<float>(std::max(Screen::Height(), 1));
+    const float halfW = halfH * w / h;
+    const float unit = 2 * halfH * GUIScale::Scale() / h;  // world units per reference unit
+    Area a{c.x - halfW + SIDE * unit, c.y - halfH + BOTTOM * unit, c.x + halfW - SIDE * unit, c.y + halfH - TOP * unit};
+    if (a.right < a.left) a.left = a.right = c.x;
+    if (a.top < a.bottom) a.bottom = a.top = c.y;
+    return a;
+}
+
+void Game::FitToVisibleArea() {
+    GUIScale::Reset();
+    LayOutControls();
+    if (TimerDisplay* timer = timerDisplay.get()) timer->LayOut();
+    PlacePieces();
+}
+
+void Game::Start() {
+    Assets* assets = Assets::Instance();
+    if (showFrameAroundScene && assets && assets->templateSceneFrame) {
+        const float cameraZ = GameCamera() ? GameCamera()->GetSceneObject()->Position().z : 0;
+        Instantiate(assets->templateSceneFrame.get(), Vec3{0, 0.2f, cameraZ + 2}, Vec3{});
+    }
+
+    LayOutControls();
 
     isRoundWon = false;
     if (!showInstructionPopupAtStart || instructions.empty()) {

@@ -54,6 +54,20 @@ public:
     // Whether the last won round beat the best time at this difficulty (the bigger celebration).
     bool LastWinWasPersonalBest() const { return lastWinWasPersonalBest; }
 
+    // The part of the camera's view, in world units, where pieces may go: the visible area less
+    // the strips of the corner buttons and the timer (left and right) and of the instruction
+    // bubble (bottom). It follows the current screen size.
+    struct Area {
+        float left = 0, bottom = 0, right = 0, top = 0;
+        float Width() const { return right - left; }
+        float Height() const { return top - bottom; }
+        bs::Vec3 Center(float z = 0) const { return {(left + right) / 2, (bottom + top) / 2, z}; }
+    };
+    Area PlayArea() const;
+    // Lays the GUI controls and the minigame's pieces out for the current screen size. Start
+    // runs it once; call it again whenever the window changes size.
+    void FitToVisibleArea();
+
     // Engine callbacks: the start hook, the frame-update hook, the late update and the GUI pass.
     void Start() override;
     void Update() override;
@@ -64,6 +78,9 @@ protected:
     // A minigame that overrides it calls Game's first.
     void OnAwake() override;
     virtual void DrawInstructionsAtStart();
+    // Places (or moves) the minigame's pieces inside PlayArea(); run again after a resize, so
+    // it moves what is already there instead of making it anew.
+    virtual void PlacePieces() {}
     virtual void StartNewRound() = 0;
     // Drawn at the end of each ordinary GUI pass.
     virtual void DrawCustomGameGUI() {}
@@ -93,6 +110,7 @@ protected:
     bs::Ref<TimerDisplay> timerDisplay;
 
 private:
+    void LayOutControls();
     void BuildExplanationText();
     void DrawInstructions();
     void DrawNextButton();

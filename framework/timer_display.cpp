@@ -25,8 +25,10 @@ void TimerDisplay::DescribeFields(TypeBuilder<TimerDisplay>& t) {
 
 void TimerDisplay::OnAwake() {
     CheckedBehaviour::OnAwake();
-    rectTimeDisplay = GUIUtils::MakeRect(4, 60, 44, 30);
+    LayOut();
 }
+
+void TimerDisplay::LayOut() { rectTimeDisplay = GUIUtils::MakeRect(4, 60, 44, 30); }
 
 void TimerDisplay::ResetTimer() {
     durationRunning = 0;

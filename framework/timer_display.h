@@ -22,6 +22,8 @@ public:
     void StartTimerIfNotRunning();
     // The counted time stays, and stays shown.
     void StopTimer() { isRunning = false; }
+    // Places the clock for the current screen size (again after a resize).
+    void LayOut();
     void FreezeTimer();
     void UnfreezeTimer();
 

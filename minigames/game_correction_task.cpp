@@ -78,8 +78,30 @@ void GameCorrectionTask::EnsureParticipatingSpritesHaveSpriteToMark() {
         participatingSpriteTypes[0] = templateSpriteToMark;
 }
 
+void GameCorrectionTask::PlacePieces() {
+    GameWithTable::PlacePieces();
+    for (size_t i = 0; i < sprites.size() && i < bgTiles.size(); ++i) {
+        KitSprite* s = sprites[i].get();
+        const KitSprite* tile = bgTiles[i].get();
+        if (!s || !tile) continue;
+        const Vec3 at = tile->GetSceneObject()->Position();
+        s->GetSceneObject()->SetPosition({at.x, at.y, at.z - 0.1f});
+        ScaleSpriteToFitSize(s->GetSceneObject(), tileSize);
+    }
+    const Vec3 p = AsideCenter();
+    if (SceneObject* sample = spriteToMark.get()) {
+        sample->SetPosition(p);
+        ScaleSpriteToFitSize(sample, tileSize);
+    }
+    if (SceneObject* frame = spriteToMarkBg.get()) {
+        frame->SetPosition({p.x, p.y, p.z + 0.1f});
+        ScaleSpriteToFitSize(frame, tileSize * 1.4f);
+    }
+}
+
 void GameCorrectionTask::ShowSpriteToMark() {
-    const Vec3 p{tableCenterPos.x - fieldMaxWidth / 2 - tileSize * 0.6f, tableCenterPos.y, tableCenterPos.z};
+    // Beside the table (above it on a tall screen), never under the corner buttons.
+    const Vec3 p = AsideCenter();
     if (SceneObject* old = spriteToMark.get()) Destroy(old);
     spriteToMark = nullptr;
     if (const KitSprite* tpl = templateSpriteToMark.get()) {

@@ -33,6 +33,11 @@ public:
 protected:
     void StartNewRound() override;
     bool AreVictoryConditionsMet() override;
+    void PlacePieces() override;
+    // The sample's frame (1.4 tiles at 0.8) and a gap.
+    float AsideWidthInTiles() const override { return 1.3f; }
+    float AuthoredAsideCenterX() const override { return tableCenterPos.x - fieldMaxWidth / 2 - tileSize * 0.6f; }
+    float AsideHalfWidth() const override { return tileSize * 0.56f; }
 
 private:
     void CleanUp();

@@ -14,6 +14,7 @@
 #include "input/touch_screen.h"
 #include "localization/localized_voiceover.h"
 #include "minigames/sprite_highlight.h"
+#include "util/engine_utils.h"
 
 using namespace bs;
 
@@ -46,9 +47,52 @@ void GameDragIntoBuckets::DescribeFields(TypeBuilder<GameDragIntoBuckets>& t) {
 
 // ---- Creation and configuration checks ----------------------------------------------------
 
+void GameDragIntoBuckets::PlacePieces() {
+    const Area area = PlayArea();
+    const float w = std::max(designRight - designLeft, 1e-3f), h = std::max(designTop - designBottom, 1e-3f);
+    prevFitScale = fitScale;
+    prevFitOffset = fitOffset;
+    // Never larger than authored; smaller where the screen shows less between the controls.
+    fitScale = std::max(std::min({1.0f, area.Width() / w, area.Height() / h}), 1e-3f);
+    const float midY = (designBottom + designTop) / 2 * fitScale;
+    const float lowest = area.bottom + h * fitScale / 2, highest = area.top - h * fitScale / 2;
+    const float y = lowest <= highest ? std::clamp(midY, lowest, highest) : area.Center().y;
+    fitOffset = {area.Center().x - (designLeft + designRight) / 2 * fitScale, y - midY, 0};
+    const float ratio = fitScale / prevFitScale;
+    auto move = [&](KitSprite* k) {
+        if (!k) return;
+        SceneObject* o = k->GetSceneObject();
+        o->SetPosition(Refitted(o->Position()));
+        o->localScale = {o->localScale.x * ratio, o->localScale.y * ratio, o->localScale.z};
+    };
+    for (const auto& s : sprites) move(s.get());
+    for (const auto& b : buckets) move(b.get());
+    for (Vec3& p : initialSpritePos) p = Refitted(p);
+    initialDraggedSpritePos = Refitted(initialDraggedSpritePos);
+    bucketSlotOffset = {bucketSlotOffset.x * ratio, bucketSlotOffset.y * ratio, bucketSlotOffset.z};
+    highlightOffset = {highlightOffset.x * ratio, highlightOffset.y * ratio, highlightOffset.z};
+}
+
+Vec3 GameDragIntoBuckets::Refitted(Vec3 p) const {
+    const float x = (p.x - prevFitOffset.x) / prevFitScale, y = (p.y - prevFitOffset.y) / prevFitScale;
+    return {fitOffset.x + x * fitScale, fitOffset.y + y * fitScale, p.z};
+}
+
 void GameDragIntoBuckets::OnAwake() {
     Game::OnAwake();
     BuildSpritesList();
+    bool any = false;
+    Bounds group;
+    auto add = [&](const KitSprite* k) {
+        if (!k) return;
+        const Bounds b = EngineUtils::GetBoundsOfObjectWithItsChildren(k->GetSceneObject());
+        if (any) group.Encapsulate(b);
+        else group = b, any = true;
+    };
+    for (const auto& s : sprites) add(s.get());
+    for (const auto& b : buckets) add(b.get());
+    designLeft = group.Min().x, designRight = group.Max().x, designBottom = group.Min().y, designTop = group.Max().y;
+    PlacePieces();
     RememberInitialPosOfSprites();
     EnsureAllBucketsReal();
     EnsureNoDuplicatesInSolution();

@@ -57,6 +57,10 @@ protected:
     void StartNewRound() override;
     void DrawCustomGameGUI() override;
     bool AreVictoryConditionsMet() override;
+    // Scales and moves the authored buckets and pictures, as one group, into the play area.
+    void PlacePieces() override;
+    // Where a point of the last placement lies in the current one (after a PlacePieces).
+    bs::Vec3 Refitted(bs::Vec3 p) const;
 
     void EnableTouchEvents();
     void DisableTouchEvents();
@@ -92,6 +96,11 @@ private:
 
     bs::Ref<TouchScreen> touchScreen;
     std::vector<bs::Vec3> initialSpritePos;
+    // The authored group's bounds, and the scale and offset (x, y) it is placed with now and was
+    // placed with before the last PlacePieces.
+    float designLeft = 0, designRight = 0, designBottom = 0, designTop = 0;
+    float fitScale = 1, prevFitScale = 1;
+    bs::Vec3 fitOffset, prevFitOffset;
     bs::Ref<bs::KitSprite> selectedSprite;
     bs::Ref<bs::KitSprite> draggedSprite;
     bs::Vec3 lastDragPos;

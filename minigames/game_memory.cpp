@@ -63,23 +63,48 @@ Vec3 GameMemory::GetCardBaseSize() {
 
 void GameMemory::FitCardsScaleIntoScreen() {
     const Vec3 s = GetCardBaseSize();
-    const float c = static_cast<float>(std::max(numColumns, 1)), r = static_cast<float>(numRows), g = relSpaceBtwCards;
+    const Area area = PlayArea();
+    // A tall play area (a portrait window) turns the grid on its side: its rows become columns.
+    const int authoredColumns = std::max(numColumns, 1);
+    const bool turned = area.Height() > area.Width() * 1.2f && numRows < authoredColumns;
+    layoutColumns = turned ? std::max(numRows, 1) : authoredColumns;
+    layoutRows = (numCards + layoutColumns - 1) / layoutColumns;
+    const float c = static_cast<float>(layoutColumns), r = static_cast<float>(layoutRows), g = relSpaceBtwCards;
     const float w = s.x * (c + (c - 1) * g);
     const float h = s.y * (r + (r - 1) * g);
+    // The field's bounds, cut to what the screen shows between the controls.
+    const float maxW = std::min(fieldMaxWidth, area.Width()), maxH = std::min(fieldMaxHeight, area.Height());
     float k = 0;
-    if (w > 0 && h > 0) k = (w / h > fieldMaxWidth / fieldMaxHeight) ? fieldMaxWidth / w : fieldMaxHeight / h;
+    if (w > 0 && h > 0) k = (w / h > maxW / maxH) ? maxW / w : maxH / h;
     cardsScale = k;
     horizStep = s.x * (1 + g) * k;
     vertStep = -s.y * (1 + g) * k;
-    topLeftCardPos = {tableCenterPos.x - w * k / 2 + s.x * k / 2, tableCenterPos.y + h * k / 2 - s.y * k / 2,
-                      tableCenterPos.z + s.z * k};
+    const float lowest = area.bottom + h * k / 2, highest = area.top - h * k / 2;
+    const Vec3 centre{(area.left + area.right) / 2, lowest <= highest ? std::clamp(tableCenterPos.y, lowest, highest) : area.Center().y,
+                      tableCenterPos.z};
+    topLeftCardPos = {centre.x - w * k / 2 + s.x * k / 2, centre.y + h * k / 2 - s.y * k / 2, centre.z + s.z * k};
 }
 
 void GameMemory::PlaceCards() {
-    const int columns = std::max(numColumns, 1);
     int n = 0;
     for (int r = 0; n < numCards; ++r)
-        for (int c = 0; c < columns && n < numCards; ++c) PlaceNewCard(n++, r, c);
+        for (int c = 0; c < layoutColumns && n < numCards; ++c) PlaceNewCard(n++, r, c);
+}
+
+Vec3 GameMemory::CardPosition(int nCard) const {
+    const int r = nCard / std::max(layoutColumns, 1), c = nCard % std::max(layoutColumns, 1);
+    return {topLeftCardPos.x + static_cast<float>(c) * horizStep, topLeftCardPos.y + static_cast<float>(r) * vertStep, topLeftCardPos.z};
+}
+
+void GameMemory::PlacePieces() {
+    FitCardsScaleIntoScreen();
+    for (size_t n = 0; n < cards.size(); ++n) {
+        CardMemory* card = cards[n].get();
+        if (!card) continue;
+        SceneObject* o = card->GetSceneObject();
+        o->SetPosition(CardPosition(static_cast<int>(n)));
+        o->localScale = {cardsScale, cardsScale, cardsScale};
+    }
 }
 
 void GameMemory::PlaceNewCard(int nCard, int nRow, int nColumn) {

@@ -39,6 +39,7 @@ protected:
     void StartNewRound() override;
     bool AreVictoryConditionsMet() override;
     void OnRoundWon() override;
+    void PlacePieces() override;
 
 private:
     void FitCardsScaleIntoScreen();
@@ -59,6 +60,8 @@ private:
     bool PlaceOneCardOfPair(int pictureIndex);
 
     int numRows = 0;
+    int layoutColumns = 1, layoutRows = 0;  // the grid as placed: turned on a portrait screen
+    bs::Vec3 CardPosition(int nCard) const;
     std::vector<bs::Ref<CardMemory>> cards;
     bs::Ref<CardMemory> firstOpenedCard;
     float horizStep = 0, vertStep = 0;

@@ -12,6 +12,7 @@
 #include "framework/timer_display.h"
 #include "gui/gui_utils.h"
 #include "minigames/game_with_table.h"
+#include "util/engine_utils.h"
 
 using namespace bs;
 
@@ -52,14 +53,64 @@ float GameReaction::RandomizeValue(float originalValue, float plusMinusPercent) 
 void GameReaction::OnAwake() {
     Game::OnAwake();
     rectScore = GUIUtils::MakeRectCentered(-50, 10, 100, 40);
+    designReqSpritePos = reqSpritePos;
+    designPresentationPos = presentationPos;
+    if (SceneObject* b = alertButton.get()) {
+        designAlertPos = b->Position();
+        designAlertScale = b->localScale;
+        const Bounds bounds = EngineUtils::GetBoundsOfObjectWithItsChildren(b);
+        designAlertHalfWidth = bounds.extents.x;
+        designAlertHalfHeight = bounds.extents.y;
+    }
     if (const SceneObject* tpl = templateReqSpriteBg.get()) {
         SceneObject* bg = Instantiate(tpl, Vec3{reqSpritePos.x, reqSpritePos.y, reqSpritePos.z + 0.1f}, Vec3{});
         reqSpriteBg = bg;
-        GameWithTable::ScaleSpriteToFitSize(bg, 0.8f);
     }
     const size_t n = SpritesInPlay().size();
     changingPool.resize(n);
     requiredPool.resize(n);
+    PlacePieces();
+}
+
+Vec3 GameReaction::FitPos(Vec3 design) const {
+    return {fitOffset.x + design.x * fitScale, fitOffset.y + design.y * fitScale, design.z};
+}
+
+void GameReaction::PlacePieces() {
+    // The row as authored: the frame (0.8 wide), the picture (1) and the alert button.
+    const float left = std::min({designReqSpritePos.x - 0.42f, designPresentationPos.x - 0.5f, designAlertPos.x - designAlertHalfWidth});
+    const float right = std::max({designReqSpritePos.x + 0.42f, designPresentationPos.x + 0.5f, designAlertPos.x + designAlertHalfWidth});
+    const float bottom = std::min({designReqSpritePos.y - 0.42f, designPresentationPos.y - 0.5f, designAlertPos.y - designAlertHalfHeight});
+    const float top = std::max({designReqSpritePos.y + 0.42f, designPresentationPos.y + 0.5f, designAlertPos.y + designAlertHalfHeight});
+    const Area area = PlayArea();
+    fitScale = std::max(std::min({1.0f, area.Width() / std::max(right - left, 1e-3f), area.Height() / std::max(top - bottom, 1e-3f)}), 0.0f);
+    // Centred across; the authored height is kept where the row fits there.
+    const float h = (top - bottom) * fitScale;
+    const float designMid = (bottom + top) / 2 * fitScale;
+    const float lowest = area.bottom + h / 2, highest = area.top - h / 2;
+    const float y = lowest <= highest ? std::clamp(designMid, lowest, highest) : area.Center().y;
+    fitOffset = {area.Center().x - (left + right) / 2 * fitScale, y - designMid, 0};
+
+    reqSpritePos = FitPos(designReqSpritePos);
+    presentationPos = FitPos(designPresentationPos);
+    if (SceneObject* b = alertButton.get()) {
+        b->SetPosition(FitPos(designAlertPos));
+        b->localScale = designAlertScale * fitScale;
+    }
+    if (SceneObject* bg = reqSpriteBg.get()) {
+        bg->SetPosition({reqSpritePos.x, reqSpritePos.y, reqSpritePos.z + 0.1f});
+        GameWithTable::ScaleSpriteToFitSize(bg, 0.8f * fitScale);
+    }
+    for (auto& ref : requiredPool)
+        if (SceneObject* o = ref.get()) {
+            GameWithTable::ScaleSpriteToFitSize(o, 0.5f * fitScale);
+            o->SetPosition(reqSpritePos);
+        }
+    for (auto& ref : changingPool)
+        if (SceneObject* o = ref.get()) {
+            GameWithTable::ScaleSpriteToFitSize(o, fitScale);
+            o->SetPosition(presentationPos);
+        }
 }
 
 namespace {
@@ -84,7 +135,7 @@ SceneObject* GameReaction::Shown(std::vector<Ref<SceneObject>>& pool, int index,
         o = copy->GetSceneObject();
         // Only the alert button answers taps here; a picture under the finger must not hide it.
         for (auto* box : o->GetComponentsInChildren<BoxCollider>(true)) box->SetEnabled(false);
-        GameWithTable::ScaleSpriteToFitSize(o, reqSize);
+        GameWithTable::ScaleSpriteToFitSize(o, reqSize * fitScale);
         pool[static_cast<size_t>(index)] = o;
     }
     o->SetPosition(position);

@@ -55,8 +55,16 @@ protected:
     void DrawCustomGameGUI() override;
     bool AreVictoryConditionsMet() override;
     void OnRoundWon() override;
+    // Fits the row of frame, picture and alert button into the play area.
+    void PlacePieces() override;
 
 private:
+    // The row as authored, and the scale the row is drawn at to fit the screen.
+    bs::Vec3 designReqSpritePos, designPresentationPos, designAlertPos, designAlertScale{1, 1, 1};
+    float designAlertHalfWidth = 0, designAlertHalfHeight = 0;
+    float fitScale = 1;
+    bs::Vec3 FitPos(bs::Vec3 design) const;
+    bs::Vec3 fitOffset;
     void OnCorrectTap();
     void OnFail();
     void ShowRandomSprite();

@@ -30,6 +30,11 @@ void GameRecallBuckets::StartNewRound() {
     ShowMemorizeInstructions();
 }
 
+void GameRecallBuckets::PlacePieces() {
+    GameDragIntoBuckets::PlacePieces();
+    for (Vec3& p : initialBucketPos) p = Refitted(p);
+}
+
 void GameRecallBuckets::RememberInitialPosOfBuckets() {
     initialBucketPos.clear();
     for (const auto& b : buckets) initialBucketPos.push_back(b ? b->GetSceneObject()->Position() : Vec3{});

@@ -25,6 +25,7 @@ public:
 
 protected:
     void StartNewRound() override;
+    void PlacePieces() override;
     void DrawCustomGameGUI() override;
 
 private:

@@ -92,9 +92,13 @@ void GameRecallSubset::BuildReschuffledDisplayListFrom(const std::vector<Ref<Kit
 }
 
 void GameRecallSubset::DetermineDisplayTableSizeFor(int n) {
+    const Area area = PlayArea();
+    // A tall play area (a portrait window) takes the table turned on its side.
+    const bool tall = area.Height() > area.Width() * 1.2f;
     if (n < 6) {
         tableColumns = simpleTableSizes[std::max(n, 0)][0];
         tableRows = simpleTableSizes[std::max(n, 0)][1];
+        if (tall) std::swap(tableColumns, tableRows);
     } else {
         int r = 0, c = 0;
         // A ratio below 1/r would never give a column; the table then grows one column a row.
@@ -102,25 +106,37 @@ void GameRecallSubset::DetermineDisplayTableSizeFor(int n) {
             ++r;
             c = std::max(1, static_cast<int>(static_cast<float>(r) * columnsToRowsRatio));
         } while (r * c < n);
-        tableColumns = c;
-        tableRows = r;
+        tableColumns = tall ? r : c;
+        tableRows = tall ? c : r;
     }
     if (tableColumns == 0 || tableRows == 0) {
         tableWidth = tableHeight = tileSize = 0;
         return;
     }
     const float e = static_cast<float>(tableColumns) / static_cast<float>(tableRows);
-    if (maxTableWidth / maxTableHeight < e) {
-        tableWidth = maxTableWidth;
-        tableHeight = maxTableWidth / e;
+    // The authored bounds, cut to what the screen shows between the controls.
+    const float maxW = std::min(tall ? maxTableHeight : maxTableWidth, area.Width());
+    const float maxH = std::min(tall ? maxTableWidth : maxTableHeight, area.Height());
+    if (maxW / maxH < e) {
+        tableWidth = maxW;
+        tableHeight = maxW / e;
     } else {
-        tableHeight = maxTableHeight;
-        tableWidth = maxTableHeight * e;
+        tableHeight = maxH;
+        tableWidth = maxH * e;
     }
     tileSize = tableWidth / static_cast<float>(tableColumns);
+    const float lowest = area.bottom + tableHeight / 2, highest = area.top - tableHeight / 2;
+    tableCenter = {area.Center().x, lowest <= highest ? std::clamp(designTableCenter.y, lowest, highest) : area.Center().y,
+                   designTableCenter.z};
 }
 
 void GameRecallSubset::DetermineDisplayTableSize() { DetermineDisplayTableSizeFor(static_cast<int>(displayedSprites.size())); }
+
+void GameRecallSubset::PlacePieces() {
+    if (displayedSprites.empty()) return;
+    DetermineDisplayTableSize();
+    PutSpritesToTheirPositions();
+}
 
 void GameRecallSubset::PutSpritesToTheirPositions() {
     const size_t n = displayedSprites.size();

@@ -41,6 +41,8 @@ protected:
     void StartNewRound() override;
     void DrawCustomGameGUI() override;
     bool AreVictoryConditionsMet() override;
+    // Sizes the table to the play area and moves the pictures shown there.
+    void PlacePieces() override;
     // Fills spritesFullSet and spritesCorrectSubset for the round, the subset within the set.
     virtual void DetermineSetAndSubset() = 0;
 
@@ -76,7 +78,8 @@ private:
     Step curStep = Step::SHOWING_SUBSET;
     std::vector<bs::Ref<bs::KitSprite>> markedSprites;
 
-    static inline const bs::Vec3 tableCenter{0, 0.2f, 0};
+    static inline const bs::Vec3 designTableCenter{0, 0.2f, 0};
+    bs::Vec3 tableCenter = designTableCenter;  // as placed for the current screen
     static constexpr int simpleTableSizes[6][2] = {{0, 0}, {1, 1}, {2, 1}, {3, 1}, {4, 1}, {3, 2}};
 };
 

@@ -54,14 +54,30 @@ void GameSchulteTable::ScaleSpritesToFitTileSize() {
 void GameSchulteTable::CreateNextSpriteTip() {
     const float w = TemplateTileWidth();
     nextSpriteTipScale = w > 0 ? nextSpriteTipSize / w : 0;
-    nextSpriteTipPos = {tableCenterPos.x - fieldMaxWidth / 2 - nextSpriteTipSize / 2 - 0.05f, tableCenterPos.y, 0};
+    nextSpriteTipPos = {AsideCenter().x, AsideCenter().y, 0};
     const KitSprite* tpl = templateTileBg.get();
     if (!tpl) return;
     if (KitSprite* frame = Instantiate(tpl, nextSpriteTipPos, Vec3{})) {
         SceneObject* o = frame->GetSceneObject();
         o->localScale = {nextSpriteTipScale, nextSpriteTipScale, nextSpriteTipScale};
         o->SetParent(GetSceneObject(), true);
+        nextSpriteTipFrame = o;
     }
+}
+
+void GameSchulteTable::PlacePieces() {
+    GameWithTable::PlacePieces();
+    ScaleSpritesToFitTileSize();
+    for (size_t t = 0; t < placedSprites.size() && t < bgTiles.size(); ++t) {
+        SceneObject* sprite = placedSprites[t].get();
+        const KitSprite* bg = bgTiles[t].get();
+        if (!sprite || !bg) continue;
+        const Vec3 p = bg->GetSceneObject()->Position();
+        sprite->SetPosition({p.x, p.y, p.z - 0.1f});
+    }
+    nextSpriteTipPos = {AsideCenter().x, AsideCenter().y, 0};
+    if (SceneObject* frame = nextSpriteTipFrame.get()) frame->SetPosition(nextSpriteTipPos);
+    if (SceneObject* tip = nextSpriteTip.get()) tip->SetPosition({nextSpriteTipPos.x, nextSpriteTipPos.y, nextSpriteTipPos.z - 0.1f});
 }
 
 void GameSchulteTable::StartNewRound() {

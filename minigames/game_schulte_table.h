@@ -26,6 +26,12 @@ protected:
     void OnAwake() override;
     void StartNewRound() override;
     bool AreVictoryConditionsMet() override;
+    void PlacePieces() override;
+    // The tip's frame and a little air on both sides.
+    float AsideWidth() const override { return nextSpriteTipSize + 0.1f; }
+    // Left of the largest table the field allows.
+    float AuthoredAsideCenterX() const override { return tableCenterPos.x - fieldMaxWidth / 2 - nextSpriteTipSize / 2 - 0.05f; }
+    float AsideHalfWidth() const override { return nextSpriteTipSize / 2; }
 
 private:
     void EnsureEnoughSprites();
@@ -43,5 +49,6 @@ private:
     float nextSpriteTipScale = 0;
     bs::Vec3 nextSpriteTipPos;
     bs::Ref<bs::SceneObject> nextSpriteTip;
+    bs::Ref<bs::SceneObject> nextSpriteTipFrame;
     std::vector<int> freeTiles;  // kept between rounds so that a reshuffle reuses its storage
 };

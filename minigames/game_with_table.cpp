@@ -48,26 +48,65 @@ void GameWithTable::BuildTable() {
     bgTiles.clear();
     // A table without rows or columns is a set-up fault that validation has already named.
     if (columns <= 0 || rows <= 0) return;
-    tileSize = std::min(fieldMaxWidth / static_cast<float>(columns), fieldMaxHeight / static_cast<float>(rows));
-    fieldWidth = static_cast<float>(columns) * tileSize;
-    fieldHeight = static_cast<float>(rows) * tileSize;
     bgTiles.resize(static_cast<size_t>(numTiles));
-    const float w = TemplateTileWidth();
-    const float r = static_cast<float>(rows);
-    tileBgScale = w > 0 ? fieldHeight / (tileRelativeSpacing * (r - 1) + r) / w : 0;
     const KitSprite* tpl = templateTileBg.get();
     if (!tpl) return;
+    for (int i = 0; i < numTiles; ++i) {
+        KitSprite* tile = Instantiate(tpl, tableCenterPos, Vec3{});
+        if (!tile) continue;
+        tile->GetSceneObject()->SetParent(GetSceneObject(), true);
+        bgTiles[static_cast<size_t>(i)] = tile;
+    }
+    GameWithTable::PlacePieces();
+}
+
+void GameWithTable::PlacePieces() {
+    if (columns <= 0 || rows <= 0) return;
+    const float c = static_cast<float>(columns), r = static_cast<float>(rows);
+    const Area area = PlayArea();
+    const float aside = AsideWidth(), asideTiles = AsideWidthInTiles();
+    // On a tall play area (a portrait window) the aside goes above the table, not beside it.
+    asideAbove = (aside > 0 || asideTiles > 0) && area.Height() > area.Width() * 1.2f;
+    // The largest pitch within the field's bounds that also fits the play area, the aside included.
+    const float byWidth = asideAbove ? area.Width() / c : (area.Width() - aside) / (c + asideTiles);
+    const float byHeight = asideAbove ? (area.Height() - aside) / (r + asideTiles) : area.Height() / r;
+    tileSize = std::max(std::min({fieldMaxWidth / c, fieldMaxHeight / r, byWidth, byHeight}), 0.0f);
+    fieldWidth = c * tileSize;
+    fieldHeight = r * tileSize;
+    const float asideSize = aside + asideTiles * tileSize;
+    const bool hasAside = aside > 0 || asideTiles > 0;
+    // The authored places where the table and the aside both fit between the controls.
+    const float asideX = AuthoredAsideCenterX(), asideHalf = AsideHalfWidth();
+    const bool authoredFits = tableCenterPos.x - fieldWidth / 2 >= area.left - 1e-4f && tableCenterPos.x + fieldWidth / 2 <= area.right + 1e-4f &&
+                              tableCenterPos.y - fieldHeight / 2 >= area.bottom - 1e-4f && tableCenterPos.y + fieldHeight / 2 <= area.top + 1e-4f &&
+                              (!hasAside || (asideX - asideHalf >= area.left - 1e-4f && asideX + asideHalf <= tableCenterPos.x - fieldWidth / 2 + 1e-4f));
+    if (authoredFits) {
+        asideAbove = false;
+        tableCenter = tableCenterPos;
+        asideCenter = {asideX, tableCenterPos.y, tableCenterPos.z};
+    } else {
+        // Otherwise the table and the aside are centred as one group.
+        const float groupWidth = fieldWidth + (asideAbove ? 0 : asideSize);
+        const float groupHeight = fieldHeight + (asideAbove ? asideSize : 0);
+        const float groupLeft = (area.left + area.right) / 2 - groupWidth / 2;
+        const float lowest = area.bottom + groupHeight / 2, highest = area.top - groupHeight / 2;
+        const float groupY = lowest <= highest ? std::clamp(tableCenterPos.y, lowest, highest) : (area.bottom + area.top) / 2;
+        tableCenter = {groupLeft + groupWidth - fieldWidth / 2, groupY - groupHeight / 2 + fieldHeight / 2, tableCenterPos.z};
+        asideCenter = asideAbove ? Vec3{tableCenter.x, tableCenter.y + fieldHeight / 2 + asideSize / 2, tableCenter.z}
+                                 : Vec3{tableCenter.x - fieldWidth / 2 - asideSize / 2, tableCenter.y, tableCenter.z};
+    }
+    const float w = TemplateTileWidth();
+    tileBgScale = w > 0 ? fieldHeight / (tileRelativeSpacing * (r - 1) + r) / w : 0;
     for (int row = 0; row < rows; ++row) {
-        for (int c = 0; c < columns; ++c) {
-            const Vec3 pos{tableCenterPos.x + (static_cast<float>(c) + 0.5f) * tileSize - fieldWidth / 2,
-                           tableCenterPos.y + fieldHeight / 2 - (static_cast<float>(row) + 0.5f) * tileSize,
-                           tableCenterPos.z};
-            KitSprite* tile = Instantiate(tpl, pos, Vec3{});
+        for (int col = 0; col < columns; ++col) {
+            const size_t i = static_cast<size_t>(row * columns + col);
+            KitSprite* tile = i < bgTiles.size() ? bgTiles[i].get() : nullptr;
             if (!tile) continue;
             SceneObject* o = tile->GetSceneObject();
+            o->SetPosition({tableCenter.x + (static_cast<float>(col) + 0.5f) * tileSize - fieldWidth / 2,
+                            tableCenter.y + fieldHeight / 2 - (static_cast<float>(row) + 0.5f) * tileSize, tableCenter.z});
             o->localScale = {tileBgScale, tileBgScale, tileBgScale};
-            o->SetParent(GetSceneObject(), true);
-            bgTiles[static_cast<size_t>(row * columns + c)] = tile;
         }
     }
 }
+

@@ -27,9 +27,27 @@ public:
     float TileBgScale() const { return tileBgScale; }
     const std::vector<bs::Ref<bs::KitSprite>>& BgTiles() const { return bgTiles; }
 
+    // The table's centre as placed for the current screen.
+    bs::Vec3 TableCenter() const { return tableCenter; }
+
 protected:
     void OnAwake() override;
     void BuildTable();
+    // Sizes the table to the play area (and the field's largest size) and moves the tiles there.
+    void PlacePieces() override;
+    // What stands left of the table (the sample or the next-number tip), as a width in world
+    // units plus a width in tiles: the table and it share the play area, centred as one.
+    virtual float AsideWidth() const { return 0; }
+    virtual float AsideWidthInTiles() const { return 0; }
+    // Where the aside's centre stands beside the authored table, and half its drawn width: the
+    // authored places are kept whenever both fit the play area.
+    virtual float AuthoredAsideCenterX() const { return tableCenterPos.x; }
+    virtual float AsideHalfWidth() const { return 0; }
+    // The centre of the aside's place: left of the table, or above it on a tall play area.
+    bs::Vec3 AsideCenter() const { return asideCenter; }
+    bs::Vec3 asideCenter;
+    bs::Vec3 tableCenter{0, 0.2f, 0};
+    bool asideAbove = false;
     // The width of the tile template's sprite in its own coordinates.
     float TemplateTileWidth() const;
 

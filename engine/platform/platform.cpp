@@ -51,10 +51,12 @@ void SetSize(int width, int height) {
     screenHeight = height;
 }
 float ReferenceScale(int width, int height) {
-    const float longer = static_cast<float>(width > height ? width : height);
-    const float shorter = static_cast<float>(width > height ? height : width);
-    if (shorter <= 0) return 1;
-    return longer / shorter > 1.5f ? shorter / 320.0f : longer / 480.0f;
+    // The whole 480 x 320 reference screen fits the window: its height governs on screens wider
+    // than 3:2, its width on squarer ones and on every portrait window, where a reference screen
+    // turned on its side would reach past both edges.
+    if (width <= 0 || height <= 0) return 1;
+    const float byWidth = static_cast<float>(width) / 480.0f, byHeight = static_cast<float>(height) / 320.0f;
+    return byWidth < byHeight ? byWidth : byHeight;
 }
 }  // namespace Screen
 

@@ -55,8 +55,8 @@ namespace Screen {
 int Width();
 int Height();
 void SetSize(int width, int height);  // engine: from the renderer each frame
-// Pixels per unit of the 480 x 320 reference screen: the short side governs on screens wider
-// than 3:2, the long side otherwise, so the reference area always fits.
+// Pixels per unit of the 480 x 320 reference screen, the largest at which the whole reference
+// area fits the window in either orientation.
 float ReferenceScale(int width, int height);
 }  // namespace Screen
 

@@ -85,7 +85,7 @@ TEST(ScriptParse, ReferenceCoordinatesScaleLikeTheGui) {
     EXPECT_FLOAT_EQ(ScriptRunner::ToPixels("c", 960, 2), 480);
     EXPECT_FLOAT_EQ(ScriptRunner::ToPixels("c-40", 960, 2), 400);
     EXPECT_FLOAT_EQ(Screen::ReferenceScale(1920, 1080), 3.375f);
-    EXPECT_FLOAT_EQ(Screen::ReferenceScale(1080, 1920), 3.375f);
+    EXPECT_FLOAT_EQ(Screen::ReferenceScale(1080, 1920), 2.25f);
     EXPECT_NEAR(Screen::ReferenceScale(1024, 768), 2.1333f, 1e-3);
 }
 

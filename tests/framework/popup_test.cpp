@@ -70,8 +70,8 @@ TEST_F(PopupTest, CentredPiecesStandOnTheScreensWholeHalfEvenWhenTheDialogIsWide
         float w, h, scale;
         float btnCenterLeft, loadingTop, dialogLeft;
     } cases[] = {
-        // Odd width: 1081 / 2 is 540 whole pixels; portrait, so the long side gives scale 3.
-        {1081, 1440, 3, 540 - 96, 720 - 60, 540.5f - 1440 * 1.333f / 2},
+        // Odd width: 1081 / 2 is 540 whole pixels; portrait, so the width gives the scale.
+        {1081, 1440, 1081 / 480.0f, 540 - 32 * (1081 / 480.0f), 720 - 20 * (1081 / 480.0f), 540.5f - 1440 * 1.333f / 2},
         {481, 321, 481 / 480.0f, 240 - 32 * (481 / 480.0f), 160 - 20 * (481 / 480.0f), 240.5f - 321 * 1.333f / 2},
         // Narrower than 4:3: the dialog sticks out on both sides, the OK button stays on screen.
         {1280, 1024, 1280 / 480.0f, 640 - 32 * (1280 / 480.0f), 512 - 20 * (1280 / 480.0f), 640 - 1024 * 1.333f / 2},

@@ -69,15 +69,16 @@ public:
 BS_REGISTER_COMPONENT(GuiProbe);
 void GuiProbe::DescribeFields(TypeBuilder<GuiProbe>&) {}
 
-TEST_F(GuiUtilsTest, ScaleFitsTheReferenceScreenWhateverTheOrientation) {
+TEST_F(GuiUtilsTest, ScaleFitsTheWholeReferenceScreenInEitherOrientation) {
     struct Case {
         int width, height;
         float scale;
     };
     const Case cases[] = {
-        {1920, 1080, 3.375f}, {1080, 1920, 3.375f},  // wider than 3:2: the short side governs
-        {1024, 768, 1024.0f / 480}, {768, 1024, 1024.0f / 480},  // squarer: the long side governs
-        {960, 640, 2.0f}, {640, 960, 2.0f},  // exactly 3:2: both rules agree
+        {1920, 1080, 3.375f}, {1024, 768, 1024.0f / 480},  // wider than 3:2: the height governs; squarer: the width
+        {960, 640, 2.0f},  // exactly 3:2: both agree
+        // Portrait: the 480 units across must fit the narrow width, or the corners leave the screen.
+        {1080, 1920, 2.25f}, {768, 1024, 1.6f}, {800, 1280, 800.0f / 480},
         {480, 320, 1.0f}, {240, 160, 0.5f},  // no lower bound
         {2960, 1440, 4.5f},
     };

@@ -109,8 +109,11 @@ TEST_F(CorrectionTest, EveryDifficultyLaysOutTheSampleAndTheTypes) {
         ASSERT_EQ(Tiles(), c.tiles);
         const float tile = game->TileSize();
         const Vec3 p = game->SpriteToMark()->Position();
-        EXPECT_NEAR(p.x, game->tableCenterPos.x - game->fieldMaxWidth / 2 - tile * 0.6f, 1e-4);
-        EXPECT_NEAR(p.y, game->tableCenterPos.y, 1e-4);
+        // Left of the table and clear of it, inside the play area, level with the table.
+        const float frameHalf = tile * 1.4f * 0.8f / 2;
+        EXPECT_LE(p.x + frameHalf, game->TableCenter().x - tile * game->columns / 2.0f + 1e-4f);
+        EXPECT_GE(p.x - frameHalf, game->PlayArea().left - 1e-4f);
+        EXPECT_NEAR(p.y, game->TableCenter().y, 1e-4);
         EXPECT_NEAR(LargerSide(game->SpriteToMark()), tile * 0.8f, 1e-4);
         EXPECT_NEAR(LargerSide(game->SpriteToMarkBg()), tile * 1.4f * 0.8f, 1e-4);
         EXPECT_GT(game->SpriteToMarkBg()->Position().z, p.z);

@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 
+#include "engine/core/run_state.h"
 #include "gui/popup.h"
 #include "input/touch_screen.h"
 #include "minigames/game_memory.h"
@@ -67,16 +68,21 @@ TEST_F(MemoryTest, TheGridFillsTheFieldAlongTheSideThatBindsFirst) {
     };
     const Case cases[] = {
         {8, 4, 2, 4.3f, 2.1f, true},
-        {20, 5, 4, 5.4f, 4.3f, true},
-        {10, 4, 3, 4.3f, 3.2f, true},
+        {20, 5, 4, 5.4f, 4.3f, false},  // bound by the 1.6 the screen shows, not by the width
+        {10, 4, 3, 4.3f, 3.2f, false},  // so is this one
         {4, 2, 2, 2.1f, 2.1f, false},
     };
+    // A 20:9 screen: the authored field fits between the controls, so it stands as authored.
+    null.renderer.SetScreenSize({2400, 1080});
+    RunFrames(1);
+    RunState::ResetAll();  // a new screen size is a new run for the GUI caches
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.cards) + " cards in " + std::to_string(c.columns) + " columns");
         MakeMemory(c.cards, c.columns, 10);
         ASSERT_EQ(game->Cards().size(), static_cast<size_t>(c.cards));
         EXPECT_EQ(game->NumRows(), c.rows);
-        const float k = c.widthBound ? 2.2f / c.naturalW : 1.9f / c.naturalH;
+        // The field is 1.9 high, but the screen shows 1.6 between the bubble and the top edge.
+        const float k = c.widthBound ? 2.2f / c.naturalW : 1.6f / c.naturalH;
         EXPECT_NEAR(game->CardsScale(), k, 1e-5);
         EXPECT_NEAR(game->HorizStep(), 1.1f * k, 1e-5);
         EXPECT_NEAR(game->VertStep(), -1.1f * k, 1e-5);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/run_state.h"
 #include "engine/render/kit_sprite.h"
 #include "minigames/game_recall_subset.h"
 #include "minigames/sprite_highlight.h"
@@ -121,6 +122,10 @@ TEST_F(RecallSubsetTest, BackShowsTheSubsetAgainAndClearsTheMarks) {
 }
 
 TEST_F(RecallSubsetTest, TableSizesFollowTheNumberOfSprites) {
+    // A 20:9 screen: the authored field fits between the controls, so it stands as authored.
+    null.renderer.SetScreenSize({2400, 1080});
+    RunFrames(1);
+    RunState::ResetAll();  // a new screen size is a new run for the GUI caches
     OpenRecall("RecallSubset");
     game->maxTableWidth = 2.4f;
     game->maxTableHeight = 1.6f;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/run_state.h"
 #include "framework/game.h"
 #include "input/touch_screen.h"
 #include "minigames/game_pointer.h"
@@ -59,6 +60,10 @@ TEST_F(SchulteTest, TheTableIsTheLargestGridOfTheFieldWithGapsAndTheTipLeftOfThe
         {4, 3, 1.6f / 3, -1.6f / 3 * 1.5f, 0.2f + 0.8f - 0.8f / 3, 1.6f / 3.1f},  // 2.1333 x 1.6
         {2, 2, 0.8f, -0.4f, 0.6f, 1.6f / 2.05f},
     };
+    // A 20:9 screen: the authored field fits between the controls, so it stands as authored.
+    null.renderer.SetScreenSize({2400, 1080});
+    RunFrames(1);
+    RunState::ResetAll();  // a new screen size is a new run for the GUI caches
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.columns) + "x" + std::to_string(c.rows));
         MakeTable(c.columns, c.rows, c.columns * c.rows);
