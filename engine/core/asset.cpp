@@ -16,6 +16,7 @@
 #include "engine/core/content_loader.h"
 #include "engine/core/json_text.h"
 #include "engine/core/log.h"
+#include "engine/core/number_range.h"
 #include "engine/core/scene_object.h"
 
 namespace bs {
@@ -104,8 +105,9 @@ std::unique_ptr<Asset> LoadTexture(const std::string& name) {
                 t->placeholder = true;
                 w = h = 64;
             }
-            t->width = static_cast<int>(w);
-            t->height = static_cast<int>(h);
+            // An SVG can claim any size; the texture's pixel size is an int.
+            if (const std::string note = FitToInt(w, t->width) + FitToInt(h, t->height); !note.empty())
+                Log::Warning(t->path + ": size: " + note);
         } else {
             // PNG: width and height sit at fixed offsets of the IHDR chunk.
             std::ifstream in(t->path, std::ios::binary);
@@ -141,8 +143,12 @@ std::unique_ptr<Asset> LoadSprites(const std::string& name) {
         return c;
     }
     float unitsPerWorld = 100;
-    if (j.contains("unitsPerWorld") && j["unitsPerWorld"].is_number() && j["unitsPerWorld"].get<float>() > 0)
-        unitsPerWorld = j["unitsPerWorld"].get<float>();
+    if (j.contains("unitsPerWorld") && j["unitsPerWorld"].is_number()) {
+        float read = 0;
+        if (const std::string note = FitToFloat(j["unitsPerWorld"].get<double>(), read); !note.empty())
+            Log::Warning(manifest.string() + ": field 'unitsPerWorld': " + note);
+        if (read > 0) unitsPerWorld = read;
+    }
     if (!j.contains("sprites") || !j["sprites"].is_array()) {
         Log::Error(manifest.string() + ": field 'sprites': expected an array of sprite names");
         return c;

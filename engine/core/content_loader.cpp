@@ -8,6 +8,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/log.h"
+#include "engine/core/number_range.h"
 
 namespace bs {
 
@@ -97,7 +98,7 @@ Vec3 ReadVec3(const json& j, Vec3 fallback, const std::string& context, const ch
     if (!j.contains(key)) return fallback;
     Vec3 v = fallback;
     const std::string e = detail::LoadStruct(v, j[key]);
-    if (!e.empty()) Log::Error(context + ", field '" + key + "': " + e);
+    if (!e.empty()) Log::Write(IsOnlyRangeNotes(e) ? LogLevel::Warning : LogLevel::Error, context + ", field '" + key + "': " + e);
     return v;
 }
 
@@ -260,7 +261,8 @@ private:
                 continue;
             }
             const std::string e = field->accessor->Load(pc.component, it.value(), resolver);
-            if (!e.empty()) Log::Error(context + ", field '" + it.key() + "': " + e);
+            if (!e.empty())
+                Log::Write(IsOnlyRangeNotes(e) ? LogLevel::Warning : LogLevel::Error, context + ", field '" + it.key() + "': " + e);
         }
     }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/content_value.h"
+#include "engine/core/number_range.h"
 
 namespace bs {
 
@@ -152,7 +153,13 @@ struct ValueOps {
             v = j.AsBool();
         } else if constexpr (std::is_same_v<T, int> || std::is_enum_v<T>) {
             if (!j.IsInteger()) return "expected a whole number, found " + j.TypeName();
-            v = static_cast<T>(j.AsInteger());
+            int n = 0;
+            std::string note = FitToInt(j.AsNumber(), n);  // the double covers every whole number JSON can write
+            v = static_cast<T>(note.empty() ? static_cast<int>(j.AsInteger()) : n);
+            return note;
+        } else if constexpr (std::is_same_v<T, float>) {
+            if (!j.IsNumber()) return "expected a number, found " + j.TypeName();
+            return FitToFloat(j.AsNumber(), v);
         } else if constexpr (std::is_floating_point_v<T>) {
             if (!j.IsNumber()) return "expected a number, found " + j.TypeName();
             v = static_cast<T>(j.AsNumber());

@@ -1,10 +1,13 @@
 #include "engine/core/type_info.h"
 
+#include "engine/core/number_range.h"
+
 #include <map>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/component.h"
+#include "engine/core/number_range.h"
 
 namespace bs {
 
@@ -101,27 +104,29 @@ void RemapRecord(void* owner, const RecordType& record, const RemapFn& remap) {
 
 namespace {
 std::string LoadFloats(const nlohmann::json& j, float* out, size_t minCount, size_t maxCount) {
+    std::string notes;
     if (!j.is_array() || j.size() < minCount || j.size() > maxCount)
         return "expected an array of " + std::to_string(minCount) +
                (maxCount != minCount ? " to " + std::to_string(maxCount) : "") + " numbers, found " + JsonTypeName(j);
     for (size_t i = 0; i < j.size(); ++i) {
         if (!j[i].is_number()) return "expected numbers, found " + JsonTypeName(j[i]);
-        out[i] = j[i].get<float>();
+        std::string note = FitToFloat(j[i].get<double>(), out[i]);
+        if (!note.empty()) notes += (notes.empty() ? "" : "; ") + note;
     }
-    return "";
+    return notes;
 }
 }  // namespace
 
 std::string LoadStruct(Vec2& v, const nlohmann::json& j) {
     float f[2] = {v.x, v.y};
     auto e = LoadFloats(j, f, 2, 2);
-    if (e.empty()) v = {f[0], f[1]};
+    if (e.empty() || IsOnlyRangeNotes(e)) v = {f[0], f[1]};
     return e;
 }
 std::string LoadStruct(Vec3& v, const nlohmann::json& j) {
     float f[3] = {v.x, v.y, 0};
     auto e = LoadFloats(j, f, 2, 3);
-    if (e.empty()) v = {f[0], f[1], j.size() == 3 ? f[2] : 0.0f};
+    if (e.empty() || IsOnlyRangeNotes(e)) v = {f[0], f[1], j.size() == 3 ? f[2] : 0.0f};
     return e;
 }
 std::string LoadStruct(Color& v, const nlohmann::json& j) {
@@ -141,22 +146,22 @@ std::string LoadStruct(Color& v, const nlohmann::json& j) {
     }
     float f[4] = {v.r, v.g, v.b, 1};
     auto e = LoadFloats(j, f, 3, 4);
-    if (e.empty()) v = {f[0], f[1], f[2], j.size() == 4 ? f[3] : 1.0f};
+    if (e.empty() || IsOnlyRangeNotes(e)) v = {f[0], f[1], f[2], j.size() == 4 ? f[3] : 1.0f};
     return e;
 }
 std::string LoadStruct(Rect& v, const nlohmann::json& j) {
     float f[4] = {};
     auto e = LoadFloats(j, f, 4, 4);
-    if (e.empty()) v = {f[0], f[1], f[2], f[3]};
+    if (e.empty() || IsOnlyRangeNotes(e)) v = {f[0], f[1], f[2], f[3]};
     return e;
 }
 // [x, y, z, w], or Euler degrees [x, y, z] as a scene author writes a rotation by hand.
 std::string LoadStruct(Quat& v, const nlohmann::json& j) {
     float f[4] = {0, 0, 0, 1};
     auto e = LoadFloats(j, f, 3, 4);
-    if (!e.empty()) return e;
+    if (!e.empty() && !IsOnlyRangeNotes(e)) return e;
     v = j.size() == 4 ? Quat{f[0], f[1], f[2], f[3]} : Quat::FromEuler({f[0], f[1], f[2]});
-    return "";
+    return e;
 }
 void SaveStruct(const Vec2& v, nlohmann::json& out) { out = {v.x, v.y}; }
 void SaveStruct(const Vec3& v, nlohmann::json& out) { out = {v.x, v.y, v.z}; }

@@ -7,6 +7,7 @@
 #include "engine/core/content_loader.h"
 #include "engine/core/json_text.h"
 #include "engine/core/log.h"
+#include "engine/core/number_range.h"
 #include "engine/platform/atomic_file.h"
 
 namespace bs {
@@ -42,13 +43,22 @@ struct StyleReader {
     std::string context;
 
     void Error(const std::string& field, const std::string& what) const {
-        Log::Error(file + ": " + context + ", field '" + field + "': " + what);
+        Log::Write(IsOnlyRangeNotes(what) ? LogLevel::Warning : LogLevel::Error,
+                   file + ": " + context + ", field '" + field + "': " + what);
     }
 
     bool ReadColor(const json& j, const std::string& field, Color& out) const {
         const std::string e = detail::LoadStruct(out, j);
         if (!e.empty()) Error(field, e);
-        return e.empty();
+        return e.empty() || IsOnlyRangeNotes(e);
+    }
+
+    // A number of the file into an int or float of the skin, within the range it can hold.
+    void ReadInt(const json& v, const std::string& field, int& out) const {
+        if (const std::string note = FitToInt(v.get<double>(), out); !note.empty()) Error(field, note);
+    }
+    void ReadFloat(const json& v, const std::string& field, float& out) const {
+        if (const std::string note = FitToFloat(v.get<double>(), out); !note.empty()) Error(field, note);
     }
 
     void ReadOffset(const json& j, const std::string& field, RectOffset& out) const {
@@ -61,7 +71,12 @@ struct StyleReader {
                 Error(field, "expected numbers");
                 return;
             }
-        out = {j[0].get<int>(), j[1].get<int>(), j[2].get<int>(), j[3].get<int>()};
+        RectOffset read;
+        ReadInt(j[0], field, read.left);
+        ReadInt(j[1], field, read.right);
+        ReadInt(j[2], field, read.top);
+        ReadInt(j[3], field, read.bottom);
+        out = read;
     }
 
     void ReadState(const json& j, const std::string& field, GuiStyleState& out) const {
@@ -105,7 +120,7 @@ struct StyleReader {
                 if (v.is_string()) s.font = v.get<std::string>();
                 else Error(k, "expected a font family name");
             } else if (k == "fontSize") {
-                if (v.is_number_integer()) s.fontSize = v.get<int>();
+                if (v.is_number_integer()) ReadInt(v, k, s.fontSize);
                 else Error(k, "expected a whole number");
             } else if (k == "bold") {
                 if (v.is_boolean()) s.bold = v.get<bool>();
@@ -119,7 +134,7 @@ struct StyleReader {
                 else Error(k, "expected true or false");
             } else if (k == "outlineColor") ReadColor(v, k, s.outlineColor);
             else if (k == "outlineWidth") {
-                if (v.is_number()) s.outlineWidth = v.get<float>();
+                if (v.is_number()) ReadFloat(v, k, s.outlineWidth);
                 else Error(k, "expected a number");
             } else if (k == "extends") {
                 // handled by the caller

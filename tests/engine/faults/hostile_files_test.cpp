@@ -2,6 +2,8 @@
 // file system allows. Each gives one error line naming the file, and the run goes on.
 #include <gtest/gtest.h>
 
+#include <cfloat>
+#include <climits>
 #include <filesystem>
 #include <fstream>
 
@@ -9,6 +11,7 @@
 #include "engine/core/content_loader.h"
 #include "engine/core/scene.h"
 #include "engine/imgui/skin.h"
+#include "engine/render/camera.h"
 #include "engine/platform/preferences.h"
 #include "tests/support/engine_fixture.h"
 
@@ -100,6 +103,46 @@ TEST_F(HostileFilesTest, ANameTooLongForTheFileSystemIsMissingNotFatal) {
     Prefs::SetInt("sound", 0);
     EXPECT_FALSE(Prefs::Save());
     EXPECT_FALSE(log.Errors().empty());
+}
+
+// A number beyond what its field holds is pulled to the nearest end of the range, with one
+// warning naming the file and the field; the rest loads as written.
+TEST_F(HostileFilesTest, ANumberBeyondItsFieldIsClampedWithOneWarning) {
+    AssetRegistry::SetContentRoot(TempDir() + "/content");
+    Write("content/skins/wide.json",
+          "{\"button\": {\"border\": [1e58, 2, 3, 4], \"padding\": [1, -1e58, 3, 4], \"fontSize\": 99999999999,"
+          " \"outlineWidth\": 1e300}}");
+    Write("content/scenes/Wide.json",
+          "{\"objects\": [{\"name\": \"A\", \"position\": [1e300, 2, 0],"
+          " \"components\": [{\"type\": \"Camera\", \"depth\": -99999999999, \"orthographicSize\": 3}]}]}");
+    Write("content/sprites/wide/manifest.json", "{\"unitsPerWorld\": 1e58, \"sprites\": []}");
+
+    const GuiSkin* skin = AssetRegistry::Get<GuiSkin>("wide");
+    ASSERT_NE(skin, nullptr);
+    EXPECT_EQ(skin->button.border, (RectOffset{INT_MAX, 2, 3, 4}));
+    EXPECT_EQ(skin->button.padding, (RectOffset{1, INT_MIN, 3, 4}));
+    EXPECT_EQ(skin->button.fontSize, INT_MAX);
+    EXPECT_EQ(skin->button.outlineWidth, FLT_MAX);
+    EXPECT_EQ(log.Warnings().size(), 4u);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "wide.json: style 'button', field 'border': 1e+58")) << log.Warnings()[0];
+
+    log.Clear();
+    ASSERT_TRUE(LoadScene("Wide"));
+    SceneObject* a = FindObject("A");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->localPosition.x, FLT_MAX);
+    EXPECT_EQ(a->localPosition.y, 2);
+    const Camera* camera = a->GetComponent<Camera>();
+    ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(camera->depth, INT_MIN);
+    EXPECT_EQ(camera->orthographicSize, 3);
+    EXPECT_EQ(log.Warnings().size(), 2u);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "field 'depth'"));
+
+    log.Clear();
+    AssetRegistry::Get<SpriteCollection>("wide");
+    EXPECT_EQ(log.Warnings().size(), 1u);
+    EXPECT_TRUE(log.Errors().empty());
 }
 
 }  // namespace
