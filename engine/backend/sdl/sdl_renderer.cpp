@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "engine/core/log.h"
+#include "engine/platform/atomic_file.h"
 
 namespace bs {
 
@@ -244,10 +245,36 @@ bool SdlRenderer::SaveScreenshot(const std::string& pngPath) {
     if (!parent.empty()) std::filesystem::create_directories(parent, ec);
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
     if (!s) return false;
-    const bool ok = IMG_SavePNG(s, pngPath.c_str()) == 0;
-    if (!ok) Log::Error(pngPath + ": the screenshot can't be written: " + IMG_GetError());
+    // Encoded in memory, then written like every other file of the game: atomically, never
+    // through a link that stands at the path.
+    std::string png;
+    SDL_RWops* out = SDL_AllocRW();
+    bool ok = out != nullptr;
+    if (ok) {
+        out->type = SDL_RWOPS_UNKNOWN;
+        out->hidden.unknown.data1 = &png;
+        out->size = [](SDL_RWops* rw) -> Sint64 { return static_cast<Sint64>(static_cast<std::string*>(rw->hidden.unknown.data1)->size()); };
+        out->seek = [](SDL_RWops* rw, Sint64, int) -> Sint64 { return static_cast<Sint64>(static_cast<std::string*>(rw->hidden.unknown.data1)->size()); };
+        out->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+        out->write = [](SDL_RWops* rw, const void* data, size_t size, size_t count) -> size_t {
+            static_cast<std::string*>(rw->hidden.unknown.data1)->append(static_cast<const char*>(data), size * count);
+            return count;
+        };
+        out->close = [](SDL_RWops* rw) -> int {
+            SDL_FreeRW(rw);
+            return 0;
+        };
+        ok = IMG_SavePNG_RW(s, out, 1) == 0;
+        if (!ok) Log::Error(pngPath + ": the screenshot can't be encoded: " + IMG_GetError());
+    }
     SDL_FreeSurface(s);
-    return ok;
+    if (!ok) return false;
+    std::string error;
+    if (!WriteFileAtomically(pngPath, png, error)) {
+        Log::Error(pngPath + ": the screenshot can't be written: " + error);
+        return false;
+    }
+    return true;
 }
 
 SDL_Surface* SdlRenderer::LoadSurface(const std::string& path, int longSide) {
