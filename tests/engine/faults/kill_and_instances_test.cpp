@@ -103,15 +103,19 @@ TEST(FileCrash, AKillAtAnyMomentLeavesTheOldOrANewValueAndACleanNextStart) {
         slots.emplace_back([&, s] {
             const fs::path dir = dirs[static_cast<size_t>(s)];
             std::mt19937 random(static_cast<unsigned>(1234 + s));
-            // Microseconds: before, during and after writes. A sanitizer build's writer takes
-            // several times as long to start and to write.
-            std::uniform_int_distribution<int> wait(3000 * kSlowdown, 80000 * kSlowdown);
+            // Microseconds into the writing; a sanitizer build's writer writes several times slower.
+            std::uniform_int_distribution<int> wait(0, 15000 * kSlowdown);
             std::ofstream(dir / "preferences.json") << "{\"counter\": 0, \"sound\": 0}\n";
             std::ofstream(dir / "save_Test.xml") << "<save n=\"0\"/>";
             long long prefsBefore = 0, saveBefore = 0;
             for (int k = 0; k < kKillsPerSlot; ++k) {
                 const pid_t child = StartWriter(dir, std::max(prefsBefore, saveBefore), 0, "killed");
                 if (child < 0) return fail("the writer can't be started");
+                // Once it is writing (its first save has landed), at a random moment: a busy
+                // machine must not turn the kills into kills of a program still starting.
+                const auto startedBy = Clock::now() + std::chrono::seconds(10);
+                while (SaveCounter(ReadAll(dir / "save_Test.xml")) <= saveBefore && Clock::now() < startedBy)
+                    std::this_thread::sleep_for(std::chrono::microseconds(200));
                 std::this_thread::sleep_for(std::chrono::microseconds(wait(random)));
                 ::kill(child, SIGKILL);
                 int status = 0;
@@ -120,7 +124,8 @@ TEST(FileCrash, AKillAtAnyMomentLeavesTheOldOrANewValueAndACleanNextStart) {
                 const long long save = SaveCounter(ReadAll(dir / "save_Test.xml"));
                 if (prefs < prefsBefore) fail("kill " + std::to_string(k) + ": preferences hold " + ReadAll(dir / "preferences.json"));
                 if (save < saveBefore) fail("kill " + std::to_string(k) + ": save file holds " + ReadAll(dir / "save_Test.xml"));
-                if (prefs > prefsBefore || save > saveBefore) ++advanced;
+                if (prefs > prefsBefore) ++advanced;
+                if (save <= saveBefore) fail("kill " + std::to_string(k) + ": the writer never wrote");
                 prefsBefore = std::max(prefs, prefsBefore);
                 saveBefore = std::max(save, saveBefore);
             }
@@ -128,8 +133,9 @@ TEST(FileCrash, AKillAtAnyMomentLeavesTheOldOrANewValueAndACleanNextStart) {
     }
     for (auto& t : slots) t.join();
     for (const auto& f : failures) ADD_FAILURE() << f;
-    // The kills must have hit writers that were writing, or the test proves nothing.
-    EXPECT_GT(advanced.load(), kSlots * kKillsPerSlot / 2);
+    // Every kill came while the save file was being written; the preferences' writer thread
+    // must have been at work too in some of them, or the test proves nothing for them.
+    EXPECT_GT(advanced.load(), kSlots * kKillsPerSlot / 10);
 
     // The next start: no error, and the leftovers of the killed runs are gone.
     for (const fs::path& dir : dirs) {
