@@ -13,7 +13,7 @@
 #include "framework/checked_behaviour.h"
 
 namespace bs {
-class AudioClip;
+struct AudioClip;
 class AudioSource;
 struct AsyncOperation;
 struct Texture;
