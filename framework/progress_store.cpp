@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/content_loader.h"
+#include "engine/core/json_text.h"
 #include "engine/core/log.h"
 #include "engine/core/run_state.h"
 #include "engine/platform/atomic_file.h"
@@ -205,12 +206,10 @@ void Load() {
     } else if (!bs::ReadWholeFile(s.path, text)) {
         problem = "it can't be read";
     } else {
-        try {
-            j = nlohmann::json::parse(text);
-            if (!j.is_object()) problem = "it does not hold a JSON object";
-        } catch (const nlohmann::json::parse_error& e) {
-            problem = "malformed JSON at " + bs::DescribeTextPosition(text, e.byte ? e.byte - 1 : 0);
-        }
+        // A number beyond the double range throws out_of_range, not a parse error: the shared
+        // reader catches every kind.
+        problem = bs::ParseJsonText(text, j);
+        if (problem.empty() && !j.is_object()) problem = "it does not hold a JSON object";
     }
     if (problem.empty() && j.contains("minigames") && !j["minigames"].is_object()) problem = "\"minigames\" is no object";
     if (!problem.empty()) {

@@ -107,7 +107,7 @@ TEST_F(ProgressStoreTest, DaysMoveWithTheCalendarAndLeaveTheWindowAfterSixtyDays
 TEST_F(ProgressStoreTest, ADamagedFileIsKeptAsideWithOneErrorAndPlayGoesOnEmpty) {
     const std::string huge = "{\"pad\": \"" + std::string(2 << 20, 'x') + "\"}";
     for (const std::string& text : {std::string("{\"minigames\": {\"Memory\": {\"Easy\": {\"roundsWon\": 3"), std::string("[1, 2, 3]"),
-                                    std::string("{\"minigames\": 7}"), std::string(), huge}) {
+                                    std::string("{\"minigames\": 7}"), std::string("{\"starsSeen\": 7e7777777}"), std::string(), huge}) {
         SCOPED_TRACE(text.substr(0, 40));
         fs::remove(path + ".corrupt");
         WriteFile(text);
