@@ -1,9 +1,11 @@
 #include "gui/gui_utils.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/core/number_range.h"
 #include "engine/core/run_state.h"
 #include "engine/imgui/gui.h"
 #include "engine/platform/platform.h"
@@ -107,6 +109,17 @@ void GUIUtils::InitializeFonts() {
     AdjustFontAlignmentForCurLanguage();
 }
 
+namespace {
+// Conversion to int truncates toward zero, as the authored sizes expect. A scale of a window
+// still being laid out can be far beyond any real one: the size then stops at the int range
+// instead of overflowing the conversion.
+int ScaledToInt(int unscaled, float scale) {
+    int out = 0;
+    bs::FitToInt(std::trunc(static_cast<double>(static_cast<float>(unscaled) * scale)), out);
+    return out;
+}
+}  // namespace
+
 void GUIUtils::AdjustFontSizesToGUIScale() {
     std::vector<GuiStyle>* styles = CustomStyles();
     if (!styles) return;
@@ -115,10 +128,9 @@ void GUIUtils::AdjustFontSizesToGUIScale() {
     const size_t n = std::min(styles->size(), cashedUnscaledFontSizes.size());
     for (size_t i = 0; i < n; ++i) {
         GuiStyle& s = (*styles)[i];
-        // Conversion to int truncates toward zero, as the authored sizes expect.
-        s.fontSize = static_cast<int>(static_cast<float>(cashedUnscaledFontSizes[i]) * scale);
-        s.padding.left = static_cast<int>(static_cast<float>(cashedUnscaledFontPaddingsLeft[i]) * scale);
-        s.padding.right = static_cast<int>(static_cast<float>(cashedUnscaledFontPaddingsRight[i]) * scale);
+        s.fontSize = ScaledToInt(cashedUnscaledFontSizes[i], scale);
+        s.padding.left = ScaledToInt(cashedUnscaledFontPaddingsLeft[i], scale);
+        s.padding.right = ScaledToInt(cashedUnscaledFontPaddingsRight[i], scale);
     }
 }
 
