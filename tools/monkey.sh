@@ -77,7 +77,9 @@ play_scene() {
     from=$((from + line))
     [ "$from" -gt "$steps" ] && break
   done
-  if grep -q '^error' "$dir/log.txt"; then problems="$problems; error lines"; fi
+  # A language with no voices logs its "Unhandled language code" line on every phrase by design;
+  # a monkey that lands in one of those languages has found nothing.
+  if grep '^error' "$dir/log.txt" | grep -qv 'in LocalizedVoiceover!$'; then problems="$problems; error lines"; fi
   if grep -qE 'runtime error:|AddressSanitizer|LeakSanitizer|UndefinedBehaviorSanitizer' "$dir/log.txt"; then
     problems="$problems; sanitizer report"
   fi
