@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bench/alloc_counter.h"
+#include "bench/null_game.h"
 #include "engine/backend/null/null_backend.h"
 #include "engine/core/asset.h"
 #include "engine/core/log.h"
@@ -126,15 +127,11 @@ void Measure(NullBackends& null, const char* label, const std::string& scene) {
 }  // namespace
 
 int main() {
-    AssetRegistry::SetContentRoot(BRAINSPROUTS_CONTENT_DIR);
-    RegisterSkinAssets();
-    Prefs::Open("");
-    Random::Seed(7);
+    bench::PrepareGame(BRAINSPROUTS_CONTENT_DIR);
     NullBackends null;
     null.renderer.recording = false;
     null.renderer.SetScreenSize({1280, 800});
-    Engine::Init(null.Get());
-    L10n::Init();
+    bench::StartGame(null);
     Measure(null, "correction", "CorrectionVeryHard");
     Measure(null, "recall subset", "RecallSubsetVeryHard");
     Measure(null, "drag into buckets", "DragIntoBucketsVeryHard");

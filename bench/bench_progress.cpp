@@ -11,6 +11,7 @@
 #include <string>
 
 #include "bench/alloc_counter.h"
+#include "bench/null_game.h"
 #include "engine/backend/null/null_backend.h"
 #include "engine/core/asset.h"
 #include "engine/core/log.h"
@@ -27,27 +28,17 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-double AllocationsPerFrame(int frames) {
-    const long long before = bench::allocations.load();
-    for (int i = 0; i < frames; ++i) Engine::RunFrame();
-    return static_cast<double>(bench::allocations.load() - before) / frames;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    AssetRegistry::SetContentRoot(argc > 1 ? argv[1] : BRAINSPROUTS_CONTENT_DIR);
-    RegisterSkinAssets();
-    Prefs::Open("");
-    Random::Seed(7);
+    bench::PrepareGame(argc > 1 ? argv[1] : BRAINSPROUTS_CONTENT_DIR);
     const std::string dir = (std::filesystem::temp_directory_path() / "brainsprouts-bench-progress").string();
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     Progress::Open(dir + "/progress.json");
     NullBackends null;
     null.platform.dataPath = dir;
-    Engine::Init(null.Get());
-    L10n::Init();
+    bench::StartGame(null);
 
     // Two weeks of play: a won round now and then on every minigame and difficulty.
     const std::time_t now = std::time(nullptr);
@@ -72,7 +63,7 @@ int main(int argc, char** argv) {
             continue;
         }
         for (int i = 0; i < 3 * 60; ++i) Engine::RunFrame();  // past the stars' entrance
-        std::printf("%s heap allocations per steady frame: %.4f 1/frame\n", scene, AllocationsPerFrame(frames));
+        std::printf("%s heap allocations per steady frame: %.4f 1/frame\n", scene, bench::AllocationsPerFrame(frames));
     }
 
     // What a won round costs the main thread: it hands the new file to the writer thread. Beside

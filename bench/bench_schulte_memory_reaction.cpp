@@ -9,6 +9,7 @@
 #include <string>
 
 #include "bench/alloc_counter.h"
+#include "bench/null_game.h"
 #include "engine/backend/null/null_backend.h"
 #include "engine/core/asset.h"
 #include "engine/core/log.h"
@@ -37,12 +38,6 @@ struct Figures {
     double roundStartMs = 0, roundStartMaxMs = 0, frameMs = 0, allocsPerFrame = 0, allocsPerFrameSoundOff = 0;
 };
 
-// Allocations per frame over `frames` frames.
-double AllocationsPerFrame(int frames) {
-    const long long before = bench::allocations.load();
-    for (int i = 0; i < frames; ++i) Engine::RunFrame();
-    return static_cast<double>(bench::allocations.load() - before) / frames;
-}
 
 bool Measure(const std::string& scene, NullBackends& null, Figures& out) {
     if (!SceneManager::LoadScene(scene)) return false;
@@ -77,7 +72,7 @@ bool Measure(const std::string& scene, NullBackends& null, Figures& out) {
     // The null audio backend records every sound it is asked to play, and that record
     // allocates: with the sound switch off the game's own share is left.
     MyAudioSettings::SetSoundOn(false);
-    out.allocsPerFrameSoundOff = AllocationsPerFrame(frames);
+    out.allocsPerFrameSoundOff = bench::AllocationsPerFrame(frames);
     MyAudioSettings::SetSoundOn(true);
     null.renderer.recording = true;
     return true;
@@ -86,14 +81,10 @@ bool Measure(const std::string& scene, NullBackends& null, Figures& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    AssetRegistry::SetContentRoot(argc > 1 ? argv[1] : BRAINSPROUTS_CONTENT_DIR);
-    RegisterSkinAssets();
-    Prefs::Open("");
-    Random::Seed(7);
+    bench::PrepareGame(argc > 1 ? argv[1] : BRAINSPROUTS_CONTENT_DIR);
     NullBackends null;
     null.platform.dataPath = "/tmp/brainsprouts-bench-schulte-memory-reaction";
-    Engine::Init(null.Get());
-    L10n::Init();
+    bench::StartGame(null);
 
     int failures = 0;
     for (const char* scene : {"SchulteTableVeryHard", "MemoryVeryHard", "ReactionVeryHard"}) {

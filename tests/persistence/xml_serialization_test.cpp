@@ -7,55 +7,10 @@
 #include "engine/platform/platform.h"
 #include "tests/support/engine_fixture.h"
 #include "persistence/xml_serialization.h"
+#include "tests/support/sample_save.h"
 
 using namespace bs;
 namespace fs = std::filesystem;
-
-struct Medal {
-    BS_RECORD(Medal)
-    std::string sName;
-    int nStars = 0;
-    bool operator==(const Medal&) const = default;
-};
-BS_REGISTER_RECORD(Medal)
-void Medal::DescribeFields(RecordBuilder<Medal>& r) {
-    r.Field("sName", &Medal::sName);
-    r.Field("nStars", &Medal::nStars);
-}
-
-struct Progress {
-    BS_RECORD(Progress)
-    int nLevel = 1;
-    float fBest = 0.5f;
-    double dTotal = 0;
-    bool bDone = false;
-    std::string sName = "child";
-    std::vector<int> aScores;
-    std::vector<std::string> aWords;
-    std::vector<std::vector<int>> aGrid;
-    Vec3 vPos;
-    Color color;
-    Medal medal;
-    std::vector<Medal> medals;
-    AudioClip* clip = nullptr;
-    bool operator==(const Progress&) const = default;
-};
-BS_REGISTER_RECORD(Progress)
-void Progress::DescribeFields(RecordBuilder<Progress>& r) {
-    r.Field("nLevel", &Progress::nLevel);
-    r.Field("fBest", &Progress::fBest);
-    r.Field("dTotal", &Progress::dTotal);
-    r.Field("bDone", &Progress::bDone);
-    r.Field("sName", &Progress::sName);
-    r.Field("aScores", &Progress::aScores);
-    r.Field("aWords", &Progress::aWords);
-    r.Field("aGrid", &Progress::aGrid);
-    r.Field("vPos", &Progress::vPos);
-    r.Field("color", &Progress::color);
-    r.Field("medal", &Progress::medal);
-    r.Field("medals", &Progress::medals);
-    r.Field("clip", &Progress::clip);
-}
 
 // A component: its public fields are written, its private state is not.
 class XmlBoard : public Component {
@@ -89,11 +44,11 @@ protected:
         EXPECT_TRUE(ReadWholeFile(path, text)) << path;
         return text;
     }
-    Progress Rich() {
+    SampleSave Rich() {
         auto clipAsset = std::make_unique<AudioClip>();
         clipAsset->name = "voice/well_done";
         auto* added = static_cast<AudioClip*>(AssetRegistry::Add(AudioClip::kKind, std::move(clipAsset)));
-        Progress p;
+        SampleSave p;
         p.nLevel = -7;
         p.fBest = 0.1f;
         p.dTotal = 1e-300;
@@ -112,20 +67,20 @@ protected:
 };
 
 TEST_F(XmlTest, AnObjectSavedToTheCacheLoadsBackEqualOnlyFromTheCache) {
-    const Progress p = Rich();
+    const SampleSave p = Rich();
     ASSERT_TRUE(XMLSerialization::SaveObjectToCacheFile(p, "progress.xml"));
     EXPECT_TRUE(XMLSerialization::FileExistsInCache("progress.xml"));
     EXPECT_FALSE(XMLSerialization::FileExistsInPersistentStorage("progress.xml"));
-    const auto back = XMLSerialization::LoadObjectFromCacheFile<Progress>("progress.xml");
+    const auto back = XMLSerialization::LoadObjectFromCacheFile<SampleSave>("progress.xml");
     ASSERT_TRUE(back.has_value());
     EXPECT_EQ(*back, p);
     EXPECT_TRUE(log.Errors().empty()) << log.Errors()[0];
 
-    EXPECT_FALSE(XMLSerialization::LoadObjectFromPersistentFile<Progress>("progress.xml").has_value());
+    EXPECT_FALSE(XMLSerialization::LoadObjectFromPersistentFile<SampleSave>("progress.xml").has_value());
     EXPECT_EQ(log.Errors().size(), 1u);
 
-    ASSERT_TRUE(XMLSerialization::SaveObjectToPersistentFile(Progress{}, "progress.xml"));
-    EXPECT_EQ(XMLSerialization::LoadObjectFromPersistentFile<Progress>("progress.xml"), Progress{});
+    ASSERT_TRUE(XMLSerialization::SaveObjectToPersistentFile(SampleSave{}, "progress.xml"));
+    EXPECT_EQ(XMLSerialization::LoadObjectFromPersistentFile<SampleSave>("progress.xml"), SampleSave{});
     XMLSerialization::DeleteFileFromCache("progress.xml");
     EXPECT_FALSE(XMLSerialization::FileExistsInCache("progress.xml"));
     EXPECT_TRUE(XMLSerialization::FileExistsInPersistentStorage("progress.xml"));
@@ -135,11 +90,11 @@ TEST_F(XmlTest, AnObjectSavedToTheCacheLoadsBackEqualOnlyFromTheCache) {
 }
 
 TEST_F(XmlTest, ObjectTextStartsWithTheByteOrderMarkAndIsNotIndented) {
-    const std::string text = XMLSerialization::SerializeObject(Medal{"gold", 3});
-    EXPECT_EQ(text, "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?><Medal><sName>gold</sName><nStars>3</nStars></Medal>");
-    ASSERT_TRUE(XMLSerialization::SaveObjectToCacheFile(Medal{"x", 1}, "m.xml"));
+    const std::string text = XMLSerialization::SerializeObject(SampleMedal{"gold", 3});
+    EXPECT_EQ(text, "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?><SampleMedal><sName>gold</sName><nStars>3</nStars></SampleMedal>");
+    ASSERT_TRUE(XMLSerialization::SaveObjectToCacheFile(SampleMedal{"x", 1}, "m.xml"));
     EXPECT_EQ(ReadRaw(Cache("m.xml")).substr(0, 3), "\xEF\xBB\xBF");
-    EXPECT_EQ(XMLSerialization::DeserializeObject<Medal>(text), (Medal{"gold", 3}));
+    EXPECT_EQ(XMLSerialization::DeserializeObject<SampleMedal>(text), (SampleMedal{"gold", 3}));
 }
 
 TEST_F(XmlTest, TextHelpersKeepOrDropTheByteOrderMarkAsTheyShould) {
@@ -196,35 +151,35 @@ TEST_F(XmlTest, DamagedFilesAreReportedKeptAsideAndGiveDefaults) {
         const char* name;
         std::string text;
         std::string fragment;  // of the one error line
-        Progress expected;     // what the load yields
+        SampleSave expected;   // what the load yields
     };
-    Progress named;
+    SampleSave named;
     named.sName = "Ann";
-    Progress scored;
+    SampleSave scored;
     scored.aScores = {1, 0, 3};
     const Case cases[] = {
-        {"cut off", "\xEF\xBB\xBF<?xml version=\"1.0\"?><Progress><nLevel>3</nLevel><sName>An",
-         "malformed XML at line 1, column", Progress{}},
-        {"empty", "", "malformed XML at line 1, column 1", Progress{}},
-        {"wrong type", "<Progress><nLevel>three</nLevel><sName>Ann</sName></Progress>",
-         "field 'nLevel' at line 1, column 11: expected a whole number", named},
-        {"wrong element in an array", "<Progress><aScores><item>1</item><item>x</item><item>3</item></aScores></Progress>",
-         "field 'aScores' at line 1, column 11: element 1: expected a whole number", scored},
-        {"wrong line", "<?xml version=\"1.0\"?>\n<Progress>\n  <sName>Ann</sName>\n  <bDone>maybe</bDone>\n</Progress>",
+        {"cut off", "\xEF\xBB\xBF<?xml version=\"1.0\"?><SampleSave><nLevel>3</nLevel><sName>An",
+         "malformed XML at line 1, column", SampleSave{}},
+        {"empty", "", "malformed XML at line 1, column 1", SampleSave{}},
+        {"wrong type", "<SampleSave><nLevel>three</nLevel><sName>Ann</sName></SampleSave>",
+         "field 'nLevel' at line 1, column 13: expected a whole number", named},
+        {"wrong element in an array", "<SampleSave><aScores><item>1</item><item>x</item><item>3</item></aScores></SampleSave>",
+         "field 'aScores' at line 1, column 13: element 1: expected a whole number", scored},
+        {"wrong line", "<?xml version=\"1.0\"?>\n<SampleSave>\n  <sName>Ann</sName>\n  <bDone>maybe</bDone>\n</SampleSave>",
          "field 'bDone' at line 4, column 3: expected true or false", named},
-        {"unknown field", "<Progress><sName>Ann</sName><nLevle>3</nLevle></Progress>", "unknown field 'nLevle' of Progress",
+        {"unknown field", "<SampleSave><sName>Ann</sName><nLevle>3</nLevle></SampleSave>", "unknown field 'nLevle' of SampleSave",
          named},
-        {"another type", "<Medal><nStars>3</nStars></Medal>", "the root element is <Medal>, expected <Progress>", Progress{}},
-        {"invalid UTF-8", "<Progress><sName>A\xC3\x28</sName></Progress>", "invalid UTF-8 at line 1, column 19", Progress{}},
-        {"missing asset", "<Progress><sName>Ann</sName><clip>voice/none</clip></Progress>",
-         "field 'clip' at line 1, column 29: no audio asset named 'voice/none'", named},
+        {"another type", "<SampleMedal><nStars>3</nStars></SampleMedal>", "the root element is <SampleMedal>, expected <SampleSave>", SampleSave{}},
+        {"invalid UTF-8", "<SampleSave><sName>A\xC3\x28</sName></SampleSave>", "invalid UTF-8 at line 1, column 21", SampleSave{}},
+        {"missing asset", "<SampleSave><sName>Ann</sName><clip>voice/none</clip></SampleSave>",
+         "field 'clip' at line 1, column 31: no audio asset named 'voice/none'", named},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string path = Persistent("p.xml");
         WriteRaw(path, c.text);
         log.Clear();
-        const auto loaded = XMLSerialization::LoadObjectFromPersistentFile<Progress>("p.xml");
+        const auto loaded = XMLSerialization::LoadObjectFromPersistentFile<SampleSave>("p.xml");
         ASSERT_TRUE(loaded.has_value());
         EXPECT_EQ(*loaded, c.expected);
         ASSERT_EQ(log.Errors().size(), 1u);
@@ -239,13 +194,13 @@ TEST_F(XmlTest, DamagedFilesAreReportedKeptAsideAndGiveDefaults) {
 }
 
 TEST_F(XmlTest, TextThatIsNotAnObjectGivesNone) {
-    EXPECT_FALSE(XMLSerialization::DeserializeObject<Medal>("<Medal><sName>").has_value());
-    EXPECT_FALSE(XMLSerialization::DeserializeObject<Medal>("<Progress/>").has_value());
+    EXPECT_FALSE(XMLSerialization::DeserializeObject<SampleMedal>("<SampleMedal><sName>").has_value());
+    EXPECT_FALSE(XMLSerialization::DeserializeObject<SampleMedal>("<SampleSave/>").has_value());
     ASSERT_EQ(log.Errors().size(), 2u);
     EXPECT_NE(log.Errors()[0].find("XML text: malformed XML at line 1"), std::string::npos) << log.Errors()[0];
     // A field that doesn't fit still gives the object, with that field at its default.
-    EXPECT_EQ(XMLSerialization::DeserializeObject<Medal>("<Medal><sName>a</sName><nStars>1.5</nStars></Medal>"),
-              (Medal{"a", 0}));
+    EXPECT_EQ(XMLSerialization::DeserializeObject<SampleMedal>("<SampleMedal><sName>a</sName><nStars>1.5</nStars></SampleMedal>"),
+              (SampleMedal{"a", 0}));
 }
 
 TEST_F(XmlTest, NamesThatCouldLeaveTheFolderAreRefused) {
@@ -253,9 +208,9 @@ TEST_F(XmlTest, NamesThatCouldLeaveTheFolderAreRefused) {
     for (const std::string& name : std::vector<std::string>{"../escape.xml", "a/b.xml", "a\\b.xml", "..", "", std::string("a\0b", 3)}) {
         SCOPED_TRACE(name);
         log.Clear();
-        EXPECT_FALSE(XMLSerialization::SaveObjectToPersistentFile(Medal{}, name));
-        EXPECT_FALSE(XMLSerialization::SaveObjectToCacheFile(Medal{}, name));
-        EXPECT_FALSE(XMLSerialization::LoadObjectFromPersistentFile<Medal>(name).has_value());
+        EXPECT_FALSE(XMLSerialization::SaveObjectToPersistentFile(SampleMedal{}, name));
+        EXPECT_FALSE(XMLSerialization::SaveObjectToCacheFile(SampleMedal{}, name));
+        EXPECT_FALSE(XMLSerialization::LoadObjectFromPersistentFile<SampleMedal>(name).has_value());
         EXPECT_FALSE(XMLSerialization::FileExistsInPersistentStorage(name));
         EXPECT_EQ(log.Errors().size(), 4u);
         EXPECT_NE(log.Errors()[0].find("is refused"), std::string::npos);

@@ -34,6 +34,18 @@ def hill_path(y0, amp, phase, wl, bottom=1000, steps=32):
         return d
     return d + f" L1620 {bottom} L-20 {bottom} Z"
 
+
+def back_hills(layers, outline=''):
+    """The far hills, back to front: (y0, amp, phase, wavelength, colour) each."""
+    return ''.join(f'  <path d="{hill_path(y0, amp, ph, wl)}" fill="{col}"{outline}/>\n' for (y0, amp, ph, wl, col) in layers)
+
+
+def front_hill(fill, edge):
+    """The near hill the game stands on, with a light edge along its top (edge: the stroke's attributes)."""
+    return (f'  <path d="{hill_path(800, 22, 1.3, 1500)}" fill="{fill}"/>\n'
+            f'  <path d="{hill_path(800, 22, 1.3, 1500, bottom=None)}" fill="none" {edge}/>\n')
+
+
 def tree(x, y, s, crown='#5cbf4f', dark='#2e7d32'):
     o = f'  <ellipse cx="{f(x)}" cy="{f(y+4*s)}" rx="{f(60*s)}" ry="{f(12*s)}" fill="#2e7d32" opacity="0.18"/>\n'
     o += f'  <path d="M{f(x-12*s)} {f(y)} L{f(x-8*s)} {f(y-90*s)} L{f(x+8*s)} {f(y-90*s)} L{f(x+12*s)} {f(y)} Z" fill="#a0673a" stroke="#6b4526" stroke-width="{f(5*s)}" stroke-linejoin="round"/>\n'
@@ -200,11 +212,9 @@ def dusk_garden():
     o += sky_rect() + sun_disc(1160, 600, 90, '#ffb347', '#e07b2a')
     for (x, y) in [(240, 90), (520, 160), (820, 70), (1420, 110), (1280, 220)]:
         o += star(x, y, 9, '#fff6c8')
-    for (y0, amp, ph, wl, col) in [(620, 28, 1.1, 1300, '#a8b8e0'), (690, 26, 2.0, 1000, '#8fc98a')]:
-        o += f'  <path d="{hill_path(y0, amp, ph, wl)}" fill="{col}"/>\n'
+    o += back_hills([(620, 28, 1.1, 1300, '#a8b8e0'), (690, 26, 2.0, 1000, '#8fc98a')])
     o += tree(130, 790, 1.1, '#4f9f46', '#2e6b32') + bush(1470, 800, 1.1, '#5cae49', '#2e6b32')
-    o += f'  <path d="{hill_path(800, 22, 1.3, 1500)}" fill="url(#ground)"/>\n'
-    o += f'  <path d="{hill_path(800, 22, 1.3, 1500, bottom=None)}" fill="none" stroke="#b8e6a0" stroke-width="6" opacity="0.6"/>\n'
+    o += front_hill('url(#ground)', 'stroke="#b8e6a0" stroke-width="6" opacity="0.6"')
     # a string of lanterns across the top corners
     for (x0, x1) in [(-20, 420), (1180, 1620)]:
         o += f'  <path d="M{x0} 40 Q{(x0+x1)/2} 140 {x1} 40" fill="none" stroke="#6b4526" stroke-width="4"/>\n'
@@ -253,11 +263,9 @@ def snowy_hill():
     o += ground_grad('snow', '#ffffff', '#e2eefa') + glow_grad(820, 110, 60, '#fff2b0') + '  </defs>\n'
     o += sky_rect() + sun_disc(820, 110, 60, '#ffe07a', '#f0b429')
     for c in [(300, 170, 0.9), (1320, 140, 1.1)]: o += cloud(*c)
-    for (y0, amp, ph, wl, col) in [(590, 40, 0.4, 1200, '#dce9f7'), (680, 30, 2.4, 1000, '#eaf2fb')]:
-        o += f'  <path d="{hill_path(y0, amp, ph, wl)}" fill="{col}" stroke="#c4d7ec" stroke-width="4"/>\n'
+    o += back_hills([(590, 40, 0.4, 1200, '#dce9f7'), (680, 30, 2.4, 1000, '#eaf2fb')], ' stroke="#c4d7ec" stroke-width="4"')
     o += pine(150, 800, 1.2) + pine(290, 820, 0.8) + pine(1480, 800, 1.1)
-    o += f'  <path d="{hill_path(800, 22, 1.3, 1500)}" fill="url(#snow)"/>\n'
-    o += f'  <path d="{hill_path(800, 22, 1.3, 1500, bottom=None)}" fill="none" stroke="#c4d7ec" stroke-width="6"/>\n'
+    o += front_hill('url(#snow)', 'stroke="#c4d7ec" stroke-width="6"')
     o += snowman(1330, 930, 0.8)
     o += calm_veil()
     for _ in range(60):
@@ -286,11 +294,9 @@ def night_sky():
             o += star(x, y, rnd.uniform(9, 15))
         else:
             o += f'  <circle cx="{f(x)}" cy="{f(y)}" r="{f(rnd.uniform(2.5, 4.5))}" fill="#fff6d8" opacity="0.9"/>\n'
-    for (y0, amp, ph, wl, col) in [(620, 30, 0.9, 1300, '#3e5a8c'), (700, 26, 2.1, 1000, '#35744f')]:
-        o += f'  <path d="{hill_path(y0, amp, ph, wl)}" fill="{col}"/>\n'
+    o += back_hills([(620, 30, 0.9, 1300, '#3e5a8c'), (700, 26, 2.1, 1000, '#35744f')])
     o += tree(140, 790, 1.1, '#2f7a46', '#1f5432') + tree(1480, 780, 1.0, '#2f7a46', '#1f5432')
-    o += f'  <path d="{hill_path(800, 22, 1.3, 1500)}" fill="url(#ground)"/>\n'
-    o += f'  <path d="{hill_path(800, 22, 1.3, 1500, bottom=None)}" fill="none" stroke="#6fb07a" stroke-width="6" opacity="0.6"/>\n'
+    o += front_hill('url(#ground)', 'stroke="#6fb07a" stroke-width="6" opacity="0.6"')
     # fireflies near the ground
     for (x, y) in [(330, 760), (420, 820), (1240, 780), (1330, 840), (260, 880), (1400, 900)]:
         o += f'  <circle cx="{x}" cy="{y}" r="14" fill="#fff3a0" opacity="0.25"/><circle cx="{x}" cy="{y}" r="5" fill="#fff3a0"/>\n'
@@ -312,14 +318,12 @@ def orchard():
     o += ground_grad('ground', '#9ede74', '#6cc24a') + glow_grad(470, 150, 62, '#ffd95c') + '  </defs>\n'
     o += sky_rect() + sun_disc(470, 150, 62, '#ffd95c', '#f0b429')
     for c in [(820, 100, 1.0), (1260, 140, 0.9)]: o += cloud(*c)
-    for (y0, amp, ph, wl, col) in [(600, 26, 0.3, 1300, '#c4ebb0'), (690, 30, 2.2, 1100, '#a8e08c')]:
-        o += f'  <path d="{hill_path(y0, amp, ph, wl)}" fill="{col}"/>\n'
+    o += back_hills([(600, 26, 0.3, 1300, '#c4ebb0'), (690, 30, 2.2, 1100, '#a8e08c')])
     # a far row of small trees along the hill, then big ones at the sides
     for x in (470, 610, 990, 1130):
         o += fruit_tree(x, 700, 0.45, '#ff9f43')
     o += fruit_tree(130, 800, 1.15) + fruit_tree(1470, 790, 1.1, '#ffc93c')
-    o += f'  <path d="{hill_path(800, 22, 1.3, 1500)}" fill="url(#ground)"/>\n'
-    o += f'  <path d="{hill_path(800, 22, 1.3, 1500, bottom=None)}" fill="none" stroke="#a9e58a" stroke-width="6" opacity="0.7"/>\n'
+    o += front_hill('url(#ground)', 'stroke="#a9e58a" stroke-width="6" opacity="0.7"')
     o += calm_veil()
     # a basket of apples in the corner
     o += '  <ellipse cx="1330" cy="950" rx="90" ry="12" fill="#6b4526" opacity="0.2"/>\n'
@@ -339,8 +343,7 @@ def pond_scene():
     o += ground_grad('ground', '#8fda6c', '#6cc24a') + glow_grad(1420, 140, 64, '#ffd95c') + '  </defs>\n'
     o += sky_rect() + sun_disc(1420, 140, 64, '#ffd95c', '#f0b429')
     for c in [(280, 120, 1.0), (860, 90, 0.9)]: o += cloud(*c)
-    for (y0, amp, ph, wl, col) in [(590, 30, 1.2, 1500, '#c9ecb6'), (670, 24, 0.2, 900, '#ace290')]:
-        o += f'  <path d="{hill_path(y0, amp, ph, wl)}" fill="{col}"/>\n'
+    o += back_hills([(590, 30, 1.2, 1500, '#c9ecb6'), (670, 24, 0.2, 900, '#ace290')])
     o += f'  <path d="{hill_path(790, 18, 1.3, 1500)}" fill="url(#ground)"/>\n'
     o += pond(800, 870, 560, 90)
     # a duck on the water, off centre
