@@ -1,6 +1,7 @@
 // LanguageUtils: texts by key in the current language, and what the game knows of each
-// language beyond its texts (its own name, its place in the language list, whether the GUI
-// font draws it). The texts and the current language belong to the localization package.
+// language beyond its texts (its own name, its place in the language list). Whether a language
+// can be shown is asked of the renderer's fonts. The texts and the current language belong to
+// the localization package.
 #pragma once
 
 #include <cstdint>
@@ -14,7 +15,6 @@ struct LanguageExtData {
     std::string name;            // English name (not shown)
     std::string indigenousName;  // the language's name for itself
     int32_t marketingRank = 0;   // lower comes first in the language list
-    bool fontHasIt = false;      // the GUI font draws it: safely supported
 
     const std::string& IndigenousName() const { return indigenousName; }
 };
@@ -45,6 +45,9 @@ public:
     static const LanguageTable& Languages();
     static bool IsCurrentLanguageRightToLeft() { return false; }
     static const std::string& GetCurLanguageIndigenousName();
+    // The fonts the game draws with have a glyph for every character of every text of the
+    // current language (asked of the renderer, so it is the faces really found on this
+    // machine). False without a renderer.
     static bool IsCurrentLanguageSafelySupported();
 
 private:

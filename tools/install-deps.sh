@@ -11,7 +11,7 @@ PACKAGES=(
   nlohmann-json3-dev libpugixml-dev libcurl4-openssl-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libicu-dev libfontconfig-dev libvorbis-dev
   espeak-ng libopusenc-dev libopusfile-dev
-  fonts-sil-andika fonts-noto-core fonts-noto-cjk
+  fonts-sil-andika fonts-noto-core fonts-noto-cjk fontconfig
   xvfb xauth libxtst-dev
   python3 gettext help2man lintian desktop-file-utils appstream
   clang libclang-rt-14-dev llvm

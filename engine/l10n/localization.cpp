@@ -147,6 +147,13 @@ const std::string& Get(std::string_view key) {
     return it->second;
 }
 
+bool AllTexts(const std::function<bool(std::string_view key, std::string_view text)>& test) {
+    if (const Language* language = S().current)
+        for (const auto& [key, text] : language->texts)
+            if (!test(key, text)) return false;
+    return true;
+}
+
 const std::vector<std::string>& AvailableLanguages() { return S().available; }
 
 bool IsAvailable(std::string_view code) { return Find(code) != nullptr; }

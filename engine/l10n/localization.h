@@ -3,6 +3,7 @@
 // preferences store, and the language the program starts in.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,10 @@ void Init(const std::string& languagesDir);
 // The text of `key` in the current language; for a key without text, the key between "#!#"
 // markers. The reference stays valid until the next Init. No allocation when the text exists.
 const std::string& Get(std::string_view key);
+
+// True when `test` holds for every text of the current language (also when there is none);
+// stops at the first text it fails on.
+bool AllTexts(const std::function<bool(std::string_view key, std::string_view text)>& test);
 
 // Code names of the languages shipped and readable, sorted.
 const std::vector<std::string>& AvailableLanguages();

@@ -71,6 +71,10 @@ public:
     virtual bool SaveScreenshot(const std::string& pngPath) = 0;
     // The current language's code name, for faces that differ by language (Han characters).
     virtual void SetLanguageHint(const std::string& languageCode) = 0;
+    // True when every character of the UTF-8 text has a glyph, regular and bold, in the face
+    // this renderer picks for the text in the current language (or in a face it falls back to
+    // for single characters). Line breaks and invisible joiners need none.
+    virtual bool CanDrawText(std::string_view text) = 0;
     // True when a frame that would look exactly like the last drawn one may be left undrawn: the
     // screen keeps showing that frame and SaveScreenshot still writes it.
     virtual bool CanSkipUnchangedFrames() const { return false; }

@@ -38,8 +38,6 @@ TEST(LanguageUtilsTable, LookupsAreExact) {
     EXPECT_EQ(table.Find("pt_br"), nullptr);
     EXPECT_EQ(table.Find("AR"), nullptr);
     EXPECT_EQ(table.Find("HE"), nullptr);
-    EXPECT_FALSE(table.Find("JA")->fontHasIt);
-    EXPECT_TRUE(table.Find("CS")->fontHasIt);
 }
 
 TEST(LanguageUtilsTable, SortingByRank) {
@@ -96,22 +94,31 @@ TEST_F(LanguageUtilsTest, TextsComeFromTheCurrentLanguage) {
     EXPECT_TRUE(log.Lines().empty());
 }
 
-// Fixture languages for the rows the build may not ship yet, and one without a row.
-TEST_F(LanguageUtilsTest, FontFlagAndLanguagesWithoutARow) {
+// Fixture languages for the rows the build may not ship yet, and one without a row. Whether a
+// language can be shown comes from the renderer's glyphs: here the null renderer lacks one kana.
+TEST_F(LanguageUtilsTest, SafelySupportedWhenTheFontsHaveEveryCharacterOfTheLanguage) {
     const std::string dir = TempDir() + "/languages";
     std::filesystem::create_directories(dir);
-    for (const char* code : {"EN", "ZH_TW", "JA", "AR"}) std::ofstream(dir + "/" + code + ".json") << "{\"STR_PLAY\": \"x\"}";
+    const std::pair<const char*, const char*> files[] = {
+        {"EN", "{\"STR_PLAY\": \"Play\"}"},
+        {"ZH_TW", "{\"STR_PLAY\": \"玩\"}"},
+        // Only the last text has the missing kana: every text counts, not just the first.
+        {"JA", "{\"STR_PLAY\": \"あそぶ\", \"STR_OK\": \"はい\", \"STR_NO\": \"いいえ\", \"STR_X\": \"ねこのえ\"}"},
+        {"AR", "{\"STR_PLAY\": \"x\"}"},
+    };
+    for (const auto& [code, json] : files) std::ofstream(dir + "/" + code + ".json") << json;
     bs::L10n::Init(dir);
+    null.renderer.missingGlyphs = {U'\u306e'};
 
     const struct {
         const char* code;
         const char* name;
         bool safe;
     } cases[] = {
-        {"ZH_TW", "中文（繁體）", false},
+        {"ZH_TW", "中文（繁體）", true},
         {"JA", "日本語", false},
         {"EN", "English", true},
-        {"AR", "English", true},  // no row: EN's row stands in
+        {"AR", "English", true},  // no row: EN's name stands in; its one text draws
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
@@ -119,6 +126,9 @@ TEST_F(LanguageUtilsTest, FontFlagAndLanguagesWithoutARow) {
         EXPECT_EQ(LanguageUtils::GetCurLanguageIndigenousName(), c.name);
         EXPECT_EQ(LanguageUtils::IsCurrentLanguageSafelySupported(), c.safe);
     }
+    null.renderer.missingGlyphs.clear();
+    ASSERT_TRUE(bs::L10n::SetRunLanguage("JA"));
+    EXPECT_TRUE(LanguageUtils::IsCurrentLanguageSafelySupported());
 }
 
 }  // namespace

@@ -129,8 +129,22 @@ TEST_F(MenusTest, LanguageScreenMarksTheLanguageInUseAndCentresItsLastPage) {
     EXPECT_NEAR((left + right) * 0.5f, page.x + page.width * 0.5f, menu->RectOfButton(first).width * 0.1f);
 }
 
-TEST_F(MenusTest, FirstRunInJapaneseAsksForALanguageOnceAndComesBackInGerman) {
+TEST_F(MenusTest, FirstRunInALanguageTheFontsCanDrawStartsInIt) {
+    null.platform.platform = RuntimePlatform::Android;
+    for (const char* code : {"HI", "JA", "ZH_TW", "TH"}) {
+        SCOPED_TRACE(code);
+        Prefs::DeleteAll();
+        ASSERT_TRUE(L10n::SetRunLanguage(code));
+        Launch();
+        EXPECT_EQ(Scene(), "StartScreen");
+        EXPECT_EQ(Prefs::GetInt("has_set_language"), 1);
+        SceneManager::Clear();
+    }
+}
+
+TEST_F(MenusTest, FirstRunInJapaneseWithoutItsGlyphsAsksForALanguageOnceAndComesBackInGerman) {
     null.platform.locales = {"ja_JP"};
+    null.renderer.missingGlyphs = {U'\u306e'};  // the particle no, in most Japanese texts
     L10n::Init();
     ASSERT_EQ(L10n::CurrentLanguageName(), "JA");
     Launch();

@@ -46,6 +46,19 @@ bool NullRenderer::SaveScreenshot(const std::string& pngPath) {
     return true;
 }
 
+bool NullRenderer::CanDrawText(std::string_view text) {
+    if (missingGlyphs.empty()) return true;
+    for (size_t i = 0; i < text.size();) {
+        // Enough UTF-8 for the test's own texts: a lead byte and its continuation bytes.
+        const auto lead = static_cast<unsigned char>(text[i++]);
+        const int extra = lead >= 0xf0 ? 3 : lead >= 0xe0 ? 2 : lead >= 0xc0 ? 1 : 0;
+        char32_t c = extra ? lead & (0x3f >> extra) : lead;
+        for (int k = 0; k < extra && i < text.size(); ++k) c = (c << 6) | (static_cast<unsigned char>(text[i++]) & 0x3f);
+        if (std::find(missingGlyphs.begin(), missingGlyphs.end(), c) != missingGlyphs.end()) return false;
+    }
+    return true;
+}
+
 bool NullRenderer::DrewText(std::string_view fragment) const {
     for (const auto& t : lastTexts)
         if (t.text.find(fragment) != std::string::npos) return true;

@@ -30,6 +30,8 @@ public:
     void EndFrame() override;
     bool SaveScreenshot(const std::string& pngPath) override;
     void SetLanguageHint(const std::string& code) override { languageHint = code; }
+    // Draws everything except the code points a test lists in `missingGlyphs`.
+    bool CanDrawText(std::string_view text) override;
 
     // What the last finished frame drew. Texts are copied, so recording allocates; turn it off
     // for measurements of the steady state.
@@ -45,6 +47,7 @@ public:
     uint64_t framesDrawn = 0;
     std::vector<std::string> screenshots;
     std::string languageHint;
+    std::vector<char32_t> missingGlyphs;
     Color clearColor;
 
     bool DrewText(std::string_view fragment) const;

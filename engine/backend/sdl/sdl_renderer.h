@@ -35,6 +35,7 @@ public:
     Vec2 MeasureText(const TextStyleSpec& style, std::string_view text, float wrapWidth) override;
     void EndFrame() override;
     bool SaveScreenshot(const std::string& pngPath) override;
+    bool CanDrawText(std::string_view text) override { return text_.CanDraw(text); }
     void SetLanguageHint(const std::string& languageCode) override {
         text_.SetLanguage(languageCode);
         needsRedraw_ = true;

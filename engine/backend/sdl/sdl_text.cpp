@@ -59,6 +59,11 @@ bool IsKana(uint32_t c) { return (c >= 0x3040 && c <= 0x30ff) || (c >= 0x31f0 &&
 bool IsHan(uint32_t c) { return (c >= 0x4e00 && c <= 0x9fff) || (c >= 0x3400 && c <= 0x4dbf) || (c >= 0xf900 && c <= 0xfaff) || (c >= 0x20000 && c <= 0x2ffff); }
 bool IsGreek(uint32_t c) { return (c >= 0x370 && c <= 0x3ff) || (c >= 0x1f00 && c <= 0x1fff); }
 bool IsCyrillic(uint32_t c) { return c >= 0x400 && c <= 0x52f; }
+// Characters that shaping consumes without drawing a glyph for them: line breaks, tabs,
+// joiners, direction marks and variation selectors.
+bool NeedsNoGlyph(uint32_t c) {
+    return c < 0x20 || (c >= 0x200b && c <= 0x200f) || c == 0x2060 || c == 0xfeff || (c >= 0xfe00 && c <= 0xfe0f);
+}
 bool IsSpace(uint32_t c) { return c == ' ' || c == '\t' || c == 0x3000; }
 // Characters written without spaces between them, so a line may end between any two.
 bool IsIdeographic(uint32_t c) { return IsHan(c) || IsKana(c) || (c >= 0x3000 && c <= 0x303f) || (c >= 0xff00 && c <= 0xffef); }
@@ -401,6 +406,29 @@ SDL_Texture* SdlText::Render(const TextStyleSpec& style, int size, bool bakeColo
     if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     ++rasterised_;
     return texture;
+}
+
+bool SdlText::CanDraw(std::string_view text) {
+    const FontFace face = FaceForText(text, language_);
+    for (bool bold : {false, true}) {
+        // The size does not change which glyphs a face has: the default one is opened anyway.
+        TTF_Font* primary = Font(face, bold, kDefaultFontSize, 0);
+        if (!primary) return false;
+        // The same order as MeasureSpan: the text's face, then Latin, then Greek, opened only
+        // when a character asks for them.
+        TTF_Font* latin = nullptr;
+        TTF_Font* greek = nullptr;
+        for (size_t i = 0; i < text.size();) {
+            const uint32_t c = NextCodePoint(text, i);
+            if (NeedsNoGlyph(c) || TTF_GlyphIsProvided32(primary, c)) continue;
+            if (!latin) latin = face == FontFace::Latin ? primary : Font(FontFace::Latin, bold, kDefaultFontSize, 0);
+            if (latin && TTF_GlyphIsProvided32(latin, c)) continue;
+            if (!greek) greek = face == FontFace::Greek ? primary : Font(FontFace::Greek, bold, kDefaultFontSize, 0);
+            if (greek && TTF_GlyphIsProvided32(greek, c)) continue;
+            return false;
+        }
+    }
+    return true;
 }
 
 Vec2 SdlText::Measure(const TextStyleSpec& style, std::string_view text, float wrapWidth) {

@@ -36,6 +36,8 @@ public:
     void SetLanguage(std::string_view code) { language_ = code; }
 
     Vec2 Measure(const TextStyleSpec& style, std::string_view text, float wrapWidth);
+    // Every character has a glyph, regular and bold, in the text's face or its fallbacks.
+    bool CanDraw(std::string_view text);
     void Draw(const TextDrawCmd& cmd);
     // Called once per frame: forgets textures unused for a while.
     void EndFrame();

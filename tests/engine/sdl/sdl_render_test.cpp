@@ -9,9 +9,11 @@
 #include "engine/backend/sdl/sdl_text.h"
 #include "engine/core/scene_object.h"
 #include "engine/imgui/gui.h"
+#include "engine/l10n/localization.h"
 #include "engine/render/camera.h"
 #include "engine/render/kit_sprite.h"
 #include "tests/engine/sdl/sdl_fixture.h"
+#include "tests/support/engine_fixture.h"
 
 namespace bs {
 namespace {
@@ -344,6 +346,33 @@ TEST_F(SdlRender, TextOfEveryScriptDrawsWhereItMeasures) {
         EXPECT_GE(ink.x1 - ink.x0, size.x * 0.8f);
         EXPECT_GE(ink.y1 - ink.y0, 32 * 0.4f);
     }
+    EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
+}
+
+// What decides whether a first start may open in the device's language: every text of every
+// shipped language file has its glyphs in the faces chosen for it, regular and bold.
+TEST_F(SdlRender, EveryTextOfEveryLanguageHasItsGlyphsInTheFaceChosenForIt) {
+    L10n::Init(TestContentRoot() + "/languages");
+    ASSERT_EQ(L10n::AvailableLanguages().size(), 39u);
+    for (const std::string& code : L10n::AvailableLanguages()) {
+        ASSERT_TRUE(L10n::SetRunLanguage(code));
+        renderer->SetLanguageHint(code);
+        int texts = 0;
+        L10n::AllTexts([&](std::string_view key, std::string_view text) {
+            ++texts;
+            EXPECT_TRUE(renderer->CanDrawText(text)) << code << " " << key << ": \"" << text << "\"";
+            return true;
+        });
+        EXPECT_GT(texts, 20) << code;
+    }
+    // Scripts none of the faces has, also inside a text of a script they have.
+    renderer->SetLanguageHint("EN");
+    EXPECT_FALSE(renderer->CanDrawText("\u0645\u0631\u062d\u0628\u0627"));  // Arabic
+    renderer->SetLanguageHint("HI");
+    EXPECT_FALSE(renderer->CanDrawText("\u092c\u093f\u0932\u094d\u0932\u0940 \u05d0"));  // Hebrew after Hindi
+    // A Latin word in a Thai text is drawn by the Latin face; a line break needs no glyph.
+    renderer->SetLanguageHint("TH");
+    EXPECT_TRUE(renderer->CanDrawText("\u0e2b\u0e32\u0e41\u0e21\u0e27 OK\n3"));
     EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
 }
 
