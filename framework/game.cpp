@@ -145,10 +145,23 @@ void Game::Start() {
     BuildExplanationText();
     int minigame = 0, difficulty = 0;
     if (Progress::ParseSceneName(SceneManager::ActiveSceneName(), minigame, difficulty)) Progress::NotePlayed(minigame, difficulty);
-    SayInstructions();
+    if (VoicePlayer::IsCarrying()) {
+        spokenInstructions = instructions;
+        instructionsWaitForCarried = true;
+        StartRoutine(SayInstructionsAfterCarriedPhrase());
+    } else {
+        SayInstructions();
+    }
+}
+
+Routine Game::SayInstructionsAfterCarriedPhrase() {
+    while (VoicePlayer::IsCarrying()) co_await NextFrame{};
+    // Unless the speaker button (or a new step) said it meanwhile.
+    if (instructionsWaitForCarried) SayInstructions();
 }
 
 void Game::SayInstructions() {
+    instructionsWaitForCarried = false;
     spokenInstructions = instructions;
     if (LocalizedVoiceover* voice = voiceInstructions.get()) {
         voice->Say(Audio());

@@ -129,6 +129,10 @@ private:
     bs::Routine CloseInstructionsDialogAfterDelay();
     bs::Routine CloseGameExplanationAfterDelay();
     bs::Routine LoadNextSceneAfterDelay();
+    // The first instruction waits for a phrase carried over from the scene before (the tapped
+    // minigame's name), so that both are heard in full.
+    bs::Routine SayInstructionsAfterCarriedPhrase();
+    bool instructionsWaitForCarried = false;
 
     std::string gameExplanation;
     VoiceOfKey instructionsVoice;

@@ -94,12 +94,11 @@ void GUIMinigamesSelection::DrawButton(int nButton, const Rect& r) {
         PlayClick();
         titleVoice.SetKey(game.title);
         LocalizedVoiceover::SayKey(Audio(), titleVoice);
-        if (VoicePlayer::IsSpeakingOn(Audio()) && titleVoice.Clip()) {
-            pendingScene = SceneNameFor(nButton);
-            StartRoutine(LoadWhenNameSaid(titleVoice.Clip()->length));
-        } else {
-            StartLoading(SceneNameFor(nButton));
-        }
+        // The minigame loads while its name is said: the name goes on in the minigame's scene,
+        // whose instruction follows it.
+        if (VoicePlayer::IsSpeakingOn(Audio())) VoicePlayer::CarryOverSceneChange();
+        pendingScene = SceneNameFor(nButton);
+        StartLoading(pendingScene);
     }
     // The title on one line, shrunk when long: two wrapped lines would not fit the strip.
     const Rect strip{r.x, r.y + r.height - t, r.width, t};
@@ -175,12 +174,4 @@ void GUIMinigamesSelection::SelectDifficulty(int value) {
         stars.Show(baseSceneNames, difficulty);
         starsChimed = 0;
     }
-}
-
-Routine GUIMinigamesSelection::LoadWhenNameSaid(float longest) {
-    // A clip of unknown length, or a long one, never holds the child back for more than this.
-    const float limit = longest > 0 ? std::min(longest, MAX_NAME_WAIT) : MAX_NAME_WAIT;
-    const float until = Time::time() + limit;
-    while (VoicePlayer::IsSpeakingOn(Audio()) && Time::time() < until) co_await NextFrame{};
-    StartLoading(pendingScene);
 }

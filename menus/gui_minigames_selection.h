@@ -51,9 +51,7 @@ public:
     static bs::Rect PictureRect(const bs::Rect& rectButton, float titleHeight, const bs::Texture* icon);
     std::string SceneNameFor(int nGame) const;
     const ProgressStars& Stars() const { return stars; }
-    // A tapped minigame's name is said before its scene loads, for at most this long.
-    static constexpr float MAX_NAME_WAIT = 2.0f;
-    // The scene that loads once the name is said; empty when none waits.
+    // The minigame scene a tap asked for; empty before any tap.
     const std::string& PendingScene() const { return pendingScene; }
 
 protected:
@@ -74,8 +72,6 @@ private:
     ProgressStars stars;
     int starsChimed = 0;
     std::vector<std::string> baseSceneNames;
-    // The minigame's name is said before its scene replaces this one (the change would cut it).
-    bs::Routine LoadWhenNameSaid(float longest);
     VoiceOfKey titleVoice;
     std::string pendingScene;
     std::array<bs::Rect, DIFFICULTY_LEVELS> rectDifficultyLevel{};

@@ -71,6 +71,12 @@ void AudioSource::StopVoice() {
     spoken_ = 0;
 }
 
+uint32_t AudioSource::ReleaseVoice() {
+    const uint32_t released = IsVoicePlaying() ? spoken_ : 0;
+    spoken_ = 0;
+    return released;
+}
+
 bool AudioSource::IsVoicePlaying() const { return backend && spoken_ && backend->IsPlaying(spoken_); }
 
 bool AudioSource::IsPlaying() const { return backend && voice_ && !paused_ && backend->IsPlaying(voice_); }

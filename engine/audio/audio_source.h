@@ -1,6 +1,7 @@
 // An audio source component: its own clip (music, loops) with play, pause, resume and stop,
 // one-shots of any clip over it at the source's volume times a volume scale, and one spoken clip
-// at a time (a new one cuts the last; it stops with the source, so a scene change ends it).
+// at a time (a new one cuts the last; it stops with the source, so a scene change ends it unless
+// it was released).
 #pragma once
 
 #include "engine/core/component.h"
@@ -28,6 +29,9 @@ public:
     void PlayVoice(const AudioClip* spoken, float volumeScale = 1);
     void StopVoice();
     bool IsVoicePlaying() const;
+    // Hands the spoken clip over to the caller (its backend voice id, 0 when none): the source
+    // forgets it, so the clip plays on when the source goes with its scene.
+    uint32_t ReleaseVoice();
 
     void Awake() override;
     void OnDestroy() override;

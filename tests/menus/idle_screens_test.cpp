@@ -61,8 +61,8 @@ TEST_F(IdleScreensTest, ATapAfterTenIdleMinutesOpensTheMinigameInTheFrameOfTheRe
     null.input.MouseUp(p);
     const uint64_t drawn = null.renderer.framesDrawn;
     RunFrames(1);
-    // Answered in that frame: the scene loads, or first the minigame's name is said.
-    EXPECT_TRUE(menu->IsLoading() || !menu->PendingScene().empty());
+    // Answered in that frame: the scene loads.
+    EXPECT_TRUE(menu->IsLoading());
     EXPECT_EQ(null.renderer.framesDrawn, drawn + 1);
     EXPECT_LE(Time::time(), down + 0.1 + 2 * null.clock.Step());
 }

@@ -91,7 +91,7 @@ TEST_F(MinigamesMenuTest, PickHardAndOpenEveryMinigameThatExists) {
         const std::string scene = menu->SceneNameFor(n);
         log.Clear();
         TapRect(menu->RectOfButton(n));
-        RunSeconds(GUIMinigamesSelection::MAX_NAME_WAIT + 0.1);  // the name is said first
+        RunFrames(3);  // the load
         if (SceneManager::SceneExists(scene)) {
             ASSERT_EQ(Scene(), scene);
             ++opened;

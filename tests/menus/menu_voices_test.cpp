@@ -1,7 +1,8 @@
-// What the menus say: the greeting once per run, and a minigame's name before its scene opens.
+// What the menus say: the greeting once per run, and a minigame's name as its scene opens.
 #include <gtest/gtest.h>
 
 #include "engine/core/scene.h"
+#include "framework/game.h"
 #include "framework/voice_player.h"
 #include "menus/gui_minigames_selection.h"
 #include "menus/gui_start_screen.h"
@@ -32,9 +33,9 @@ TEST_F(MenuVoicesTest, TheStartScreenGreetsOncePerRun) {
     EXPECT_EQ(Said("STR_VOICE_HELLO"), 1);
 }
 
-// The name is heard in full: the menu stays until it is said (the change would cut it), then
-// the minigame opens and its own instruction takes over.
-TEST_F(MenuVoicesTest, ATappedMinigameSaysItsNameThenOpens) {
+// A child never waits for the name: the minigame loads at once while its name goes on in the
+// minigame's scene, heard in full, and the minigame's own instruction follows it.
+TEST_F(MenuVoicesTest, ATappedMinigameOpensAtOnceWhileItsNameIsSaid) {
     null.platform.platform = RuntimePlatform::Android;
     Launch("MinigamesSelection");
     auto* menu = Find<GUIMinigamesSelection>();
@@ -43,15 +44,41 @@ TEST_F(MenuVoicesTest, ATappedMinigameSaysItsNameThenOpens) {
     const std::string title = menu->games[1].title;
     TapRect(menu->RectOfButton(1));
     EXPECT_EQ(Said(title), 1);
-    EXPECT_EQ(Scene(), "MinigamesSelection");
-    EXPECT_EQ(menu->PendingScene(), scene);
     TapRect(menu->RectOfButton(2));
-    EXPECT_EQ(Said(menu->games[2].title), 0) << "a second tap while the first name is said";
-
+    EXPECT_EQ(Said(menu->games[2].title), 0) << "a second tap while the first minigame loads";
+    RunFrames(3);
+    ASSERT_EQ(Scene(), scene);
+    uint32_t name = 0;
     for (auto& [id, v] : null.audio.voices)
-        if (v.clip && v.clip->path.ends_with("/" + title + ".opus")) null.audio.Stop(id);  // the name is over
-    RunFrames(4);
-    EXPECT_EQ(Scene(), scene);
+        if (v.clip && v.clip->path.ends_with("/" + title + ".opus")) name = id;
+    ASSERT_NE(name, 0u);
+    EXPECT_TRUE(null.audio.IsPlaying(name)) << "the scene change cut the name";
+    EXPECT_TRUE(VoicePlayer::IsSpeaking()) << "the music ducks under the carried name";
+    EXPECT_EQ(Said("STR_INSTR_MEMORY"), 0) << "the instruction would cut the name";
+
+    null.audio.Stop(name);  // the name is over
+    RunFrames(2);
+    EXPECT_EQ(Said("STR_INSTR_MEMORY"), 1);
+    RunSeconds(10);
+    EXPECT_EQ(Said("STR_INSTR_MEMORY"), 1) << "said once";
+}
+
+// The speaker button while the name is still said: the child asked, so the instruction comes
+// at once, and only once.
+TEST_F(MenuVoicesTest, TheSpeakerDuringTheCarriedNameSaysTheInstructionOnce) {
+    null.platform.platform = RuntimePlatform::Android;
+    Launch("MinigamesSelection");
+    auto* menu = Find<GUIMinigamesSelection>();
+    ASSERT_NE(menu, nullptr);
+    TapRect(menu->RectOfButton(1));
+    RunFrames(3);
+    auto* game = Find<Game>();
+    ASSERT_NE(game, nullptr);
+    ASSERT_TRUE(VoicePlayer::IsCarrying());
+    TapRect(game->RectBtnSpeaker());
+    EXPECT_FALSE(VoicePlayer::IsCarrying()) << "the instruction cuts the name";
+    EXPECT_EQ(Said("STR_INSTR_MEMORY"), 1);
+    RunSeconds(10);
     EXPECT_EQ(Said("STR_INSTR_MEMORY"), 1);
 }
 

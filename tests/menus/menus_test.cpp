@@ -296,7 +296,7 @@ TEST_F(MenusTest, MenuMusicGivesWayToTheGameMusicAndComesBack) {
         const std::string memoryScene = menu->SceneNameFor(1);
         ASSERT_TRUE(SceneManager::SceneExists(memoryScene)) << memoryScene << " does not ship";
         TapRect(menu->RectOfButton(1));
-        RunSeconds(GUIMinigamesSelection::MAX_NAME_WAIT + 0.1);  // the name is said first
+        RunFrames(3);  // the load
         ASSERT_EQ(Scene(), memoryScene);
         EXPECT_EQ(playing(menuMusic), 0);
         EXPECT_EQ(playing(gameMusic), musicOn ? 1 : 0);
