@@ -68,6 +68,11 @@ void DemoSceneCloser::DescribeFields(TypeBuilder<DemoSceneCloser>& t) {
     t.Requires<AudioSource>();
 }
 
+// Start only lays out: a new screen size runs it again.
+void DemoSceneCloser::OnViewportChanged() {
+    if (startCalled) Start();
+}
+
 void DemoSceneCloser::Start() {
     rectClose = GUIUtils::MakeRect(4, 4, 48, 48);
     rectHintBg = GUIUtils::MakeRectCentered(-160, 8, 320, 36);
@@ -225,6 +230,10 @@ void DemoHexCamera::DescribeFields(TypeBuilder<DemoHexCamera>& t) {
 void DemoHexCamera::Start() {
     if (Camera* camera = GetComponent<Camera>(); camera && followFinger) cameraDragSpeed = camera->WorldUnitsPerPixel();
     ApplyCameraLimits();
+}
+
+void DemoHexCamera::OnViewportChanged() {
+    if (startCalled) Start();
 }
 
 void DemoHexCamera::OnTap(Vec3 pos) {

@@ -52,6 +52,7 @@ public:
     void Start() override;
     void Update() override;
     void OnGUI() override;
+    void OnViewportChanged() override;
     bool IsLeaving() const { return loadingLevelProgress != nullptr; }
 
 private:
@@ -104,5 +105,7 @@ public:
     bool followFinger = true;  // the drag speed becomes the camera's world units per pixel
 
     void Start() override;
+    // A pixel is another length in the world at another screen height.
+    void OnViewportChanged() override;
     void OnTap(bs::Vec3 pos) override;
 };

@@ -68,6 +68,11 @@ Rect GUITestingScreen::ButtonRect(int index) const {
     return GUIUtils::MakeRectCentered(-gridWidth * 0.5f + column * (kButton + kGapX), top, kButton, kButton);
 }
 
+// Start only lays out: a new screen size runs it again.
+void GUITestingScreen::OnViewportChanged() {
+    if (startCalled) Start();
+}
+
 void GUITestingScreen::Start() {
     rectClose = GUIUtils::MakeRect(4, 4, 48, 48);
     rectTitle = GUIUtils::MakeRectCentered(-150, 8, 300, 44);

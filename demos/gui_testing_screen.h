@@ -38,6 +38,7 @@ public:
     void Start() override;
     void Update() override;
     void OnGUI() override;
+    void OnViewportChanged() override;
 
 protected:
     void OnAwake() override;

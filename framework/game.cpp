@@ -126,6 +126,9 @@ void Game::FitToVisibleArea() {
     PlacePieces();
 }
 
+// Even before the start: a minigame may have placed its pieces when it woke.
+void Game::OnViewportChanged() { FitToVisibleArea(); }
+
 void Game::Start() {
     Assets* assets = Assets::Instance();
     if (showFrameAroundScene && assets && assets->templateSceneFrame) {

@@ -65,8 +65,10 @@ public:
     };
     Area PlayArea() const;
     // Lays the GUI controls and the minigame's pieces out for the current screen size. Start
-    // runs it once; call it again whenever the window changes size.
+    // lays the controls out and each round places its pieces; a change of the screen's size
+    // runs it again, and the round goes on where it was.
     void FitToVisibleArea();
+    void OnViewportChanged() override;
 
     // Engine callbacks: the start hook, the frame-update hook, the late update and the GUI pass.
     void Start() override;

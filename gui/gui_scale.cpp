@@ -4,14 +4,19 @@
 #include "engine/platform/platform.h"
 
 float GUIScale::cachedScale = -1;
+int GUIScale::cachedForWidth = 0;
+int GUIScale::cachedForHeight = 0;
 
 namespace {
 [[maybe_unused]] const bool joinedRunState = bs::RunState::Join("GUIScale", &GUIScale::Reset);
 }  // namespace
 
 float GUIScale::Scale() {
-    if (cachedScale >= 0) return cachedScale;
-    cachedScale = bs::Screen::ReferenceScale(bs::Screen::Width(), bs::Screen::Height());
+    const int w = bs::Screen::Width(), h = bs::Screen::Height();
+    if (cachedScale >= 0 && w == cachedForWidth && h == cachedForHeight) return cachedScale;
+    cachedScale = bs::Screen::ReferenceScale(w, h);
+    cachedForWidth = w;
+    cachedForHeight = h;
     return cachedScale;
 }
 

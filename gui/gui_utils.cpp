@@ -26,6 +26,8 @@ bool reportedMissingStyle = false;
     GUIUtils::ResetForTests();
     reportedMissingStyle = false;
 });
+// Fonts already sized for the screen are sized again for the new one, from the authored sizes.
+[[maybe_unused]] const bool joinedSizeChanged = bs::Screen::JoinSizeChanged("GUIUtils", &GUIUtils::AdjustFontSizesIfScaled);
 }  // namespace
 
 Rect GUIUtils::MakeRect(float left, float top, float width, float height) {
@@ -134,8 +136,18 @@ void GUIUtils::AdjustFontSizesToGUIScale() {
     }
 }
 
+void GUIUtils::AdjustFontSizesIfScaled() {
+    if (!cashedUnscaledFontSizes.empty()) AdjustFontSizesToGUIScale();
+}
+
 void GUIUtils::CacheUnscaledFontSizes() {
-    std::vector<GuiStyle>* styles = CustomStyles();
+    // From the skin as authored, of which the drawn one is a copy: the copy holds scaled sizes
+    // once scaled, and a new run (the tests start many in one process) that read them as its
+    // authored ones would scale them again, and again, until no font fits any screen.
+    Assets* assets = Assets::Instance();
+    std::vector<GuiStyle>* drawn = CustomStyles();
+    std::vector<GuiStyle>* styles = assets && assets->globalGuiSkin ? &assets->globalGuiSkin->customStyles : drawn;
+    if (!styles || !drawn || styles->size() != drawn->size()) styles = drawn;
     if (!styles) return;
     cashedUnscaledFontSizes.assign(styles->size(), 0);
     cashedUnscaledFontPaddingsLeft.assign(styles->size(), 0);

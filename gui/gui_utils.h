@@ -1,7 +1,8 @@
 // Every button, label and header of the game is drawn through these helpers. Layouts are given in
 // reference units (480 x 320) and turned into pixels here, negative coordinates counting from the
 // right or bottom edge. The looks are the custom styles of the skin that Assets holds; their font
-// sizes and side paddings are authored for the reference screen and scaled once per run.
+// sizes and side paddings are authored for the reference screen and scaled once per run, and
+// again whenever the screen changes size.
 #pragma once
 
 #include <cstddef>
@@ -50,6 +51,9 @@ public:
     // Font sizes and side paddings = authored value * scale, truncated. Starts from the authored
     // values every time, so repeated calls never compound.
     static void AdjustFontSizesToGUIScale();
+    // The same, but only where the sizes have been scaled before (the screen changed size).
+    static void AdjustFontSizesIfScaled();
+    // The authored sizes and paddings: those of the skin that the drawn one was copied from.
     static void CacheUnscaledFontSizes();
     // Right-anchored styles become left-anchored (every language of the game reads left to right).
     static void AdjustFontAlignmentForCurLanguage();

@@ -25,6 +25,8 @@ std::shared_ptr<AsyncOperation> Popup::lastLoadingOperation;
 
 namespace {
 [[maybe_unused]] const bool joinedRunState = RunState::Join("Popup", &Popup::ResetForTests);
+// The dialog frame is measured again for a new screen size at its next use.
+[[maybe_unused]] const bool joinedSizeChanged = Screen::JoinSizeChanged("Popup", &Popup::Reset);
 }  // namespace
 
 void Popup::Initialize() {

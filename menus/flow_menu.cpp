@@ -29,6 +29,20 @@ void FlowMenu::DescribeFields(TypeBuilder<FlowMenu>& t) {
 }
 
 void FlowMenu::Start() {
+    LayOut();
+    InitCheckedBehaviour();
+    sceneName = SceneManager::ActiveSceneName();
+    FocusOnButton(std::clamp(Prefs::GetInt(PrefsKey(), 0), 0, std::max(nButtons - 1, 0)));
+    bSetUp = true;
+}
+
+void FlowMenu::OnViewportChanged() {
+    if (!bSetUp) return;  // the start lays out at the new size
+    LayOut();
+    FocusOnButton(std::clamp(nButtonInFocus, 0, std::max(nButtons - 1, 0)));
+}
+
+void FlowMenu::LayOut() {
     const float s = GUIScale::Scale();
     const float W = static_cast<float>(Screen::Width());
     const float H = static_cast<float>(Screen::Height());
@@ -40,10 +54,6 @@ void FlowMenu::Start() {
     nButtons = GetNumButtons();
     rectButtonInFocus = {(W - fButtonWidth) * 0.5f, (reservedOnTop + H) * 0.5f - fButtonHeight * 0.5f, fButtonWidth, fButtonHeight};
     fTotalListWidth = (fButtonWidth + fSpaceBtwButtons) * static_cast<float>(GetNumButtons()) - fSpaceBtwButtons;
-    InitCheckedBehaviour();
-    sceneName = SceneManager::ActiveSceneName();
-    FocusOnButton(std::clamp(Prefs::GetInt(PrefsKey(), 0), 0, std::max(nButtons - 1, 0)));
-    bSetUp = true;
 }
 
 void FlowMenu::OnEnable() {

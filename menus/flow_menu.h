@@ -35,6 +35,7 @@ public:
     static constexpr float EASE_SECONDS = 0.3f;
 
     void Start() override;
+    void OnViewportChanged() override;
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
@@ -54,6 +55,9 @@ protected:
     virtual void DrawButton(int nButton, const bs::Rect& rectButton) = 0;
     virtual void OnClosePressed();
     virtual void DrawCustomGUI() {}
+    // The row and the close button for the current screen size: at the start and after every
+    // change of the size.
+    virtual void LayOut();
 
     bool IsSwipeGesture() const;
     void StartLoading(const std::string& sceneName);

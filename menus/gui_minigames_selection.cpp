@@ -48,6 +48,10 @@ void GUIMinigamesSelection::Start() {
     for (const GameButton& g : games) baseSceneNames.push_back(g.sceneName);
     stars.Show(baseSceneNames, difficulty);
     starsChimed = 0;
+}
+
+void GUIMinigamesSelection::LayOut() {
+    PagedFlowMenu::LayOut();
     // Taller than the 30 units of the reference layout, to hold the sprouts above the word.
     for (int i = 0; i < DIFFICULTY_LEVELS; ++i)
         rectDifficultyLevel[static_cast<size_t>(i)] = GUIUtils::MakeRectCentered(static_cast<float>(i) * 100 - 180, 6, 96, 42);

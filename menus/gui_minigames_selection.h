@@ -58,6 +58,7 @@ protected:
     int GetNumButtons() override { return static_cast<int>(games.size()); }
     void DrawButton(int nButton, const bs::Rect& rectButton) override;
     void DrawCustomGUI() override;
+    void LayOut() override;
 
 private:
     // The font size (pixels) at which every title fits a box of that width. Measuring is costly

@@ -54,6 +54,12 @@ void GUIParentsPage::Start() {
     nameFontSize = NameFontSize();
 }
 
+void GUIParentsPage::OnViewportChanged() {
+    if (!startCalled) return;  // the start lays out at the new size
+    Layout();
+    nameFontSize = NameFontSize();
+}
+
 // All names at one size, that of the longest once shrunk to fit its box: measured once, as the
 // page is made anew for every visit.
 int GUIParentsPage::NameFontSize() const {

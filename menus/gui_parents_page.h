@@ -40,6 +40,7 @@ public:
     void Start() override;
     void Update() override;
     void OnGUI() override;
+    void OnViewportChanged() override;
 
     // Where the bar of game `nGame` for the day `daysAgo` before today stands as drawn (its full
     // height when the count is the chart's top), and the top count the bars are scaled to.

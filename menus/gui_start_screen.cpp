@@ -77,6 +77,19 @@ void GUIStartScreen::Awake() {
 }
 
 void GUIStartScreen::Start() {
+    LayOut();
+    Platform::Get().SetScreenSleepDisabled(true);
+    if (!hasSaidHi) {
+        if (LocalizedVoiceover* voice = voiceStartGame.get()) voice->Say(Audio());
+        hasSaidHi = true;
+    }
+}
+
+void GUIStartScreen::OnViewportChanged() {
+    if (bLayoutBuilt) LayOut();  // before the start, the start lays out at the new size
+}
+
+void GUIStartScreen::LayOut() {
     rectExitBtn = GUIUtils::MakeRect(4, 4, 48, 48);
     rectTitle = GUIUtils::MakeRectCentered(-170, 40, 340, 170);
     rectTitleText = GUIUtils::MakeRectCentered(-170, 70, 340, 30);
@@ -97,11 +110,6 @@ void GUIStartScreen::Start() {
     // Smaller than the child's buttons and away from them: it is not for the child.
     rectParentsBtn = GUIUtils::MakeRect(-42, 6, 36, 36);
     bLayoutBuilt = true;
-    Platform::Get().SetScreenSleepDisabled(true);
-    if (!hasSaidHi) {
-        if (LocalizedVoiceover* voice = voiceStartGame.get()) voice->Say(Audio());
-        hasSaidHi = true;
-    }
 }
 
 namespace {

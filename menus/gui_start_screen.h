@@ -37,6 +37,7 @@ public:
     void Start() override;
     void Update() override;
     void OnGUI() override;
+    void OnViewportChanged() override;
 
     bool IsLoading() const { return loadingLevelProgress != nullptr; }
     const std::string& LoadingSceneName() const;
@@ -53,6 +54,8 @@ public:
     static void ResetRunFlagsForTests();
 
 private:
+    // The rectangles of every control for the current screen size.
+    void LayOut();
     void StartLoading(const std::string& sceneName);
     void Close();
     void PlayClick();

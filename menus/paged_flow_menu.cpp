@@ -39,6 +39,23 @@ int RoundHalfToEven(float v) { return static_cast<int>(std::nearbyint(v)); }
 }  // namespace
 
 void PagedFlowMenu::Start() {
+    LayOut();
+    InitCheckedBehaviour();  // links touchScreen again
+    sceneName = SceneManager::ActiveSceneName();
+    // A stored page beyond the pages (the list got shorter, or the file was edited) would show an
+    // empty row until the first swipe: the nearest page stands in.
+    FocusOnPage(std::clamp(Prefs::GetInt(PrefsKey(), 0), 0, std::max(nPages - 1, 0)));
+    bSetUp = true;
+}
+
+void PagedFlowMenu::OnViewportChanged() {
+    if (!bSetUp) return;  // the start lays out at the new size
+    LayOut();
+    // The same page stays in front, at the new page width; a swipe under way ends there.
+    FocusOnPage(std::clamp(nPageInFocus, 0, std::max(nPages - 1, 0)));
+}
+
+void PagedFlowMenu::LayOut() {
     const float s = GUIScale::Scale();
     const float W = static_cast<float>(Screen::Width());
     const float H = static_cast<float>(Screen::Height());
@@ -58,12 +75,6 @@ void PagedFlowMenu::Start() {
     fPageHeight = fButtonHeight * static_cast<float>(rows) + fSpaceBetweenRows * static_cast<float>(rows - 1);
     rectPageInFocus = {(W - fPageWidth) * 0.5f, (reservedOnTop + H) * 0.5f - fPageHeight * 0.5f, fPageWidth, fPageHeight};
     fTotalListWidth = (fPageWidth + fSpaceBetweenPages) * static_cast<float>(nPages) - fSpaceBetweenPages;
-    InitCheckedBehaviour();  // links touchScreen again
-    sceneName = SceneManager::ActiveSceneName();
-    // A stored page beyond the pages (the list got shorter, or the file was edited) would show an
-    // empty row until the first swipe: the nearest page stands in.
-    FocusOnPage(std::clamp(Prefs::GetInt(PrefsKey(), 0), 0, std::max(nPages - 1, 0)));
-    bSetUp = true;
 }
 
 void PagedFlowMenu::OnEnable() {

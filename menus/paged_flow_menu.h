@@ -43,6 +43,7 @@ public:
     static constexpr float FLICK_FRACTION_OF_PAGE = 0.15f;
 
     void Start() override;
+    void OnViewportChanged() override;
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
@@ -70,6 +71,10 @@ protected:
     virtual void OnClosePressed();
     virtual void DrawCustomGUI() {}
     virtual bool ShouldDrawCloseButton() { return true; }
+    // The grid, the pages and the close button for the current screen size: at the start and
+    // after every change of the size. A screen with rectangles of its own extends it, calling
+    // this one first.
+    virtual void LayOut();
 
     // True while the current press moves the row (or the press that just ended did): a click
     // that ends a swipe is no click. The touch tracker clears its own flag before the GUI pass

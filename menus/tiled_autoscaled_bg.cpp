@@ -31,6 +31,11 @@ void TiledAutoscaledBg::OnAwake() {
     InitBgTiles();
 }
 
+void TiledAutoscaledBg::OnViewportChanged() {
+    DetermineBgSize();
+    InitBgTiles();
+}
+
 void TiledAutoscaledBg::DetermineBgSize() {
     float W = static_cast<float>(Screen::Width());
     float H = static_cast<float>(Screen::Height());

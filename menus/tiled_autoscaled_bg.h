@@ -1,7 +1,8 @@
 // A large background picture behind the GUI of a scene, kept in its shape and scaled so that it
 // covers the whole screen, centred, with what sticks out cropped on two opposite sides. The
 // picture is authored at a fixed base size and stored as a grid of tile textures. A single tile
-// makes it the full-screen background of any scene, whatever the screen's shape.
+// makes it the full-screen background of any scene, whatever the screen's shape, and it covers
+// the screen again whenever that changes size.
 //
 // GUIFPSDisplay: a component without behaviour; placing it draws and changes nothing.
 #pragma once
@@ -25,6 +26,8 @@ public:
     std::vector<bs::Texture*> texBgTiles;
 
     void OnGUI() override;
+    // Covers the new screen as at the start.
+    void OnViewportChanged() override;
 
     // A rectangle in picture pixels, on the screen.
     bs::Rect GetRectFromBaseRect(const bs::Rect& rectBase);

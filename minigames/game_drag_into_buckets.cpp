@@ -294,7 +294,9 @@ void GameDragIntoBuckets::MarkSprite(KitSprite* sprite) {
     KitSprite* h = Instantiate(tpl, o->Position() + highlightOffset, Vec3{});
     if (!h) return;
     SceneObject* ho = h->GetSceneObject();
-    ho->localScale = tpl->GetSceneObject()->localScale * highlightScale;
+    // At the scale the pieces are placed with, as its offset is: a ring of the authored size
+    // would stand far out around a piece made smaller for a small screen.
+    ho->localScale = tpl->GetSceneObject()->localScale * (highlightScale * fitScale);
     ho->SetParent(o, true);
 }
 

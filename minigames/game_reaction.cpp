@@ -52,7 +52,6 @@ float GameReaction::RandomizeValue(float originalValue, float plusMinusPercent) 
 
 void GameReaction::OnAwake() {
     Game::OnAwake();
-    rectScore = GUIUtils::MakeRectCentered(-50, 10, 100, 40);
     designReqSpritePos = reqSpritePos;
     designPresentationPos = presentationPos;
     if (SceneObject* b = alertButton.get()) {
@@ -77,6 +76,7 @@ Vec3 GameReaction::FitPos(Vec3 design) const {
 }
 
 void GameReaction::PlacePieces() {
+    rectScore = GUIUtils::MakeRectCentered(-50, 10, 100, 40);
     // The row as authored: the frame (0.8 wide), the picture (1) and the alert button.
     const float left = std::min({designReqSpritePos.x - 0.42f, designPresentationPos.x - 0.5f, designAlertPos.x - designAlertHalfWidth});
     const float right = std::max({designReqSpritePos.x + 0.42f, designPresentationPos.x + 0.5f, designAlertPos.x + designAlertHalfWidth});

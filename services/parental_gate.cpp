@@ -81,7 +81,10 @@ void ParentalGate::OpenWithExplanation(const std::string& explanation, std::func
 void ParentalGate::OnAwake() {
     CheckedBehaviour::OnAwake();
     instance = this;
+    LayOut();
+}
 
+void ParentalGate::LayOut() {
     const bs::Rect b = Popup::RectBtnCenter();
     const float w = b.width, h = b.height, s = relBtnSpacing;
     const int columns = std::min(NUM_REPLIES, MAX_BUTTONS_IN_ROW);

@@ -42,6 +42,7 @@ public:
 
     void OnGUI() override;
     void OnDisable() override;
+    void OnViewportChanged() override { LayOut(); }
 
     // What the gate shows, for tests and screenshots.
     const std::string& Url() const { return url; }
@@ -58,6 +59,8 @@ protected:
     void OnAwake() override;
 
 private:
+    // The answer buttons and the close button over the shared dialog frame.
+    void LayOut();
     void GenerateMathTask();
     void PutCorrectReplyIntoRandomButton();
     void PutRandomWrongRepliesIntoOtherButtons();

@@ -55,6 +55,10 @@ void UserSatisfactionSurvey::ShowOnceOnFifthLaunch() {
 void UserSatisfactionSurvey::OnAwake() {
     CheckedBehaviour::OnAwake();
     instance = this;
+    LayOut();
+}
+
+void UserSatisfactionSurvey::LayOut() {
     const bs::Rect bg = Popup::RectBg();
     const float s = GUIScale::Scale();
     const float x = bg.x + bg.width * 0.5f - buttonWidth * 0.5f * s;

@@ -31,6 +31,7 @@ public:
 
     void OnGUI() override;
     void OnDisable() override;
+    void OnViewportChanged() override { LayOut(); }
 
     const bs::Rect& RectYes() const { return rectYes; }
     const bs::Rect& RectNo() const { return rectNo; }
@@ -40,5 +41,7 @@ protected:
     void OnAwake() override;
 
 private:
+    // The answer buttons and the close button over the shared dialog frame.
+    void LayOut();
     bs::Rect rectYes, rectNo, rectClose;
 };

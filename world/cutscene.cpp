@@ -47,9 +47,17 @@ void Cutscene::Start() {
         Log::Error("conversation has no lines! (field conversation of " + PrintScriptLocation() + " in scene " +
                    SceneManager::ActiveSceneName() + ")");
     nCurLine = 0;
+    LayOut();
+    OnFrameStarted();
+}
+
+void Cutscene::OnViewportChanged() {
+    if (startCalled) LayOut();  // before the start, the start lays out at the new size
+}
+
+void Cutscene::LayOut() {
     rectExit = GUIUtils::MakeRect(0, 0, 48, 48);
     SetupLayout();
-    OnFrameStarted();
 }
 
 void Cutscene::OnFrameStarted() {

@@ -51,6 +51,8 @@ public:
     void Start() override;
     void Update() override;
     void OnGUI() override;
+    // The line in view stays; only its boxes move.
+    void OnViewportChanged() override;
 
 protected:
     // The build-wide switches, through which the GUI pass reads them; a concrete cutscene may
@@ -67,6 +69,8 @@ protected:
     bs::AudioSource* Audio() const;
 
 private:
+    // The exit button and the concrete cutscene's boxes for the current screen size.
+    void LayOut();
     void DrawConversation();
     void PlayClick();
 };

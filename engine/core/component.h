@@ -1,7 +1,8 @@
 // Components: behaviour attached to a scene object. The engine calls, in this order: Awake
 // when the object becomes live, OnEnable, Start before the first Update, then every frame
 // Update, (routines), LateUpdate and one OnGUI per GUI event plus one repaint; OnDisable and
-// OnDestroy when it goes. Classes describe their fields with BS_COMPONENT / BS_REGISTER_COMPONENT.
+// OnDestroy when it goes; OnViewportChanged when the screen changes size. Classes describe
+// their fields with BS_COMPONENT / BS_REGISTER_COMPONENT.
 #pragma once
 
 #include <string>
@@ -46,6 +47,13 @@ public:
     virtual void OnGUI() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
+    // The screen has another size than in the frame before (a window resized or maximized, full
+    // screen on or off). Called once, at the start of the first frame at the new size and before
+    // its updates, on every live component whose Awake ran, enabled and active or not, so that a
+    // screen shown again later is laid out for the screen it returns to. A component lays itself
+    // out again here with the same code it laid out with at the start; one whose Start has not
+    // run yet will lay out there anyway.
+    virtual void OnViewportChanged() {}
 
     // The GUI depth this component set during its last GUI pass (lower is in front).
     int guiDepth = 0;

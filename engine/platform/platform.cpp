@@ -11,6 +11,10 @@ namespace bs {
 namespace {
 IPlatform* current = nullptr;
 int screenWidth = 480, screenHeight = 320;
+std::vector<Screen::SizeChangedFn>& SizeListeners() {
+    static std::vector<Screen::SizeChangedFn> listeners;
+    return listeners;
+}
 }  // namespace
 
 namespace Platform {
@@ -49,6 +53,14 @@ int Height() { return screenHeight; }
 void SetSize(int width, int height) {
     screenWidth = width;
     screenHeight = height;
+}
+bool JoinSizeChanged(const char* owner, SizeChangedFn onSizeChanged) {
+    (void)owner;  // named where it joins, for the reader
+    if (onSizeChanged) SizeListeners().push_back(onSizeChanged);
+    return true;
+}
+void NotifySizeChanged() {
+    for (SizeChangedFn fn : SizeListeners()) fn();
 }
 float ReferenceScale(int width, int height) {
     // The whole 480 x 320 reference screen fits the window: its height governs on screens wider

@@ -55,6 +55,13 @@ namespace Screen {
 int Width();
 int Height();
 void SetSize(int width, int height);  // engine: from the renderer each frame
+// Class-wide layouts that follow the screen size (font sizes, the shared dialog frame) join
+// here at start-up, as with RunState::Join: `const bool j = Screen::JoinSizeChanged("Popup",
+// &Popup::Reset);`. The loop calls them, in the order they joined, at the start of the first
+// frame at a new size, before any component's OnViewportChanged.
+using SizeChangedFn = void (*)();
+bool JoinSizeChanged(const char* owner, SizeChangedFn onSizeChanged);
+void NotifySizeChanged();  // engine
 // Pixels per unit of the 480 x 320 reference screen, the largest at which the whole reference
 // area fits the window in either orientation.
 float ReferenceScale(int width, int height);

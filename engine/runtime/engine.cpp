@@ -45,6 +45,8 @@ struct State {
     bool pictureChanged = true;
     bool slept = false;
     bool idleSleep = true;
+    // The screen size that the components were last laid out for.
+    Vec2 laidOutFor;
 };
 
 // An unchanged frame is still drawn this often, so whatever the hash cannot see (a picture
@@ -75,6 +77,25 @@ void ForEachComponent(Fn&& fn) {
             for (size_t k = 0; k < comps.size(); ++k) {
                 Component* c = comps[k].get();
                 if (c->Enabled() && c->awakeCalled && c->IsLive()) fn(c);
+            }
+        }
+    }
+}
+
+// The class-wide layouts first (the GUI's scale and fonts), then every component that has
+// woken, hidden or not, in the order of the frame's other callbacks.
+void NotifyViewportChanged() {
+    Screen::NotifySizeChanged();
+    for (Scene* scene : {&SceneManager::ActiveScene(), &SceneManager::PersistentScene()}) {
+        auto& objects = scene->Objects();
+        const size_t count = objects.size();
+        for (size_t i = 0; i < count && i < objects.size(); ++i) {
+            SceneObject* o = objects[i].get();
+            if (o->IsBeingDestroyed()) continue;
+            auto& comps = o->Components();
+            for (size_t k = 0; k < comps.size(); ++k) {
+                Component* c = comps[k].get();
+                if (c->awakeCalled && c->IsLive()) c->OnViewportChanged();
             }
         }
     }
@@ -203,6 +224,7 @@ void Init(const Backends& backends) {
     if (backends.renderer) {
         const Vec2 size = backends.renderer->ScreenSize();
         Screen::SetSize(static_cast<int>(size.x), static_cast<int>(size.y));
+        S().laidOutFor = size;
     }
 }
 
@@ -219,15 +241,20 @@ void SetAfterFrameHook(FrameHook hook, void* user) {
 bool RunFrame() {
     State& s = S();
     Backends& b = s.backends;
-    const Vec2 size = b.renderer->ScreenSize();
-    Screen::SetSize(static_cast<int>(size.x), static_cast<int>(size.y));
     const double now = b.clock->Now();
     Time::BeginFrame(now, s.slept);
     Wake::BeginFrame(now);
 
-    // 1. Input.
+    // 1. Input. The size is read after it: a resize or a switch to full screen that the events
+    // bring is laid out and drawn in this frame, never a frame late.
     s.events.clear();
     if (b.input) b.input->Poll(s.events);
+    const Vec2 size = b.renderer->ScreenSize();
+    Screen::SetSize(static_cast<int>(size.x), static_cast<int>(size.y));
+    if (size.x != s.laidOutFor.x || size.y != s.laidOutFor.y) {
+        s.laidOutFor = size;
+        NotifyViewportChanged();
+    }
     Input::BeginFrame(s.events, size);
     GUI::BeginFrame(Input::FrameEvents());
 

@@ -34,6 +34,8 @@ bool IsNumber(const std::string& s, float& out) {
 }
 
 constexpr int kMaxLoadFrames = 600;
+// The window sizes a script may ask for: those of the --size flag.
+constexpr int kMinSide = 64, kMaxSide = 16384;
 }  // namespace
 
 ScriptParseResult ParseScript(const std::string& text, const std::string& displayName) {
@@ -91,6 +93,15 @@ ScriptParseResult ParseScript(const std::string& text, const std::string& displa
             step.kind = ScriptStep::Kind::Key;
             if (KeyFromName(w[1]) == Key::None) return fail("unknown key '" + w[1] + "'"), result;
             step.text = w[1];
+        } else if (cmd == "resize") {
+            if (!need(2)) return result;
+            step.kind = ScriptStep::Kind::Resize;
+            float width = 0, height = 0;
+            auto side = [](float v) { return v == std::floor(v) && v >= kMinSide && v <= kMaxSide; };
+            if (!IsNumber(w[1], width) || !IsNumber(w[2], height) || !side(width) || !side(height))
+                return fail("'resize' needs a width and a height in whole pixels, 64 to 16384"), result;
+            step.width = static_cast<int>(width);
+            step.height = static_cast<int>(height);
         } else if (cmd == "screenshot") {
             if (!need(1)) return result;
             step.kind = ScriptStep::Kind::Screenshot;
@@ -207,6 +218,12 @@ void ScriptRunner::Poll(std::vector<InputEvent>& out) {
                 }
                 Advance();
                 continue;
+            case ScriptStep::Kind::Resize:
+                // The new size is read after this poll; the next step runs in the next frame,
+                // laid out for it.
+                Platform::Get().SetResolution(s.width, s.height, false);
+                Advance();
+                return;
             case ScriptStep::Kind::Screenshot:
                 pendingScreenshot_ = s.text;
                 return;

@@ -7,6 +7,8 @@
 //                                   screenshot of a drag in progress)
 //   release                      lift a finger that a 'hold' drag left down
 //   key NAME                     escape, back, w, p, f11, or a letter
+//   resize W H                   the window (or the headless picture) becomes W x H pixels,
+//                                64 to 16384 each, as a person's drag of its border would
 //   screenshot FILE.png          write the next drawn frame
 //   scene NAME                   load a scene and wait until it is there
 //   expect-scene NAME            fail (exit code 3) unless NAME is the current scene
@@ -26,10 +28,11 @@
 namespace bs {
 
 struct ScriptStep {
-    enum class Kind { Wait, Tap, Drag, Release, Key, Screenshot, Scene, ExpectScene, Quit } kind;
+    enum class Kind { Wait, Tap, Drag, Release, Key, Resize, Screenshot, Scene, ExpectScene, Quit } kind;
     int line = 0;
     float seconds = 0;
     bool hold = false;  // a drag that leaves the finger down
+    int width = 0, height = 0;  // of a resize
     std::string args[4];  // coordinates as written
     std::string text;     // key, file or scene name
 };

@@ -4,6 +4,7 @@
 #include "engine/core/content_loader.h"
 #include "engine/core/scene.h"
 #include "engine/imgui/gui.h"
+#include "engine/platform/platform.h"
 #include "tests/engine/recorder.h"
 #include "tests/support/engine_fixture.h"
 
@@ -119,6 +120,23 @@ TEST_F(LifecycleTest, HandlesDoNotConfuseANewObjectInARecycledSlot) {
     SceneObject* b = CreateSceneObject("b");
     EXPECT_FALSE(weak);
     EXPECT_TRUE(Ref<SceneObject>(b));
+}
+
+// A window resized: every woken component hears of it once, hidden ones too (they are laid out
+// for the screen they come back to), before the updates of the first frame at the new size.
+TEST_F(LifecycleTest, ASizeChangeReachesEveryWokenComponentOnceBeforeTheFrameUpdates) {
+    Make("a");
+    Recorder* hidden = Make("hidden");
+    RunFrames(1);
+    hidden->GetSceneObject()->SetActive(false);
+    RunFrames(1);
+    Journal().clear();
+    null.renderer.SetScreenSize({768, 1024});
+    RunFrames(2);
+    const std::vector<std::string> expected = {"a.OnViewportChanged", "hidden.OnViewportChanged", "a.Update", "a.LateUpdate",
+                                               "a.Repaint", "a.Update", "a.LateUpdate", "a.Repaint"};
+    EXPECT_EQ(Journal(), expected);
+    EXPECT_EQ(Screen::Width(), 768);
 }
 
 TEST_F(LifecycleTest, DeactivationDisablesAndReactivationEnablesWithoutANewAwake) {

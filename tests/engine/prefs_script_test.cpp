@@ -67,15 +67,19 @@ TEST(ScriptParse, MalformedStepsNameTheirLine) {
         {"tap 1e39 10\n", "s.txt line 1: '1e39' is not a coordinate"},
         {"wait nan\n", "s.txt line 1: 'wait' needs seconds"},
         {"drag 1 1 2 2 inf\n", "s.txt line 1: 'drag' needs a duration"},
+        {"resize 800\n", "s.txt line 1: 'resize' takes 2 values"},
+        {"resize 32 600\n", "s.txt line 1: 'resize' needs a width and a height in whole pixels"},
+        {"resize 800 600.5\n", "s.txt line 1: 'resize' needs a width"},
+        {"resize 800 99999\n", "s.txt line 1: 'resize' needs a width"},
     };
     for (const auto& c : cases) {
         const auto r = ParseScript(c.text, "s.txt");
         EXPECT_NE(r.error.find(c.error), std::string::npos) << r.error;
         EXPECT_TRUE(r.steps.empty());
     }
-    const auto ok = ParseScript("wait 0.5 # half a second\ntap c -52\ndrag 10 10 c+20 c 0.3\nkey w\nscreenshot a.png\nquit\n", "s.txt");
+    const auto ok = ParseScript("wait 0.5 # half a second\ntap c -52\ndrag 10 10 c+20 c 0.3\nkey w\nresize 768 1024\nscreenshot a.png\nquit\n", "s.txt");
     EXPECT_TRUE(ok.error.empty()) << ok.error;
-    EXPECT_EQ(ok.steps.size(), 6u);
+    EXPECT_EQ(ok.steps.size(), 7u);
 }
 
 TEST(ScriptParse, ReferenceCoordinatesScaleLikeTheGui) {
@@ -104,6 +108,28 @@ TEST_F(ScriptRunTest, AFailedExpectationEndsTheRunWithCodeThree) {
     EXPECT_TRUE(runner.Finished());
     EXPECT_EQ(runner.ExitCode(), 3);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "expected the scene \"Elsewhere\""));
+}
+
+// 'resize' changes the window's size, and the step after it sees the new size.
+TEST_F(ScriptRunTest, AResizeGivesTheNextStepsTheNewSize) {
+    auto parsed = ParseScript("resize 768 1024\ntap -10 -10\n", "s.txt");
+    ASSERT_TRUE(parsed.error.empty()) << parsed.error;
+    ScriptRunner runner(parsed.steps, &null.input);
+    Backends b = null.Get();
+    b.input = &runner;
+    Engine::Init(b);
+    Vec3 tappedAt{-1, -1, 0};
+    for (int i = 0; i < 20 && !runner.Finished(); ++i) {
+        Engine::RunFrame();
+        runner.AfterFrame();
+        if (Input::GetMouseButtonDown(0)) tappedAt = Input::MousePosition();
+    }
+    EXPECT_EQ(Screen::Width(), 768);
+    EXPECT_EQ(Screen::Height(), 1024);
+    // 10 units (16 pixels at this size) from the bottom right corner of the new size; the
+    // mouse position counts from the bottom.
+    EXPECT_FLOAT_EQ(tappedAt.x, 752);
+    EXPECT_FLOAT_EQ(tappedAt.y, 16);
 }
 
 // A 'hold' drag leaves the button down through the steps after it until 'release'.

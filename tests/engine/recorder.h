@@ -20,6 +20,7 @@ public:
     void OnGUI() override;
     void OnDisable() override { Note("OnDisable"); }
     void OnDestroy() override { Note("OnDestroy"); }
+    void OnViewportChanged() override { Note("OnViewportChanged"); }
 
 private:
     void Note(const char* what) { Journal().push_back(tag + "." + what); }

@@ -89,15 +89,15 @@ TEST_F(PopupTest, CentredPiecesStandOnTheScreensWholeHalfEvenWhenTheDialogIsWide
     EXPECT_LT(Popup::RectBg().x, 0);  // the last case, narrower than 4:3
 }
 
-TEST_F(PopupTest, TheLayoutStaysUntilReset) {
-    Resize(960, 640);
+// Measured once for a screen size; a window resized is measured again from its first frame.
+TEST_F(PopupTest, TheLayoutFollowsAChangeOfTheScreenSize) {
+    Resize(960, 640);  // scale 2
     const Rect before = Popup::RectBtnCenter();
-    null.renderer.SetScreenSize({1920, 1080});
-    RunFrames(1);
-    GUIScale::Reset();
+    RunFrames(3);
     EXPECT_EQ(Popup::RectBtnCenter(), before);
-    Popup::Reset();
-    EXPECT_NE(Popup::RectBtnCenter(), before);
+    null.renderer.SetScreenSize({1920, 1080});  // scale 3.375
+    RunFrames(1);
+    ExpectRect(Popup::RectBtnCenter(), 960 - 32 * 3.375f, 1080 - 79 * 3.375f, 64 * 3.375f, 64 * 3.375f);
 }
 
 TEST_F(PopupTest, TheOkButtonPlaysTheClickAndThenCallsBack) {

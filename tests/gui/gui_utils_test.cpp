@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/run_state.h"
 #include "engine/core/scene_object.h"
 #include "engine/imgui/gui.h"
 #include "engine/platform/platform.h"
@@ -89,14 +90,22 @@ TEST_F(GuiUtilsTest, ScaleFitsTheWholeReferenceScreenInEitherOrientation) {
     }
 }
 
-TEST_F(GuiUtilsTest, ScaleIsCachedUntilReset) {
+// A window resized, maximized or turned full screen: the scale and the fonts follow from the
+// first frame at the new size, without a Reset.
+TEST_F(GuiUtilsTest, ScaleAndFontSizesFollowTheScreenFromTheFirstFrameAtANewSize) {
     SetScreen(960, 640);
     EXPECT_FLOAT_EQ(GUIScale::Scale(), 2.0f);
+    GUIUtils::InitializeFonts();
+    const int authored = Authored(CustomStyle::LABEL).fontSize;
+    EXPECT_EQ(GUIUtils::GetStyle(CustomStyle::LABEL).fontSize, authored * 2);
     null.renderer.SetScreenSize({1920, 1080});
     RunFrames(1);
-    EXPECT_FLOAT_EQ(GUIScale::Scale(), 2.0f);
-    GUIScale::Reset();
     EXPECT_FLOAT_EQ(GUIScale::Scale(), 3.375f);
+    EXPECT_EQ(GUIUtils::GetStyle(CustomStyle::LABEL).fontSize, static_cast<int>(static_cast<float>(authored) * 3.375f));
+    null.renderer.SetScreenSize({480, 320});
+    RunFrames(1);
+    EXPECT_FLOAT_EQ(GUIScale::Scale(), 1.0f);
+    EXPECT_EQ(GUIUtils::GetStyle(CustomStyle::LABEL).fontSize, authored);
 }
 
 TEST_F(GuiUtilsTest, RectanglesCountNegativeCoordinatesFromTheFarEdge) {
@@ -131,9 +140,10 @@ TEST_F(GuiUtilsTest, RectanglesCountNegativeCoordinatesFromTheFarEdge) {
 
 TEST_F(GuiUtilsTest, FontSizesAndSidePaddingsAreTruncatedAndNeverCompound) {
     SetScreen(720, 480);  // scale 1.5
+    GuiStyle& authored = Assets::Instance()->globalGuiSkin->customStyles.at(static_cast<size_t>(CustomStyle::LABEL));
+    authored.fontSize = 11;
+    authored.padding = {3, 5, 7, 9};
     GuiStyle& label = GUIUtils::GetStyle(CustomStyle::LABEL);
-    label.fontSize = 11;
-    label.padding = {3, 5, 7, 9};
     GUIUtils::AdjustFontSizesToGUIScale();
     EXPECT_EQ(label.fontSize, 16);  // 16.5
     EXPECT_EQ(label.padding, (RectOffset{4, 7, 7, 9}));  // 4.5, 7.5; top and bottom as authored
@@ -145,6 +155,14 @@ TEST_F(GuiUtilsTest, FontSizesAndSidePaddingsAreTruncatedAndNeverCompound) {
     GUIUtils::AdjustFontSizesToGUIScale();
     EXPECT_EQ(label.fontSize, 22);
     EXPECT_EQ(label.padding, (RectOffset{6, 10, 7, 9}));
+
+    // A new run in the same process keeps the skin copy of the run before, scaled: the new run
+    // starts from the authored sizes all the same, not from 22 (which went on to 44, 88...).
+    for (int run = 0; run < 3; ++run) {
+        RunState::ResetAll();
+        GUIUtils::AdjustFontSizesToGUIScale();
+        EXPECT_EQ(GUIUtils::GetStyle(CustomStyle::LABEL).fontSize, 22) << "run " << run;
+    }
 }
 
 TEST_F(GuiUtilsTest, EveryStyleOfTheSkinCopyIsScaledAndTheAuthoredSkinIsLeftAlone) {
