@@ -53,7 +53,8 @@ void Popup::Initialize() {
     // is wider than the screen.
     rectBtnCenter = {halfW - 32 * s, bottom - 79 * s, 64 * s, 64 * s};
     rectBtnRight = {right - 63 * s, bottom - 63 * s, 48 * s, 48 * s};
-    rectBtnSkip = {right - 79 * s, bottom - 99 * s, 64 * s, 32 * s};
+    // In its picture's 2:1 shape, tall enough for a child's finger, above the next button.
+    rectBtnSkip = {right - 111 * s, bottom - 115 * s, 96 * s, 48 * s};
     rectFullScreen = {0, 0, w, h};
     rectLoading = {halfW - 128 * s, halfH - 20 * s, 256 * s, 40 * s};
 }

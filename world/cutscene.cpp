@@ -162,6 +162,9 @@ void Cutscene::DrawConversation() {
 
 // ---- Layouts ----------------------------------------------------------------------------
 
+// In the top-right corner, in its picture's 2:1 shape, and tall enough for a child's finger.
+Rect Cutscene::SkipRect() { return GUIUtils::MakeRect(-100, 4, 96, 48); }
+
 BS_REGISTER_COMPONENT(CutsceneHorizontal);
 void CutsceneHorizontal::DescribeFields(TypeBuilder<CutsceneHorizontal>&) {}
 CutsceneHorizontal::~CutsceneHorizontal() = default;
@@ -170,10 +173,15 @@ void CutsceneHorizontal::SetupLayout() {
     const float s = GUIScale::Scale();
     const float w = static_cast<float>(Screen::Width()), h = static_cast<float>(Screen::Height());
     rectNext = GUIUtils::MakeRect(-64, -64, 64, 64);
-    rectSkip = GUIUtils::MakeRect(-64, 0, 64, 32);
+    rectSkip = SkipRect();
     rectPrev = GUIUtils::MakeRect(0, -64, 64, 64);
-    const float side = std::min(h - 20 * s, w);
-    rectIllustration = {(w - side) / 2, 0, side, side};
+    // The picture keeps clear of the Skip button: between the two button columns at the top
+    // (a wide screen), or below the button row (a tall one), whichever leaves it larger.
+    const float between = std::min({h - 20 * s, w, w - 2 * (w - rectSkip.x)});
+    const float below = std::min(h - 20 * s - (rectSkip.y + rectSkip.height), w);
+    const float top = below > between ? rectSkip.y + rectSkip.height : 0;
+    const float side = std::max(std::max(between, below), 0.0f);
+    rectIllustration = {(w - side) / 2, top, side, side};
     rectPortraitLeft = GUIUtils::MakeRect(0, -128, 128, 128);
     rectPortraitRight = GUIUtils::MakeRect(-128, -128, 128, 128);
     rectSpeech = {80 * s, h - 50 * s, w - 160 * s, 45 * s};
@@ -190,10 +198,12 @@ void CutsceneVertical::SetupLayout() {
     const float s = GUIScale::Scale();
     const float w = static_cast<float>(Screen::Width()), h = static_cast<float>(Screen::Height());
     rectNext = GUIUtils::MakeRect(-48, -200, 48, 48);
-    rectSkip = GUIUtils::MakeRect(-64, 0, 64, 32);
+    rectSkip = SkipRect();
     rectPrev = GUIUtils::MakeRect(0, -200, 48, 48);
-    const float side = std::min(h - 110 * s, w);
-    rectIllustration = {(w - side) / 2, 0, side, side};
+    // Below the row of the exit and Skip buttons, which would cover its top corners.
+    const float top = rectSkip.y + rectSkip.height;
+    const float side = std::max(std::min(h - 110 * s - top, w), 0.0f);
+    rectIllustration = {(w - side) / 2, top, side, side};
     rectPortraitLeft = GUIUtils::MakeRect(0, -128, 128, 128);
     rectPortraitRight = GUIUtils::MakeRect(-128, -128, 128, 128);
     rectSpeech = {8 * s, h - 150 * s, w - 16 * s, 150 * s};

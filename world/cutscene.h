@@ -67,6 +67,8 @@ protected:
     virtual bs::Rect SpeechTextRect(const bs::Rect& box, bool onRight) const;
 
     bs::AudioSource* Audio() const;
+    // The Skip button's place, shared by both layouts.
+    static bs::Rect SkipRect();
 
 private:
     // The exit button and the concrete cutscene's boxes for the current screen size.

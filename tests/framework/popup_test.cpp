@@ -7,6 +7,7 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/imgui/gui.h"
+#include "gui/gui_scale.h"
 #include "tests/framework/round_fixture.h"
 #include "world/conversation_line.h"
 
@@ -150,6 +151,14 @@ TEST_F(PopupTest, AFinalConversationLineShowsOkAndNoSkipEvenWithASkipCallback) {
     EXPECT_TRUE(DrewTexture("gui/btn_next"));
     EXPECT_TRUE(DrewTexture("gui/btn_skip"));
     EXPECT_FALSE(DrewTexture("gui/btn_prev"));
+    // Skip is a child's button: 44 reference units each way, clear of the next button.
+    for (const auto& t : null.renderer.lastTextures) {
+        if (t.texture != AssetRegistry::Get<Texture>("gui/btn_skip")) continue;
+        const Rect n = Popup::RectBtnRight();
+        EXPECT_GE(t.rect.width, 44 * GUIScale::Scale());
+        EXPECT_GE(t.rect.height, 44 * GUIScale::Scale());
+        EXPECT_FALSE(t.rect.x < n.x + n.width && n.x < t.rect.x + t.rect.width && t.rect.y < n.y + n.height && n.y < t.rect.y + t.rect.height);
+    }
     bool portraitOnRight = false;
     for (const auto& t : null.renderer.lastTextures)
         portraitOnRight |= t.texture == line.speakingPortrait && t.rect == Popup::RectIconRight();

@@ -9,7 +9,15 @@
 #include <string>
 
 #include "engine/core/run_state.h"
+#include "engine/physics/physics.h"
 #include "framework/game.h"
+#include "gui/gui_scale.h"
+#include "minigames/card_memory.h"
+#include "minigames/game_drag_into_buckets.h"
+#include "minigames/game_memory.h"
+#include "minigames/game_reaction.h"
+#include "minigames/game_recall_subset.h"
+#include "minigames/game_with_table.h"
 #include "tests/minigames/minigame_drag_fixture.h"
 
 using namespace bs;
@@ -70,6 +78,48 @@ protected:
         }
         EXPECT_GT(pieces, 0) << phase;
     }
+
+    // What a child taps or drags in the minigame on the screen: its cards, pictures, buckets and
+    // its big button, each as the screen box of its collider.
+    std::vector<Box> Targets() const {
+        std::vector<const SceneObject*> objects;
+        if (const auto* g = FindObjectOfType<GameWithTable>())
+            for (const auto& t : g->BgTiles()) objects.push_back(t ? t->GetSceneObject() : nullptr);
+        if (const auto* g = FindObjectOfType<GameMemory>())
+            for (const auto& c : g->Cards()) objects.push_back(c ? c->GetSceneObject() : nullptr);
+        if (const auto* g = FindObjectOfType<GameReaction>()) objects.push_back(g->alertButton.get());
+        if (const auto* g = FindObjectOfType<GameRecallSubset>())
+            for (const auto& k : g->DisplayedSprites()) objects.push_back(k ? k->GetSceneObject() : nullptr);
+        if (const auto* g = FindObjectOfType<GameDragIntoBuckets>()) {
+            for (const auto& k : g->Sprites()) objects.push_back(k ? k->GetSceneObject() : nullptr);
+            for (const auto& k : g->buckets) objects.push_back(k ? k->GetSceneObject() : nullptr);
+        }
+        std::vector<Box> targets;
+        for (const SceneObject* o : objects) {
+            // A memory card's collider is on its back.
+            const BoxCollider* c = o ? o->GetComponentInChildren<BoxCollider>() : nullptr;
+            if (!c || !c->IsActiveAndEnabled()) continue;
+            const Mat4 m = c->GetSceneObject()->LocalToWorld();
+            const Vec3 half = c->EffectiveSize() * 0.5f;
+            Box b{1e9f, 1e9f, -1e9f, -1e9f};
+            for (float sx : {-1.0f, 1.0f})
+                for (float sy : {-1.0f, 1.0f}) {
+                    const Vec2 p = PixelOf(m.MultiplyPoint(c->center + Vec3{half.x * sx, half.y * sy, 0}));
+                    b = {std::min(b.x0, p.x), std::min(b.y0, p.y), std::max(b.x1, p.x), std::max(b.y1, p.y)};
+                }
+            targets.push_back(b);
+        }
+        EXPECT_FALSE(targets.empty());
+        return targets;
+    }
+
+    // A child's finger needs 44 reference units each way.
+    void CheckTargetSizes(const std::string& phase) {
+        const float min = 44 * GUIScale::Scale() - 0.5f;
+        for (const Box& b : Targets())
+            EXPECT_TRUE(b.W() >= min && b.H() >= min) << phase << ": a target of " << b.W() / GUIScale::Scale() << " x "
+                                                      << b.H() / GUIScale::Scale() << " reference units at " << Str(b);
+    }
 };
 
 const char* const kBases[] = {"SchulteTable", "Correction", "Memory", "Reaction", "RecallSubset", "RecallBuckets", "DragIntoBuckets"};
@@ -91,11 +141,13 @@ TEST_F(FitToScreenTest, EveryPieceIsOnScreenAndClearOfTheControlsAtEveryShape) {
                 Open(scene);
                 RunSeconds(1.5);
                 CheckFrame(where + ", in the round");
+                CheckTargetSizes(where + ", in the round");
                 // The recall games show what to remember first; the next button turns to the choice.
                 if (std::string(base).rfind("Recall", 0) == 0) {
                     Click(BtnNext());
                     RunSeconds(0.6);
                     CheckFrame(where + ", choosing");
+                    CheckTargetSizes(where + ", choosing");
                 }
                 if (HasFailure()) return;  // one scene's faults are enough to read
                 SceneManager::Clear();

@@ -194,13 +194,39 @@ TEST_F(CutsceneTest, TheLandscapeLayoutHangsOnTheScreenEdges) {
     };
     expect(c->rectNext, 1280 - 160, 800 - 160, 160, 160);
     expect(c->rectPrev, 0, 640, 160, 160);
-    expect(c->rectSkip, 1120, 0, 160, 80);
+    expect(c->rectSkip, 1030, 10, 240, 120);
     expect(c->rectExit, 0, 0, 120, 120);
     expect(c->rectIllustration, 265, 0, 750, 750);
     expect(c->rectPortraitRight, 960, 480, 320, 320);
     expect(c->rectSpeechBg, 140, 650, 1280 - 285, 140);
     expect(c->rectSpeechLeft, 320, 650, 940, 150);
     expect(c->rectSpeechRight, 20, 650, 940, 150);
+}
+
+// Skip is a child's button like the others: at least 44 reference units each way, on the
+// screen, and over neither the picture nor another button, in every window shape.
+TEST_F(CutsceneTest, SkipIsLargeEnoughAndClearOfThePictureAndTheButtons) {
+    const Vec2 screens[] = {{480, 320}, {1024, 768}, {1920, 1080}, {2400, 1080}, {768, 1024}, {720, 1280}};
+    for (const Vec2 screen : screens) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(screen.x)) + "x" + std::to_string(static_cast<int>(screen.y)));
+        null.renderer.SetScreenSize(screen);
+        RunFrames(1);
+        GUIScale::Reset();
+        CountingCutscene* c = Make({Line(1, portraitA, false, nullptr), Line(2, portraitA, false, nullptr)});
+        const float min = 44 * GUIScale::Scale();
+        const Rect skip = c->rectSkip;
+        EXPECT_GE(skip.width, min);
+        EXPECT_GE(skip.height, min);
+        EXPECT_TRUE(skip.x >= 0 && skip.y >= 0 && skip.x + skip.width <= screen.x && skip.y + skip.height <= screen.y);
+        auto overlap = [](const Rect& a, const Rect& b) {
+            return a.x < b.x + b.width - 0.5f && b.x < a.x + a.width - 0.5f && a.y < b.y + b.height - 0.5f && b.y < a.y + a.height - 0.5f;
+        };
+        for (const Rect& other : {c->rectIllustration, c->rectExit, c->rectNext, c->rectPrev}) EXPECT_FALSE(overlap(skip, other));
+        EXPECT_FALSE(overlap(c->rectExit, c->rectIllustration));
+        EXPECT_GT(c->rectIllustration.width, screen.x * 0.4f) << "the picture stays the largest thing";
+        Destroy(c->GetSceneObject());
+        RunFrames(1);
+    }
 }
 
 TEST_F(CutsceneTest, AConversationWithNoLinesIsReportedOnceAndEveryButtonStillWorks) {

@@ -174,8 +174,10 @@ def meadow_strip(rnd, seed, avoid=(), flowers=None, tuft_cols=('#4caf50', '#5cbf
 def beach():
     o = svg_open('#7fcaff', '#c9ecff', '#eaf8ff', 0.36)
     o += ground_grad('sand', '#ffe7a8', '#f5cf7a', 720) + ground_grad('sea', '#4fb3e8', '#2f8fd0', 600)
-    o += glow_grad(1180, 170, 66, '#ffe07a') + '  </defs>\n'
-    o += sky_rect() + sun_disc(1180, 170, 66, '#ffd95c', '#f0b429')
+    # The sun stands far right, below the question button: the cards of the top row reach the
+    # top edge in the middle of every window shape.
+    o += glow_grad(1455, 250, 56, '#ffe07a') + '  </defs>\n'
+    o += sky_rect() + sun_disc(1455, 250, 56, '#ffd95c', '#f0b429')
     for c in [(300, 130, 1.0), (760, 90, 0.8)]: o += cloud(*c)
     o += '  <rect x="-20" y="610" width="1640" height="200" fill="url(#sea)"/>\n'
     o += '  <path d="M-20 612 L1620 612" stroke="#9ad6f5" stroke-width="6"/>\n'

@@ -8,7 +8,7 @@ import json, os
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'content')
 SUFFIXES = ['Easy', '', 'Hard', 'VeryHard']
 # Sizes of the pieces that the drag games place by hand (world units; the camera shows 2 high).
-PICTURE_SIZE = 0.26
+PICTURE_SIZE = 0.3  # 48 reference units at the authored size: a child's finger needs 44
 BUCKET_SCALE = 0.42  # buckets are 1.2 x 1 at scale 1; outlines and slots 1 x 1
 Z_BUCKETS, Z_SPRITES = 0.0, -0.5
 
@@ -110,7 +110,8 @@ def schulte(level):
     numbers = [{'name': f'N{i}', 'position': [0, -3, 0], 'components': [
         {'type': 'KitSprite', 'collection': 'numbers', 'sprite': f'n{i}'}, {'type': 'BoxCollider'}]}
         for i in range(1, n * n + 1)]
-    game = {'type': 'GameSchulteTable', 'columns': n, 'rows': n, 'fieldMaxWidth': 2.0, 'fieldMaxHeight': 1.5,
+    # Five rows get the whole height between the bubble and the top edge: cards of 46 units.
+    game = {'type': 'GameSchulteTable', 'columns': n, 'rows': n, 'fieldMaxWidth': 2.0, 'fieldMaxHeight': 1.6 if n >= 5 else 1.5,
             'tableCenterPos': [0, 0.2, 0], 'templateTileBg': {'template': 'TileBg'},
             'spritesCorrectSequence': [o['name'] for o in numbers]}
     return {'objects': [game_object('SCHULTE_TABLE', game), background('bg_beach')] + numbers}
