@@ -191,8 +191,8 @@ int main() {
             std::printf("tap_to_first_frame_%s: skipped (no scene yet)\n", scene.c_str());
             continue;
         }
-        if (menu->PageInFocus() != n / 6) {
-            menu->FocusOnPage(n / 6);
+        if (menu->PageInFocus() != menu->PageOfButton(n)) {
+            menu->FocusOnPage(menu->PageOfButton(n));
             Engine::RunFrame();
         }
         const Rect target = menu->RectOfButton(n);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/log.h"
+#include "engine/imgui/gui.h"
 #include "engine/l10n/localization.h"
 #include "gui/gui_utils.h"
 #include "localization/language_utils.h"
@@ -33,18 +34,42 @@ void GUILanguageSetup::OnAwake() {
     PagedFlowMenu::OnAwake();
 }
 
-void GUILanguageSetup::DrawButton(int nButton, const Rect& rectButton) {
+const std::string& GUILanguageSetup::CaptionOf(int nButton) const {
     const std::string& code = selectableLanguages[static_cast<size_t>(nButton)];
     const LanguageExtData* row = LanguageUtils::Languages().Find(code);
     // A shipped language without a row of the table shows its code name: still a readable choice.
-    const std::string& caption = row ? row->indigenousName : code;
+    return row ? row->indigenousName : code;
+}
+
+void GUILanguageSetup::FitCaptions(const Rect& box) {
+    const GuiStyle& style = MenuText::OneLine(CustomStyle::LABEL_CENTERED);
+    if (captionBox_.x == box.width && captionBox_.y == box.height && captionStyleSize_ == style.fontSize &&
+        captionAsDrawn_.size() == selectableLanguages.size())
+        return;
+    captionBox_ = {box.width, box.height};
+    captionStyleSize_ = style.fontSize;
+    // Each name as large as it fits, on one line or two.
+    captionAsDrawn_.assign(selectableLanguages.size(), std::string());
+    captionSize_.assign(selectableLanguages.size(), 0);
+    for (size_t n = 0; n < selectableLanguages.size(); ++n) {
+        const std::string& name = CaptionOf(static_cast<int>(n));
+        captionSize_[n] = MenuText::LargestSizeBetweenWords({name}, style, captionBox_);
+        if (!MenuText::FitBetweenWords(name, style, captionSize_[n], captionBox_, &captionAsDrawn_[n])) captionAsDrawn_[n] = name;
+    }
+}
+
+void GUILanguageSetup::DrawButton(int nButton, const Rect& rectButton) {
+    const std::string& code = selectableLanguages[static_cast<size_t>(nButton)];
     // The language in use is marked, so a child sees what is chosen now.
     const CustomStyle look = code == L10n::CurrentLanguageName() ? CustomStyle::BTN_4_1_SELECTED : CustomStyle::BTN_4_1;
     const bool clicked = GUIUtils::DrawButton(rectButton, nullptr, look);
-    // One line that shrinks to fit, so that a long name ("Português (Brasil)") never breaks out
-    // of its button; the face ends above the button's thick lower rim.
+    // The face ends above the button's thick lower rim. A long name ("Português (Brasil)") takes
+    // two lines, broken between its words, rather than shrinking; never more, so it never
+    // breaks out of its button.
     const Rect& r = rectButton;
-    MenuText::Draw({r.x + r.width * 0.06f, r.y + r.height * 0.08f, r.width * 0.88f, r.height * 0.76f}, caption, CustomStyle::LABEL_CENTERED);
+    const Rect box{r.x + r.width * 0.06f, r.y + r.height * 0.08f, r.width * 0.88f, r.height * 0.76f};
+    FitCaptions(box);
+    GUI::Label(box, captionAsDrawn_[static_cast<size_t>(nButton)], MenuText::OneLine(CustomStyle::LABEL_CENTERED, captionSize_[static_cast<size_t>(nButton)]));
     if (clicked && !IsSwipeGesture()) {
         PlayClick();
         L10n::SwitchLanguage(code);

@@ -21,4 +21,14 @@ protected:
     int GetNumButtons() override { return static_cast<int>(selectableLanguages.size()); }
     void DrawButton(int nButton, const bs::Rect& rectButton) override;
     bool ShouldDrawCloseButton() override { return false; }
+
+private:
+    const std::string& CaptionOf(int nButton) const;
+    // The names as drawn (a line break where one takes two lines) and their sizes, for buttons
+    // of this box: measured again only when the box or the style changes.
+    void FitCaptions(const bs::Rect& box);
+    std::vector<std::string> captionAsDrawn_;
+    std::vector<int> captionSize_;
+    int captionStyleSize_ = -1;
+    bs::Vec2 captionBox_{-1, -1};
 };

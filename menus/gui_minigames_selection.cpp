@@ -40,6 +40,8 @@ void GUIMinigamesSelection::DescribeFields(TypeBuilder<GUIMinigamesSelection>& t
 }
 
 void GUIMinigamesSelection::Start() {
+    // A short last row of cards stands in the middle, under the full ones.
+    bCenterShortLastRow = true;
     PagedFlowMenu::Start();
     // A value outside the four levels (an edited file) means the easiest.
     difficulty = Prefs::GetInt("minigames_difficulty", 0);
@@ -48,13 +50,6 @@ void GUIMinigamesSelection::Start() {
     for (const GameButton& g : games) baseSceneNames.push_back(g.sceneName);
     stars.Show(baseSceneNames, difficulty);
     starsChimed = 0;
-}
-
-void GUIMinigamesSelection::LayOut() {
-    PagedFlowMenu::LayOut();
-    // Taller than the 30 units of the reference layout, to hold the sprouts above the word.
-    for (int i = 0; i < DIFFICULTY_LEVELS; ++i)
-        rectDifficultyLevel[static_cast<size_t>(i)] = GUIUtils::MakeRectCentered(static_cast<float>(i) * 100 - 180, 6, 96, 42);
 }
 
 void GUIMinigamesSelection::Update() {
@@ -73,13 +68,27 @@ std::string GUIMinigamesSelection::SceneNameFor(int nGame) const {
     return games[static_cast<size_t>(nGame)].sceneName + difficultyLevelSceneNameAdditions[static_cast<size_t>(d)];
 }
 
+namespace {
+// The stars stand on the picture's bottom edge and reach this fraction of its height below it
+// (a star is at most 0.36 of the picture high and a quarter of it hangs below, with its plate).
+constexpr float STARS_BELOW = 0.36f * 0.3f;
+constexpr float CARD_GAP_X = 10, CARD_GAP_Y = 8, SIDE_MARGIN = 8, TAB_TOP = 4, TAB_GAP = 4;
+// Reference units below the cards: a little air, or the row of page dots.
+constexpr float BOTTOM_MARGIN = 6;
+constexpr float DOTS_BAND = PagedFlowMenu::DOT_HIT_SIZE + 4;
+constexpr float PICTURE_ASPECT = 200.0f / 160.0f;
+// The font of the tab captions, at most (reference units).
+constexpr float TAB_FONT = 14;
+
+}  // namespace
+
 Rect GUIMinigamesSelection::PictureRect(const Rect& r, float t, const Texture* icon) {
     // The pictures are not square (200 x 160): the largest box of the picture's own shape that
-    // fits above the title strip, centred; never stretched.
+    // fits above the title strip and the stars, centred; never stretched.
     const float aspect = icon && icon->width > 0 && icon->height > 0
                              ? static_cast<float>(icon->width) / static_cast<float>(icon->height)
                              : 1.0f;
-    const float availH = std::max(r.height - t, 0.0f);
+    const float availH = std::max(r.height - t, 0.0f) / (1 + STARS_BELOW);
     float w = r.width, h = r.width / aspect;
     if (h > availH) {
         h = availH;
@@ -88,9 +97,119 @@ Rect GUIMinigamesSelection::PictureRect(const Rect& r, float t, const Texture* i
     return {r.x + r.width * 0.5f - w * 0.5f, r.y + (availH - h) * 0.5f, w, h};
 }
 
+void GUIMinigamesSelection::ChooseGrid(float w, float h) {
+    LayOutTabs(w);
+    const float s = GUIScale::Scale();
+    const float top = TAB_TOP + TAB_HEIGHT + 6;
+    const int n = std::max(static_cast<int>(games.size()), 1);
+    struct Grid {
+        int columns = 0, rows = 0;
+        float cardW = 0, cardH = 0, picture = 0;
+        bool paged = false;
+    };
+    auto measure = [&](int columns, int rows, bool paged) {
+        Grid g{columns, rows, 0, 0, 0, paged};
+        const float side = paged ? ARROW_SIZE + 2 * ARROW_MARGIN + 4 : SIDE_MARGIN;
+        const float bottom = paged ? DOTS_BAND : BOTTOM_MARGIN;
+        g.cardW = (w - 2 * side - CARD_GAP_X * static_cast<float>(columns - 1)) / static_cast<float>(columns);
+        g.cardH = (h - top - bottom - CARD_GAP_Y * static_cast<float>(rows - 1)) / static_cast<float>(rows);
+        g.picture = std::min(g.cardW / PICTURE_ASPECT, (g.cardH - TITLE_STRIP) / (1 + STARS_BELOW));
+        return g;
+    };
+    // Fewer pages first, then the bigger picture, then the wider card (room for the titles).
+    auto better = [n](const Grid& a, const Grid& b) {
+        if (b.columns == 0) return true;
+        const int pagesA = (n + a.columns * a.rows - 1) / (a.columns * a.rows), pagesB = (n + b.columns * b.rows - 1) / (b.columns * b.rows);
+        if (pagesA != pagesB) return pagesA < pagesB;
+        if (a.picture != b.picture) return a.picture > b.picture;
+        return a.cardW > b.cardW;
+    };
+    // All cards on one page where each can be big enough to see and to read; pages otherwise.
+    Grid best;
+    for (int columns = 1; columns <= n; ++columns) {
+        const Grid g = measure(columns, (n + columns - 1) / columns, false);
+        if (g.cardW >= MIN_CARD_WIDTH && g.picture >= MIN_PICTURE_HEIGHT && better(g, best)) best = g;
+    }
+    if (best.columns == 0) {
+        for (int columns = 1; columns <= n; ++columns)
+            for (int rows = 1; columns * rows < n; ++rows) {
+                const Grid g = measure(columns, rows, true);
+                if (g.cardW >= MIN_CARD_WIDTH && g.picture >= MIN_PICTURE_HEIGHT && better(g, best)) best = g;
+            }
+    }
+    if (best.columns == 0) best = measure(1, 1, true);  // a screen too small for anything: one card a page
+    // The card is no bigger than its picture needs, with a little room beside it for a title:
+    // picture and title stay together, and the page stands in the middle of the spare room.
+    best.cardW = std::min(best.cardW, std::max(best.picture * PICTURE_ASPECT + 24, MIN_CARD_WIDTH));
+    best.cardH = std::min(best.cardH, best.picture * (1 + STARS_BELOW) + TITLE_STRIP);
+    buttonColumnsPerPage = best.columns;
+    buttonRowsPerPage = best.rows;
+    spaceBtwColumns = CARD_GAP_X;
+    spaceBtwRows = CARD_GAP_Y;
+    baseDisplayAreaWidth = best.cardW * static_cast<float>(best.columns);
+    baseDisplayAreaHeight = best.cardH * static_cast<float>(best.rows);
+    centerPageIfNotFull = true;
+    // The page stands in the middle of the band between the tabs and the bottom (or the dots).
+    reservedOnTop = (top - (best.paged ? DOTS_BAND : BOTTOM_MARGIN)) * s;
+}
+
+void GUIMinigamesSelection::LayOutTabs(float w) {
+    const float s = GUIScale::Scale();
+    IRenderer* renderer = Engine::Current().renderer;
+    static const char* const keys[DIFFICULTY_LEVELS] = {"STR_MINIGAME_DIFFICULTY_0", "STR_MINIGAME_DIFFICULTY_1",
+                                                        "STR_MINIGAME_DIFFICULTY_2", "STR_MINIGAME_DIFFICULTY_3"};
+    // Each tab as wide as its word needs at the tabs' size (a long "Very hard" gets more room
+    // than a short "Easy"), then all evened out as far as the row allows.
+    const GuiStyle& style = MenuText::OneLine(CustomStyle::LABEL_CENTERED);
+    TextStyleSpec measure;
+    measure.font = style.font;
+    measure.fontSize = std::max(1, std::min(style.fontSize, static_cast<int>(TAB_FONT * s)));
+    measure.bold = style.bold;
+    const float pad = static_cast<float>(style.padding.left + style.padding.right) / s + 12;
+    std::array<float, DIFFICULTY_LEVELS> want{};
+    float sum = 0;
+    for (int i = 0; i < DIFFICULTY_LEVELS; ++i) {
+        const float text = renderer ? renderer->MeasureText(measure, LanguageUtils::Get(keys[i]), 0).x / s : 0;
+        want[static_cast<size_t>(i)] = std::max(MIN_TAB_WIDTH, text + pad);
+        sum += want[static_cast<size_t>(i)];
+    }
+    // Right of the close button, up to the screen's edge.
+    const float left = 4 + 48 + 6, right = w - 4;
+    const float room = right - left - TAB_GAP * (DIFFICULTY_LEVELS - 1);
+    std::array<float, DIFFICULTY_LEVELS> width{};
+    if (sum >= room) {
+        for (size_t i = 0; i < width.size(); ++i) width[i] = want[i] * room / sum;
+    } else {
+        // The even width e with sum(max(want, e)) filling the row, but no wider than needed.
+        float even = room / DIFFICULTY_LEVELS;
+        for (int pass = 0; pass < DIFFICULTY_LEVELS; ++pass) {
+            float fixed = 0;
+            int free = 0;
+            for (float v : want)
+                if (v > even) fixed += v;
+                else ++free;
+            if (free == 0) break;
+            even = (room - fixed) / static_cast<float>(free);
+        }
+        even = std::min(even, 120.0f);
+        for (size_t i = 0; i < width.size(); ++i) width[i] = std::max(want[i], even);
+    }
+    float total = TAB_GAP * (DIFFICULTY_LEVELS - 1);
+    for (float v : width) total += v;
+    float x = left + std::max(room + TAB_GAP * (DIFFICULTY_LEVELS - 1) - total, 0.0f) * 0.5f;
+    for (size_t i = 0; i < width.size(); ++i) {
+        rectDifficultyLevel[i] = GUIUtils::MakeRect(x, TAB_TOP, width[i], TAB_HEIGHT);
+        x += width[i] + TAB_GAP;
+    }
+}
+
+Rect GUIMinigamesSelection::TitleTextBox(const Rect& strip) const {
+    return {strip.x + strip.width * 0.04f, strip.y, strip.width * 0.92f, strip.height * 0.96f};
+}
+
 void GUIMinigamesSelection::DrawButton(int nButton, const Rect& r) {
     const GameButton& game = games[static_cast<size_t>(nButton)];
-    const float t = 40 * GUIScale::Scale();
+    const float t = TITLE_STRIP * GUIScale::Scale();
     const Rect picture = PictureRect(r, t, game.icon);
     GUI::DrawTexture(picture, game.icon);
     stars.Draw(nButton, picture, texStarEarned, texStarNotYet, texStarsPlate);
@@ -104,38 +223,57 @@ void GUIMinigamesSelection::DrawButton(int nButton, const Rect& r) {
         pendingScene = SceneNameFor(nButton);
         StartLoading(pendingScene);
     }
-    // The title on one line, shrunk when long: two wrapped lines would not fit the strip.
     const Rect strip{r.x, r.y + r.height - t, r.width, t};
     GUIUtils::DrawButton(strip, nullptr, CustomStyle::BTN_5_1);
-    const Rect text{strip.x + strip.width * 0.04f, strip.y, strip.width * 0.92f, strip.height * 0.96f};
-    GUI::Label(text, LanguageUtils::Get(game.title), MenuText::OneLine(CustomStyle::LABEL_CENTERED, TitleFontSize(text.width)));
+    const Rect text = TitleTextBox(strip);
+    FitTitles(text);
+    GUI::Label(text, titleText_[static_cast<size_t>(nButton)],
+               MenuText::OneLine(CustomStyle::LABEL_CENTERED, titleSize_[static_cast<size_t>(nButton)]));
 }
 
-// All titles at one size, that of the longest once shrunk to fit: a long title in small
-// letters beside short ones in big letters looks like a lesser game.
-int GUIMinigamesSelection::TitleFontSize(float boxWidth) const {
+const std::string& GUIMinigamesSelection::TitleAsDrawn(int nGame) const {
+    static const std::string none;
+    return nGame >= 0 && static_cast<size_t>(nGame) < titleText_.size() ? titleText_[static_cast<size_t>(nGame)] : none;
+}
+
+int GUIMinigamesSelection::TitleFontSizeOf(int nGame) const {
+    return nGame >= 0 && static_cast<size_t>(nGame) < titleSize_.size() ? titleSize_[static_cast<size_t>(nGame)] : 0;
+}
+
+void GUIMinigamesSelection::FitTitles(const Rect& box) const {
     const GuiStyle& style = MenuText::OneLine(CustomStyle::LABEL_CENTERED);
-    IRenderer* renderer = Engine::Current().renderer;
-    if (!renderer || style.fontSize <= 0) return 0;
     const std::string& language = bs::L10n::CurrentLanguageName();
-    if (titleSizeCached_ >= 0 && titleSizeBoxWidth_ == boxWidth && titleSizeStyleSize_ == style.fontSize &&
-        titleSizeLanguage_ == language)
-        return titleSizeCached_;
-    TextStyleSpec measure;
-    measure.font = style.font;
-    measure.fontSize = style.fontSize;
-    measure.bold = style.bold;
-    const float room = boxWidth - static_cast<float>(style.padding.left + style.padding.right);
-    float fraction = 1;
-    for (const GameButton& g : games) {
-        const float width = renderer->MeasureText(measure, LanguageUtils::Get(g.title), 0).x;
-        if (width > room && width > 0) fraction = std::min(fraction, room / width);
+    if (titleBoxWidth_ == box.width && titleBoxHeight_ == box.height && titleStyleSize_ == style.fontSize &&
+        titleLanguage_ == language && titleColumns_ == buttonColumnsPerPage && titleText_.size() == games.size())
+        return;
+    titleBoxWidth_ = box.width;
+    titleBoxHeight_ = box.height;
+    titleStyleSize_ = style.fontSize;
+    titleLanguage_ = language;
+    titleColumns_ = buttonColumnsPerPage;
+    const size_t n = games.size();
+    titleText_.assign(n, std::string());
+    titleSize_.assign(n, std::max(style.fontSize, 1));
+    // One size for each row of cards: the largest at which every title of the row fits, so a
+    // long title shrinks its own row only.
+    const Vec2 room{box.width, box.height};
+    const int perPage = std::max(buttonRowsPerPage * buttonColumnsPerPage, 1);
+    const int columns = std::max(buttonColumnsPerPage, 1);
+    auto rowOf = [&](size_t i) { return (i / static_cast<size_t>(perPage)) * 1000 + (i % static_cast<size_t>(perPage)) / static_cast<size_t>(columns); };
+    std::vector<std::string_view> row;
+    for (size_t first = 0; first < n;) {
+        size_t last = first;
+        while (last + 1 < n && rowOf(last + 1) == rowOf(first)) ++last;
+        row.clear();
+        for (size_t i = first; i <= last; ++i) row.push_back(LanguageUtils::Get(games[i].title));
+        const int size = MenuText::LargestSizeBetweenWords(row, style, room);
+        for (size_t i = first; i <= last; ++i) {
+            // What does not fit even at the smallest size is left to the renderer to shrink.
+            if (!MenuText::FitBetweenWords(row[i - first], style, size, room, &titleText_[i])) titleText_[i].assign(row[i - first]);
+            titleSize_[i] = size;
+        }
+        first = last + 1;
     }
-    titleSizeCached_ = std::max(1, static_cast<int>(static_cast<float>(style.fontSize) * fraction));
-    titleSizeBoxWidth_ = boxWidth;
-    titleSizeStyleSize_ = style.fontSize;
-    titleSizeLanguage_ = language;
-    return titleSizeCached_;
 }
 
 void GUIMinigamesSelection::DrawCustomGUI() { DrawDifficultySelector(); }
@@ -152,7 +290,7 @@ void GUIMinigamesSelection::DrawDifficultySelector() {
         float textTop = r.y + pad;
         if (icon) {
             const float aspect = icon->height > 0 ? static_cast<float>(icon->width) / static_cast<float>(icon->height) : 1;
-            float h = r.height * 0.44f, w = h * aspect;
+            float h = r.height * 0.38f, w = h * aspect;
             if (w > r.width * 0.8f) {
                 w = r.width * 0.8f;
                 h = w / aspect;
@@ -161,8 +299,9 @@ void GUIMinigamesSelection::DrawDifficultySelector() {
             textTop = r.y + pad * 0.5f + h;
         }
         // The face ends above the button's thick lower rim.
-        MenuText::Draw({r.x + r.width * 0.06f, textTop, r.width * 0.88f, r.y + r.height * 0.84f - textTop},
-                       LanguageUtils::Get(keys[value]), CustomStyle::LABEL_CENTERED, 0.8f);
+        const Rect text{r.x + r.width * 0.04f, textTop, r.width * 0.92f, r.y + r.height * 0.86f - textTop};
+        GUI::Label(text, LanguageUtils::Get(keys[value]),
+                   MenuText::OneLine(CustomStyle::LABEL_CENTERED, std::max(1, static_cast<int>(TAB_FONT * GUIScale::Scale()))));
         if (clicked) {
             PlayClick();
             SelectDifficulty(value);

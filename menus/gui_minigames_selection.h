@@ -47,8 +47,22 @@ public:
     void SelectDifficulty(int value);
     int Difficulty() const { return difficulty; }
     const bs::Rect& RectDifficultyLevel(int value) const { return rectDifficultyLevel[static_cast<size_t>(value)]; }
-    // Where the picture of a minigame button of this size goes: the shape of the picture kept.
+    // Where the picture of a minigame button of this size goes: the shape of the picture kept,
+    // above the title strip, with room below it for the stars that stand on its bottom edge.
     static bs::Rect PictureRect(const bs::Rect& rectButton, float titleHeight, const bs::Texture* icon);
+    // The title strip along the bottom of a card (reference units): two lines of a title.
+    static constexpr float TITLE_STRIP = 40;
+    // A card is no narrower than this (a title's longest word must fit) and its picture no
+    // lower than this (reference units); a screen where all cards can't have that gets pages.
+    static constexpr float MIN_CARD_WIDTH = 96;
+    static constexpr float MIN_PICTURE_HEIGHT = 56;
+    // The difficulty tabs: a finger's size each way at least.
+    static constexpr float TAB_HEIGHT = 46;
+    static constexpr float MIN_TAB_WIDTH = 64;
+    // The title of game n as drawn (a line break between words where it takes two lines) and
+    // its font size in pixels: one size per row of cards.
+    const std::string& TitleAsDrawn(int nGame) const;
+    int TitleFontSizeOf(int nGame) const;
     std::string SceneNameFor(int nGame) const;
     const ProgressStars& Stars() const { return stars; }
     // The minigame scene a tap asked for; empty before any tap.
@@ -58,16 +72,24 @@ protected:
     int GetNumButtons() override { return static_cast<int>(games.size()); }
     void DrawButton(int nButton, const bs::Rect& rectButton) override;
     void DrawCustomGUI() override;
-    void LayOut() override;
+
+    void ChooseGrid(float unscaledWidth, float unscaledHeight) override;
 
 private:
-    // The font size (pixels) at which every title fits a box of that width. Measuring is costly
-    // and the answer only changes with the box, the style size or the language: kept until then.
-    int TitleFontSize(float boxWidth) const;
-    mutable int titleSizeCached_ = -1;
-    mutable float titleSizeBoxWidth_ = -1;
-    mutable int titleSizeStyleSize_ = -1;
-    mutable std::string titleSizeLanguage_;
+    void LayOutTabs(float unscaledWidth);
+    // Fits the titles to cards of this size: a font size per row of cards, the largest at
+    // which each title of the row takes one line or two broken between words. Measuring is
+    // costly and the answer only changes with the cards, the style size or the language: kept
+    // until then.
+    void FitTitles(const bs::Rect& textBox) const;
+    mutable std::vector<std::string> titleText_;
+    mutable std::vector<int> titleSize_;
+    mutable float titleBoxWidth_ = -1, titleBoxHeight_ = -1;
+    mutable int titleStyleSize_ = -1;
+    mutable std::string titleLanguage_;
+    mutable int titleColumns_ = -1;
+    // The title strip's text box inside a card of this rectangle.
+    bs::Rect TitleTextBox(const bs::Rect& strip) const;
 
     void DrawDifficultySelector();
     ProgressStars stars;

@@ -5,6 +5,8 @@
 
 #include "engine/core/run_state.h"
 #include "engine/imgui/gui.h"
+#include "engine/render/renderer.h"
+#include "engine/runtime/engine.h"
 #include "gui/gui_utils.h"
 
 using namespace bs;
@@ -51,6 +53,64 @@ void Draw(const Rect& rect, std::string_view text, CustomStyle style, float maxF
     // The cap is rounded to whole pixels, so a box of one size always finds the same entry.
     const int cap = maxFontFraction > 0 ? std::max(1, static_cast<int>(rect.height * maxFontFraction)) : 0;
     GUI::Label(rect, text, OneLine(style, cap));
+}
+
+namespace {
+// The length of the space at `i` (an ordinary one or the ideographic space), or 0.
+size_t SpaceAt(std::string_view s, size_t i) {
+    if (s[i] == ' ') return 1;
+    if (s.substr(i, 3) == "\u3000") return 3;
+    return 0;
+}
+}  // namespace
+
+bool FitBetweenWords(std::string_view text, const GuiStyle& style, int fontSize, Vec2 room, std::string* out) {
+    IRenderer* renderer = Engine::Current().renderer;
+    if (!renderer) return false;
+    TextStyleSpec measure;
+    measure.font = style.font;
+    measure.fontSize = fontSize;
+    measure.bold = style.bold;
+    const float roomW = room.x - static_cast<float>(style.padding.left + style.padding.right);
+    const float roomH = room.y - static_cast<float>(style.padding.top + style.padding.bottom);
+    if (renderer->MeasureText(measure, text, 0).x <= roomW) {
+        if (out) out->assign(text);
+        return true;
+    }
+    // The renderer fits lines by their letters: a line's distance plus a letter's size.
+    const float lineDistance = renderer->MeasureText(measure, "Hg\nHg", 0).y - renderer->MeasureText(measure, "Hg", 0).y;
+    if (lineDistance + static_cast<float>(fontSize) > roomH) return false;
+    float bestWidth = 0;
+    size_t bestAt = 0, bestLength = 0;
+    for (size_t i = 1; i < text.size(); ++i) {
+        const size_t length = SpaceAt(text, i);
+        if (length == 0) continue;
+        const float wider = std::max(renderer->MeasureText(measure, text.substr(0, i), 0).x,
+                                     renderer->MeasureText(measure, text.substr(i + length), 0).x);
+        if (wider <= roomW && (bestLength == 0 || wider < bestWidth)) {
+            bestWidth = wider;
+            bestAt = i;
+            bestLength = length;
+        }
+    }
+    if (bestLength == 0) return false;
+    if (out) {
+        out->assign(text.substr(0, bestAt));
+        out->push_back('\n');
+        out->append(text.substr(bestAt + bestLength));
+    }
+    return true;
+}
+
+int LargestSizeBetweenWords(const std::vector<std::string_view>& texts, const GuiStyle& style, Vec2 room) {
+    const int smallest = std::max(6, style.fontSize / 4);
+    int size = std::max(style.fontSize, 1);
+    for (; size > smallest; --size) {
+        bool all = true;
+        for (std::string_view t : texts) all = all && FitBetweenWords(t, style, size, room, nullptr);
+        if (all) break;
+    }
+    return size;
 }
 
 }  // namespace MenuText

@@ -3,7 +3,9 @@
 // in a copy of a skin style without word wrap, so the renderer shrinks the line to fit instead.
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/math.h"
 #include "engine/imgui/skin.h"
@@ -16,4 +18,14 @@ namespace MenuText {
 const bs::GuiStyle& OneLine(CustomStyle style, int maxFontSize = 0);
 // With `maxFontFraction` above 0 the font is at most that fraction of the box's height.
 void Draw(const bs::Rect& rect, std::string_view text, CustomStyle style, float maxFontFraction = 0);
+
+// Sets `text` in `style` at `fontSize` pixels into a box of `room` (the style's padding not yet
+// taken off): on one line if it fits, else on two broken at the space that makes the longer
+// line the shortest. A text is never broken inside a word, so one without spaces (Chinese,
+// Thai) has only one line. `out` gets the text as drawn, with a line break where it has one;
+// false when neither way fits. Measures with the current renderer.
+bool FitBetweenWords(std::string_view text, const bs::GuiStyle& style, int fontSize, bs::Vec2 room, std::string* out);
+// The largest size from the style's down to a quarter of it at which every text of `texts`
+// fits as FitBetweenWords sets it.
+int LargestSizeBetweenWords(const std::vector<std::string_view>& texts, const bs::GuiStyle& style, bs::Vec2 room);
 }  // namespace MenuText

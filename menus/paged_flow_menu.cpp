@@ -39,9 +39,9 @@ int RoundHalfToEven(float v) { return static_cast<int>(std::nearbyint(v)); }
 }  // namespace
 
 void PagedFlowMenu::Start() {
-    LayOut();
     InitCheckedBehaviour();  // links touchScreen again
     sceneName = SceneManager::ActiveSceneName();
+    LayOut();
     // A stored page beyond the pages (the list got shorter, or the file was edited) would show an
     // empty row until the first swipe: the nearest page stands in.
     FocusOnPage(std::clamp(Prefs::GetInt(PrefsKey(), 0), 0, std::max(nPages - 1, 0)));
@@ -59,22 +59,35 @@ void PagedFlowMenu::LayOut() {
     const float s = GUIScale::Scale();
     const float W = static_cast<float>(Screen::Width());
     const float H = static_cast<float>(Screen::Height());
+    nButtons = GetNumButtons();
+    ChooseGrid(s > 0 ? W / s : 0, s > 0 ? H / s : 0);
     rectExitBtn = GUIUtils::MakeRect(4, 4, 48, 48);
     buttonsPerPage = buttonRowsPerPage * buttonColumnsPerPage;
     const int columns = std::max(1, buttonColumnsPerPage);
     const int rows = std::max(1, buttonRowsPerPage);
+    nPages = buttonsPerPage > 0 && nButtons > 0 ? (nButtons + buttonsPerPage - 1) / buttonsPerPage : 0;
     fButtonWidth = baseDisplayAreaWidth * s / static_cast<float>(columns);
     fButtonHeight = baseDisplayAreaHeight * s / static_cast<float>(rows);
     fSpaceBetweenColumns = spaceBtwColumns * s;
     fSpaceBetweenRows = spaceBtwRows * s;
     fSpaceBetweenPages = spaceBtwPages * s;
-    fDotSize = 24 * s;
-    nButtons = GetNumButtons();
-    nPages = buttonsPerPage > 0 && nButtons > 0 ? (nButtons + buttonsPerPage - 1) / buttonsPerPage : 0;
+    fDotSize = DOT_HIT_SIZE * s;
+    if (nPages > 1) {
+        // The arrows stand beside the page, never over its buttons: a page too wide for that
+        // gets narrower buttons.
+        const float room = W - 2 * (ARROW_SIZE + 2 * ARROW_MARGIN) * s - fSpaceBetweenColumns * static_cast<float>(columns - 1);
+        fButtonWidth = std::max(std::min(fButtonWidth, room / static_cast<float>(columns)), 1.0f);
+    }
     fPageWidth = fButtonWidth * static_cast<float>(columns) + fSpaceBetweenColumns * static_cast<float>(columns - 1);
     fPageHeight = fButtonHeight * static_cast<float>(rows) + fSpaceBetweenRows * static_cast<float>(rows - 1);
     rectPageInFocus = {(W - fPageWidth) * 0.5f, (reservedOnTop + H) * 0.5f - fPageHeight * 0.5f, fPageWidth, fPageHeight};
-    fTotalListWidth = (fPageWidth + fSpaceBetweenPages) * static_cast<float>(nPages) - fSpaceBetweenPages;
+    // Neighbouring pages stand at least a screen's width apart, so a page at rest never shows
+    // the cut-off edge of the next one.
+    fPagePitch = std::max(fPageWidth + fSpaceBetweenPages, W);
+    fTotalListWidth = fPagePitch * static_cast<float>(std::max(nPages - 1, 0)) + fPageWidth;
+    const float arrowTop = rectPageInFocus.y + fPageHeight * 0.5f - ARROW_SIZE * s * 0.5f;
+    rectPrevPage = {ARROW_MARGIN * s, arrowTop, ARROW_SIZE * s, ARROW_SIZE * s};
+    rectNextPage = {W - (ARROW_MARGIN + ARROW_SIZE) * s, arrowTop, ARROW_SIZE * s, ARROW_SIZE * s};
 }
 
 void PagedFlowMenu::OnEnable() {
@@ -162,7 +175,10 @@ void PagedFlowMenu::OnGUI() {
         return;
     }
     DrawPages();
-    if (nPages > 1) DrawDots();
+    if (nPages > 1) {
+        DrawArrows();
+        DrawDots();
+    }
     DrawCustomGUI();
 }
 
@@ -195,13 +211,18 @@ Rect PagedFlowMenu::ButtonRectOnPage(int nPage, int k, float fLeft, float fTop) 
                 fTop + (fButtonHeight + fSpaceBetweenRows) * static_cast<float>(buttonRowsPerPage) * 0.5f - fButtonHeight * 0.5f,
                 fButtonWidth, fButtonHeight};
     }
+    const int row = k / columns, column = k % columns;
+    if (bCenterShortLastRow && count < buttonsPerPage && row == (count - 1) / columns) {
+        // The short last row stands in the middle, under the full rows.
+        const int inRow = count - row * columns;
+        fLeft += (fButtonWidth + fSpaceBetweenColumns) * static_cast<float>(columns - inRow) * 0.5f;
+    }
     if (count < buttonsPerPage && centerPageIfNotFull) {
         // Only vertical centring: a short last row stays left-aligned.
         const int rowsUsed = (count + columns - 1) / columns;
         if (rowsUsed < buttonRowsPerPage)
             fTop += (fButtonHeight + fSpaceBetweenRows) * static_cast<float>(buttonRowsPerPage - rowsUsed) * 0.5f;
     }
-    const int row = k / columns, column = k % columns;
     return {fLeft + (fButtonWidth + fSpaceBetweenColumns) * static_cast<float>(column),
             fTop + (fButtonHeight + fSpaceBetweenRows) * static_cast<float>(row), fButtonWidth, fButtonHeight};
 }
@@ -216,26 +237,40 @@ Rect PagedFlowMenu::RectOfButton(int nButton) const {
 Rect PagedFlowMenu::RectDot(int nPage) const {
     const float W = static_cast<float>(Screen::Width());
     const float H = static_cast<float>(Screen::Height());
+    const float s = GUIScale::Scale();
     return {(W - fDotSize * static_cast<float>(nPages)) * 0.5f + fDotSize * static_cast<float>(nPage),
-            H - 32 * GUIScale::Scale(), fDotSize, fDotSize};
+            H - (DOT_HIT_SIZE + 2) * s, fDotSize, fDotSize};
+}
+
+void PagedFlowMenu::TurnToPage(int nPage) {
+    PlayClick();
+    if (EASE_TO_PAGE_IN_FOCUS) {
+        nPageInFocus = nPage;
+        fListOptimalOffset = -static_cast<float>(nPage) * PagePitch();
+        StartEasing();
+    } else {
+        FocusOnPage(nPage);
+    }
+}
+
+void PagedFlowMenu::DrawArrows() {
+    // Only where there is a page that way; the end of a swipe on an arrow is no press.
+    if (nPageInFocus > 0 && GUIUtils::DrawButton(rectPrevPage, nullptr, CustomStyle::BTN_PREV) && !IsSwipeGesture())
+        TurnToPage(nPageInFocus - 1);
+    if (nPageInFocus < nPages - 1 && GUIUtils::DrawButton(rectNextPage, nullptr, CustomStyle::BTN_NEXT) && !IsSwipeGesture())
+        TurnToPage(nPageInFocus + 1);
 }
 
 void PagedFlowMenu::DrawDots() {
     Assets* assets = Assets::Instance();
+    const float s = GUIScale::Scale();
     for (int i = 0; i < nPages; ++i) {
-        Rect cell = RectDot(i);
-        if (i != nPageInFocus) cell = {cell.x + fDotSize * 0.125f, cell.y + fDotSize * 0.125f, fDotSize * 0.75f, fDotSize * 0.75f};
-        GUI::DrawTexture(cell, assets ? (i == nPageInFocus ? assets->texDotCurrent : assets->texDotOther) : nullptr);
-        if (GUIUtils::DrawInvisibleButton(cell)) {
-            PlayClick();
-            if (EASE_TO_PAGE_IN_FOCUS) {
-                nPageInFocus = i;
-                fListOptimalOffset = -static_cast<float>(i) * PagePitch();
-                StartEasing();
-            } else {
-                FocusOnPage(i);
-            }
-        }
+        // Small to look at, in the middle of a cell a finger can hit.
+        const Rect cell = RectDot(i);
+        const float seen = (i == nPageInFocus ? DOT_SIZE : DOT_SIZE * 0.75f) * s;
+        const Rect dot{cell.x + (cell.width - seen) * 0.5f, cell.y + (cell.height - seen) * 0.5f, seen, seen};
+        GUI::DrawTexture(dot, assets ? (i == nPageInFocus ? assets->texDotCurrent : assets->texDotOther) : nullptr);
+        if (GUIUtils::DrawInvisibleButton(cell) && !IsSwipeGesture()) TurnToPage(i);
     }
 }
 

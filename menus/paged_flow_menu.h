@@ -4,6 +4,7 @@
 // screen. A derived screen says how many buttons there are and draws each into its rectangle.
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -50,18 +51,34 @@ public:
     void OnGUI() override;
 
     void FocusOnPage(int nPage);
+    // Counts the buttons and lays the grid, the pages, the arrows and the close button out for
+    // the current screen size: at the start and after every change of the size. A screen with
+    // rectangles of its own chooses them in ChooseGrid (or extends this, calling it first).
+    virtual void LayOut();
+
+    // The page arrows beside the page and the hit cells of the dots below it (reference units).
+    static constexpr float ARROW_SIZE = 48;
+    static constexpr float ARROW_MARGIN = 4;
+    static constexpr float DOT_SIZE = 20;
+    static constexpr float DOT_HIT_SIZE = 44;
 
     // Read by tests and derived screens.
     int PageInFocus() const { return nPageInFocus; }
     int NumPages() const { return nPages; }
     float ListOffset() const { return fListOffset; }
     float PageWidth() const { return fPageWidth; }
-    float PagePitch() const { return fPageWidth + fSpaceBetweenPages; }
+    // From one page to the next: at least the screen's width.
+    float PagePitch() const { return fPagePitch; }
     const bs::Rect& RectPageInFocus() const { return rectPageInFocus; }
     const bs::Rect& RectExitBtn() const { return rectExitBtn; }
     bool IsLoading() const { return loadingLevelProgress != nullptr; }
-    // The rectangle of a dot of the row at the bottom (the cell; the other dots are drawn smaller).
+    // The rectangle a finger hits for the dot of a page, in the row at the bottom (the dot
+    // itself is drawn smaller in its middle).
     bs::Rect RectDot(int nPage) const;
+    const bs::Rect& RectPrevPage() const { return rectPrevPage; }
+    const bs::Rect& RectNextPage() const { return rectNextPage; }
+    int PageOfButton(int nButton) const { return nButton / std::max(buttonsPerPage, 1); }
+    int FirstButtonOfPage(int nPage) const { return nPage * buttonsPerPage; }
     // Where button n stands on the screen as last drawn (tests and scripts aim with it).
     bs::Rect RectOfButton(int nButton) const;
 
@@ -71,10 +88,9 @@ protected:
     virtual void OnClosePressed();
     virtual void DrawCustomGUI() {}
     virtual bool ShouldDrawCloseButton() { return true; }
-    // The grid, the pages and the close button for the current screen size: at the start and
-    // after every change of the size. A screen with rectangles of its own extends it, calling
-    // this one first.
-    virtual void LayOut();
+    // Called by LayOut before anything is measured, with the screen's size in reference units:
+    // a derived screen may choose its grid and display area for it.
+    virtual void ChooseGrid(float /*unscaledWidth*/, float /*unscaledHeight*/) {}
 
     // True while the current press moves the row (or the press that just ended did): a click
     // that ends a swipe is no click. The touch tracker clears its own flag before the GUI pass
@@ -86,6 +102,8 @@ protected:
 
     std::shared_ptr<bs::AsyncOperation> loadingLevelProgress;
     float fButtonWidth = 0, fButtonHeight = 0;
+    // A last page's short last row stands in the middle instead of at the left.
+    bool bCenterShortLastRow = false;
 
 private:
     void OnTap(bs::Vec3 position);
@@ -99,6 +117,8 @@ private:
     // Button `first + k` of a page standing at (fLeft, fTop), as DrawPage places it.
     bs::Rect ButtonRectOnPage(int nPage, int k, float fLeft, float fTop) const;
     void DrawDots();
+    void DrawArrows();
+    void TurnToPage(int nPage);
     std::string PrefsKey() const { return sceneName + "_page_in_focus"; }
 
     bs::Rect rectExitBtn;
@@ -108,6 +128,8 @@ private:
     int nButtons = 0;
     int nPages = 0;
     float fPageWidth = 0, fPageHeight = 0;
+    float fPagePitch = 0;
+    bs::Rect rectPrevPage, rectNextPage;
     bs::Rect rectPageInFocus;
     float fTotalListWidth = 0;
     int nPageInFocus = 0;

@@ -1,6 +1,7 @@
 // Still screens let the frame loop idle (the virtual clock jumps as the real one sleeps), what
 // moves on them still runs to its end, and a tap after a long idle is answered at once.
 #include "engine/core/time.h"
+#include "menus/gui_language_setup.h"
 #include "menus/gui_minigames_selection.h"
 #include "tests/menus/menus_fixture.h"
 
@@ -69,8 +70,8 @@ TEST_F(IdleScreensTest, ATapAfterTenIdleMinutesOpensTheMinigameInTheFrameOfTheRe
 
 TEST_F(IdleScreensTest, APageTurnEasesToItsEndWhileTheLoopIdlesAroundIt) {
     null.platform.platform = RuntimePlatform::Android;
-    Launch("MinigamesSelection");
-    auto* menu = Find<GUIMinigamesSelection>();
+    Launch("LanguageSetup");
+    auto* menu = Find<GUILanguageSetup>();
     ASSERT_NE(menu, nullptr);
     ASSERT_GE(menu->NumPages(), 2);
     RunSeconds(2);

@@ -323,9 +323,14 @@ TEST_F(MenusTest, ChoicesSurviveARestart) {
     ASSERT_EQ(Scene(), "MinigamesSelection");
     auto* games = Find<GUIMinigamesSelection>();
     TapRect(games->RectDifficultyLevel(3));
-    TapRect(games->RectDot(1));
+    Escape();
+    ASSERT_EQ(Scene(), "StartScreen");
+    TapRect(Find<GUIStartScreen>()->rectCurLanguageButton);
+    lang = Find<GUILanguageSetup>();
+    ASSERT_NE(lang, nullptr);
+    TapRect(lang->RectDot(1));
     RunSeconds(0.5);
-    ASSERT_EQ(games->PageInFocus(), 1);
+    ASSERT_EQ(lang->PageInFocus(), 1);
     Escape();
     ASSERT_EQ(Scene(), "StartScreen");
 
@@ -337,8 +342,11 @@ TEST_F(MenusTest, ChoicesSurviveARestart) {
     games = Find<GUIMinigamesSelection>();
     ASSERT_NE(games, nullptr);
     EXPECT_EQ(games->Difficulty(), 3);
-    EXPECT_EQ(games->PageInFocus(), 1);
-    EXPECT_FLOAT_EQ(games->ListOffset(), -games->PagePitch());
+    Launch("LanguageSetup");
+    lang = Find<GUILanguageSetup>();
+    ASSERT_NE(lang, nullptr);
+    EXPECT_EQ(lang->PageInFocus(), 1);
+    EXPECT_FLOAT_EQ(lang->ListOffset(), -lang->PagePitch());
     for (const auto& [id, v] : null.audio.voices) EXPECT_TRUE(v.paused || v.stopped) << "music stays off";
 }
 
@@ -402,10 +410,10 @@ TEST_F(MenusTest, OddValuesInThePreferencesGiveAUsableMenu) {
         int difficulty, page;
     };
     const Case cases[] = {
-        {R"({"minigames_difficulty": 7, "MinigamesSelection_page_in_focus": 9})", 0, 1},
-        {R"({"minigames_difficulty": -1, "MinigamesSelection_page_in_focus": -3})", 0, 0},
-        {R"({"minigames_difficulty": "hard", "MinigamesSelection_page_in_focus": [1]})", 0, 0},
-        {R"({"minigames_difficulty": 3, "MinigamesSelection_page_in_focus": 1})", 3, 1},
+        {R"({"minigames_difficulty": 7, "LanguageSetup_page_in_focus": 9})", 0, 3},
+        {R"({"minigames_difficulty": -1, "LanguageSetup_page_in_focus": -3})", 0, 0},
+        {R"({"minigames_difficulty": "hard", "LanguageSetup_page_in_focus": [1]})", 0, 0},
+        {R"({"minigames_difficulty": 3, "LanguageSetup_page_in_focus": 1})", 3, 1},
     };
     null.platform.platform = RuntimePlatform::Android;
     for (const Case& c : cases) {
@@ -421,8 +429,14 @@ TEST_F(MenusTest, OddValuesInThePreferencesGiveAUsableMenu) {
         auto* menu = Find<GUIMinigamesSelection>();
         ASSERT_NE(menu, nullptr) << c.json;
         EXPECT_EQ(menu->Difficulty(), c.difficulty) << c.json;
-        EXPECT_EQ(menu->PageInFocus(), c.page) << c.json;
-        EXPECT_TRUE(null.renderer.DrewText(LanguageUtils::Get(menu->games[static_cast<size_t>(c.page) * 6].title))) << c.json;
+        // A page beyond the last is the last page; one that is no page number is the first.
+        Launch("LanguageSetup");
+        auto* lang = Find<GUILanguageSetup>();
+        ASSERT_NE(lang, nullptr) << c.json;
+        ASSERT_EQ(lang->NumPages(), 4) << "39 languages, 12 a page";
+        EXPECT_EQ(lang->PageInFocus(), c.page) << c.json;
+        const std::string& first = lang->selectableLanguages[static_cast<size_t>(lang->FirstButtonOfPage(c.page))];
+        EXPECT_TRUE(null.renderer.DrewText(LanguageUtils::Languages().Find(first)->indigenousName)) << c.json;
     }
 }
 

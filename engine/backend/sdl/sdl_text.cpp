@@ -450,6 +450,39 @@ Vec2 SdlText::Measure(const TextStyleSpec& style, std::string_view text, float w
     return size;
 }
 
+bool SdlText::FitLayout(const TextDrawCmd& cmd, FontFace face, int& size, Layout& layout, bool* fitsOut) {
+    const TextStyleSpec& style = cmd.style;
+    const bool fitting = cmd.shrinkToFit && cmd.rect.width > 0;
+    const float wrap = cmd.wordWrap ? cmd.rect.width : 0;
+    size = SizeOf(style);
+    bool ok = LayOut(face, style, size, cmd.text, wrap, layout);
+    // Smaller until the text fits: the width exactly, the height by the letters' size rather
+    // than the full line height, so a one-line label in a snug box keeps its size.
+    auto fits = [&] {
+        const float inkHeight = static_cast<float>((layout.lines.size() - 1) * layout.lineSkip + size + 2 * layout.outline);
+        return layout.width <= cmd.rect.width + 0.5f && (cmd.rect.height <= 0 || inkHeight <= cmd.rect.height + 0.5f);
+    };
+    const int smallest = std::max(6, SizeOf(style) / 4);
+    while (ok && fitting && !fits() && size > smallest) {
+        size = std::max(smallest, size - std::max(1, size / 12));
+        ok = LayOut(face, style, size, cmd.text, wrap, layout);
+    }
+    if (fitsOut) *fitsOut = ok && fits();
+    return ok;
+}
+
+SdlText::Fitted SdlText::Fit(const TextDrawCmd& cmd) {
+    Fitted f;
+    if (cmd.text.empty()) return f;
+    Layout layout;
+    bool fits = false;
+    f.drawn = FitLayout(cmd, FaceForText(cmd.text, language_), f.fontSize, layout, &fits);
+    f.fits = fits;
+    f.lines = static_cast<int>(layout.lines.size());
+    f.size = {static_cast<float>(layout.width), static_cast<float>(layout.height)};
+    return f;
+}
+
 void SdlText::Draw(const TextDrawCmd& cmd) {
     if (cmd.text.empty() || !renderer_) return;
     const TextStyleSpec& style = cmd.style;
@@ -475,21 +508,9 @@ void SdlText::Draw(const TextDrawCmd& cmd) {
     auto it = drawn_.find(key);
     if (it == drawn_.end() || it->second.params != params || it->second.text != cmd.text) {
         if (it != drawn_.end() && it->second.texture) SDL_DestroyTexture(it->second.texture);
-        const float wrap = cmd.wordWrap ? cmd.rect.width : 0;
         int size = SizeOf(style);
         Layout layout;
-        bool ok = LayOut(face, style, size, cmd.text, wrap, layout);
-        // Smaller until the text fits: the width exactly, the height by the letters' size rather
-        // than the full line height, so a one-line label in a snug box keeps its size.
-        auto fits = [&] {
-            const float inkHeight = static_cast<float>((layout.lines.size() - 1) * layout.lineSkip + size + 2 * layout.outline);
-            return layout.width <= cmd.rect.width + 0.5f && (cmd.rect.height <= 0 || inkHeight <= cmd.rect.height + 0.5f);
-        };
-        const int smallest = std::max(6, SizeOf(style) / 4);
-        while (ok && fitting && !fits() && size > smallest) {
-            size = std::max(smallest, size - std::max(1, size / 12));
-            ok = LayOut(face, style, size, cmd.text, wrap, layout);
-        }
+        const bool ok = FitLayout(cmd, face, size, layout, nullptr);
         Drawn d;
         d.text.assign(cmd.text);
         d.params = params;

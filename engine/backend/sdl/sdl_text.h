@@ -39,6 +39,17 @@ public:
     // Every character has a glyph, regular and bold, in the text's face or its fallbacks.
     bool CanDraw(std::string_view text);
     void Draw(const TextDrawCmd& cmd);
+    // How a text would be drawn, without drawing it (no renderer needed, nothing rasterised):
+    // the font size it ends at once shrunk to its box, its lines and its block's size, and
+    // whether it fits the box at that size.
+    struct Fitted {
+        bool drawn = false;  // false: empty, or no face could lay it out
+        int fontSize = 0;
+        int lines = 0;
+        Vec2 size;
+        bool fits = false;
+    };
+    Fitted Fit(const TextDrawCmd& cmd);
     // Called once per frame: forgets textures unused for a while.
     void EndFrame();
 
@@ -87,6 +98,9 @@ private:
     // Splits `text` into runs by face and measures it; runs go to `runs` when it is not null.
     int MeasureSpan(FontFace face, bool bold, int size, std::string_view text, std::vector<Run>* runs);
     void WrapParagraph(FontFace face, bool bold, int size, std::string_view text, int maxWidth, std::vector<std::string_view>& out);
+    // Lays the text out at its style's size, then smaller while it does not fit its box (when
+    // the command asks for that). `size` ends at the size used.
+    bool FitLayout(const TextDrawCmd& cmd, FontFace face, int& size, Layout& layout, bool* fits);
     SDL_Texture* Render(const TextStyleSpec& style, int size, bool bakeColor, const Layout& layout, TextAnchor anchor);
 
     SDL_Renderer* renderer_ = nullptr;
