@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
+#include "engine/imgui/gui.h"
 #include "engine/render/camera.h"
 #include "framework/tap_feedback.h"
 #include "framework/assets.h"
@@ -428,12 +429,25 @@ bool GameDragIntoBuckets::AreVictoryConditionsMet() { return IsEachSpriteInCorre
 // ---- GUI --------------------------------------------------------------------------------
 
 void GameDragIntoBuckets::DrawCustomGameGUI() {
-    if (isRoundWon || !AreAllSpritesPlaced()) return;
-    if (!GUIUtils::DrawButton(rectBtnNext, "", CustomStyle::BTN_OK)) return;
+    if (isRoundWon) return;
+    // The tick the instructions name is there from the start; until every picture has a place
+    // it is drawn faint, and a press only points at the pictures still to place.
+    const bool ready = AreAllSpritesPlaced();
+    const Color tint = GUI::GetColor();
+    if (!ready) GUI::SetColor({tint.r, tint.g, tint.b, tint.a * TICK_NOT_READY_ALPHA});
+    const bool pressed = GUIUtils::DrawButton(rectBtnNext, "", CustomStyle::BTN_OK);
+    GUI::SetColor(tint);
+    if (!pressed) return;
     wasClickOnGUI = true;
+    Assets* assets = Assets::Instance();
+    if (!ready) {
+        AudioUtils::PlaySound(Audio(), assets ? assets->audioButtonPress : nullptr);
+        for (const auto& s : sprites)
+            if (s && !GetBucketOfSprite(s.get())) TapFeedback::Pop(s->GetSceneObject());
+        return;
+    }
     if (AreVictoryConditionsMet()) OnRoundWon();
     if (isRoundWon) return;
-    Assets* assets = Assets::Instance();
     AudioUtils::PlaySound(Audio(), assets ? assets->audioWrongTap : nullptr);
     if (assets)
         if (LocalizedRandomVoiceover* voice = assets->voiceWrong.get()) voice->Say(Audio());

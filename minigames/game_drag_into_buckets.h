@@ -1,7 +1,8 @@
 // Drag into buckets, a sorting game: every sprite belongs in one bucket and a bucket takes one
 // sprite. The child drags a sprite onto a bucket, or taps a sprite (it gets a highlight) and
 // then a bucket; a drop on an occupied bucket or on another sprite swaps the two. Once every
-// sprite lies in a bucket an OK button checks the arrangement against the solution.
+// sprite lies in a bucket the green tick checks the arrangement against the solution; before
+// that it is shown faint, and a press makes the pictures still to place hop.
 // Drags come straight from the touch tracker on the same object; taps through the pointer.
 #pragma once
 
@@ -29,6 +30,8 @@ public:
     bs::Vec3 highlightOffset{0, 0, 0.1f};
     bs::Vec3 bucketSlotOffset{0, 0, -0.1f};
     bool putRandomlyIntoBacketAtStart = false;
+    // How strongly the tick shows while pictures are still loose.
+    static constexpr float TICK_NOT_READY_ALPHA = 0.7f;
 
     void OnObjectTapped(bs::SceneObject* obj) override;
     void OnEnable() override;

@@ -2,6 +2,7 @@
 
 #include "engine/core/scene.h"
 #include "engine/render/kit_sprite.h"
+#include "framework/tap_feedback.h"
 #include "minigames/game_drag_into_buckets.h"
 #include "minigames/sprite_highlight.h"
 #include "tests/minigames/minigame_drag_fixture.h"
@@ -34,6 +35,14 @@ protected:
         for (const auto& entry : game->solution) DragOnto(entry.sprite.get(), entry.bucket.get());
     }
 
+    // The alpha of the green tick in the last frame; 0 when it was not drawn.
+    float TickAlpha() const {
+        const Texture* face = GUIUtils::GetStyle(CustomStyle::BTN_OK).normal.background;
+        for (const auto& t : null.renderer.lastTextures)
+            if (t.texture == face && BtnNext().Contains({t.rect.x + t.rect.width / 2, t.rect.y + t.rect.height / 2})) return t.tint.a;
+        return 0;
+    }
+
     GameDragIntoBuckets* game = nullptr;
 };
 
@@ -42,13 +51,13 @@ TEST_F(DragIntoBucketsTest, DraggingEveryAnimalHomeAndPressingOkWins) {
     ASSERT_EQ(game->Sprites().size(), 3u);
     EXPECT_TRUE(game->CurPlacement().empty());
     for (const auto& entry : game->solution) {
-        EXPECT_FALSE(ButtonShown(BtnNext(), CustomStyle::BTN_OK));
+        EXPECT_NEAR(TickAlpha(), GameDragIntoBuckets::TICK_NOT_READY_ALPHA, 0.01f) << "the tick is there, faint";
         DragOnto(entry.sprite.get(), entry.bucket.get());
         EXPECT_EQ(game->GetBucketOfSprite(entry.sprite.get()), entry.bucket.get());
         EXPECT_TRUE(Near(At(entry.sprite.get()), At(entry.bucket.get()) + game->bucketSlotOffset));
     }
     RunFrames(1);
-    EXPECT_TRUE(ButtonShown(BtnNext(), CustomStyle::BTN_OK));
+    EXPECT_FLOAT_EQ(TickAlpha(), 1);
     Click(BtnNext());
     EXPECT_EQ(PlayedVictory(), 1);
     EXPECT_EQ(PlayedWrong(), 0);
@@ -62,6 +71,34 @@ TEST_F(DragIntoBucketsTest, DraggingEveryAnimalHomeAndPressingOkWins) {
     EXPECT_TRUE(game->CurPlacement().empty());
     for (size_t k = 0; k < game->Sprites().size(); ++k)
         EXPECT_TRUE(Near(At(game->Sprites()[k].get()), game->InitialSpritePos(k))) << k;
+}
+
+// The instructions say to press the green tick; a child who does so too early is shown what is
+// left to do and loses nothing.
+TEST_F(DragIntoBucketsTest, TheTickPressedBeforeEverythingIsPlacedMakesTheLoosePicturesHopAndChangesNothing) {
+    OpenDrag("DragIntoBuckets");
+    const auto& first = game->solution.front();
+    DragOnto(first.sprite.get(), first.bucket.get());
+    RunSeconds(TapFeedback::POP_SECONDS + 0.1f);  // the drop's own pop is over
+    const auto placement = game->CurPlacement().size();
+    std::vector<Vec3> before;
+    for (const auto& s : game->Sprites()) before.push_back(At(s.get()));
+    const int clicks = Played(assets->audioButtonPress);
+    Click(BtnNext());
+    RunFrames(2);
+    EXPECT_EQ(PlayedVictory(), 0);
+    EXPECT_EQ(PlayedWrong(), 0);
+    EXPECT_EQ(Played(assets->audioButtonPress), clicks + 1);
+    EXPECT_EQ(game->CurPlacement().size(), placement);
+    for (size_t k = 0; k < game->Sprites().size(); ++k) {
+        const SceneObject* o = game->Sprites()[k]->GetSceneObject();
+        const TapFeedback* hop = o->GetComponent<TapFeedback>();
+        const bool loose = game->GetBucketOfSprite(game->Sprites()[k].get()) == nullptr;
+        EXPECT_EQ(hop && hop->IsPlaying(), loose) << o->name;
+        EXPECT_TRUE(Near(At(game->Sprites()[k].get()), before[k])) << o->name;
+    }
+    RunSeconds(0.5);
+    EXPECT_NEAR(TickAlpha(), GameDragIntoBuckets::TICK_NOT_READY_ALPHA, 0.01f);
 }
 
 TEST_F(DragIntoBucketsTest, ADraggedPictureFollowsTheFingerInFrontOfEverything) {
