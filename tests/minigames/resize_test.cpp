@@ -15,6 +15,8 @@
 #include "engine/core/run_state.h"
 #include "engine/l10n/localization.h"
 #include "engine/runtime/engine.h"
+#include "services/parental_gate.h"
+#include "services/user_satisfaction_survey.h"
 #include "engine/platform/preferences.h"
 #include "tests/minigames/minigame_drag_fixture.h"
 
@@ -27,6 +29,8 @@ enum class Move {
     None,
     TapPiece,   // taps a piece of the round (the same one in both runs)
     SwipePage,  // swipes the row of a menu one page on
+    OpenGate,   // a link asks for the grown-ups' sum
+    OpenSurvey, // the one-question survey comes up
 };
 
 struct SceneCase {
@@ -38,6 +42,7 @@ const SceneCase kScenes[] = {
     {"StartScreen", Move::None},     {"MinigamesSelection", Move::SwipePage}, {"LanguageSetup", Move::SwipePage},
     {"ResolutionSetup", Move::SwipePage}, {"ParentsPage", Move::None},    {"Testing", Move::None},
     {"DemoCutscene", Move::None},    {"DemoHexField", Move::None},           {"DemoPath", Move::None},
+    {"StartScreen", Move::OpenGate}, {"Testing", Move::OpenSurvey},
 };
 const char* const kMinigames[] = {"SchulteTable", "Correction", "Memory", "Reaction", "RecallSubset", "RecallBuckets", "DragIntoBuckets"};
 const char* const kLevels[] = {"Easy", "", "Hard", "VeryHard"};
@@ -105,6 +110,10 @@ protected:
                 RunFrames(1);
             }
             null.input.MouseUp({w * 0.3f, y});
+        } else if (move == Move::OpenGate) {
+            ParentalGate::OpenURLWithExplanation("https://example.org/", "A test page");
+        } else if (move == Move::OpenSurvey) {
+            UserSatisfactionSurvey::Show();
         }
         RunSeconds(0.5);
     }
@@ -162,8 +171,14 @@ protected:
             null.renderer.SetScreenSize(change.to);
             RunFrames(1);
             const Frame resized = Drawn();
-            // Laid out again, not loaded again.
+            // Laid out again, not loaded again; a dialog that was up is still up.
             EXPECT_NE(firstObject.get(), nullptr) << "the scene was loaded again";
+            if (move == Move::OpenGate) {
+                EXPECT_TRUE(ParentalGate::IsShown());
+            }
+            if (move == Move::OpenSurvey) {
+                EXPECT_TRUE(UserSatisfactionSurvey::IsShown());
+            }
 
             StartAt(scene, change.to);
             Play(move);
