@@ -38,7 +38,9 @@ void GUIParentsPage::DescribeFields(TypeBuilder<GUIParentsPage>& t) {
 namespace {
 // The label above a bar takes this share of the chart's height; the bars have the rest.
 constexpr float kCountShare = 0.3f;
-constexpr float kMinCountPixels = 10;
+constexpr float kMinCountPixels = 12;
+// The smallest size of a minigame's name (reference units).
+constexpr float kMinNamePixels = 12;
 }  // namespace
 
 AudioSource* GUIParentsPage::Audio() const { return GetComponent<AudioSource>(); }
@@ -60,25 +62,30 @@ void GUIParentsPage::OnViewportChanged() {
     nameFontSize = NameFontSize();
 }
 
-// All names at one size, that of the longest once shrunk to fit its box: measured once, as the
-// page is made anew for every visit.
+// All names at one size, the largest at which each takes one line or two broken between its
+// words: measured once, as the page is made anew for every visit.
 int GUIParentsPage::NameFontSize() const {
-    const GuiStyle& style = MenuText::OneLine(CustomStyle::LABEL);
-    IRenderer* renderer = Engine::Current().renderer;
     const float s = GUIScale::Scale();
     const int wanted = static_cast<int>(std::min(rowHeight * 0.42f, 16.0f) * s);
-    if (!renderer || wanted <= 0) return wanted;
+    if (wanted <= 0) return wanted;
+    const GuiStyle& style = MenuText::OneLine(CustomStyle::LABEL, wanted);
+    std::vector<std::string_view> names;
+    for (const GameButton& g : games) names.push_back(LanguageUtils::Get(g.title));
+    return MenuText::LargestSizeBetweenWords(names, style, {nameWidth * s, rowHeight * s});
+}
+
+float GUIParentsPage::LongestNameWidth(float fontSize) const {
+    IRenderer* renderer = Engine::Current().renderer;
+    const float s = GUIScale::Scale();
+    if (!renderer || s <= 0) return 0;
+    const GuiStyle& style = MenuText::OneLine(CustomStyle::LABEL);
     TextStyleSpec measure;
     measure.font = style.font;
-    measure.fontSize = wanted;
+    measure.fontSize = std::max(1, static_cast<int>(fontSize * s));
     measure.bold = style.bold;
-    const float room = nameWidth * s - static_cast<float>(style.padding.left + style.padding.right);
-    float fraction = 1;
-    for (const GameButton& g : games) {
-        const float width = renderer->MeasureText(measure, LanguageUtils::Get(g.title), 0).x;
-        if (width > room && width > 0) fraction = std::min(fraction, room / width);
-    }
-    return std::max(1, static_cast<int>(static_cast<float>(wanted) * fraction));
+    float widest = 0;
+    for (const GameButton& g : games) widest = std::max(widest, renderer->MeasureText(measure, LanguageUtils::Get(g.title), 0).x);
+    return widest / s;
 }
 
 void GUIParentsPage::ReadProgress() {
@@ -107,20 +114,23 @@ void GUIParentsPage::Layout() {
     const float w = static_cast<float>(Screen::Width()) / s;  // the screen in reference units
     const float h = static_cast<float>(Screen::Height()) / s;
     rectClose = GUIUtils::MakeRect(4, 4, 40, 40);
-    rectReset = GUIUtils::MakeRect(-134, 8, 130, 34);
+    // High enough for a caption of two lines.
+    rectReset = GUIUtils::MakeRect(-140, 2, 136, 44);
     // The kiosk switch beside the reset button; the way out of kiosk mode beside the close button.
-    rectKioskSwitch = GUIUtils::MakeRect(-268, 8, 130, 34);
+    rectKioskSwitch = GUIUtils::MakeRect(-280, 2, 136, 44);
     rectKioskLeave = GUIUtils::MakeRect(48, 4, 40, 40);
     rectTitle = {92 * s, 6 * s, rectKioskSwitch.x - 98 * s, 36 * s};
 
     pad = 4;
-    const float listTop = 62, listBottom = h - 4;
+    const float listTop = 66, listBottom = h - 4;
     rowGap = 3;
     const int n = std::max(static_cast<int>(games.size()), 1);
     rowHeight = std::min((listBottom - listTop - rowGap * static_cast<float>(n - 1)) / static_cast<float>(n), 64.0f);
     const float listHeight = rowHeight * static_cast<float>(n) + rowGap * static_cast<float>(n - 1);
     const float rowWidth = w - 8;
-    nameWidth = std::clamp(rowWidth * 0.2f, 80.0f, 150.0f);
+    // Wide enough for the longest name on one line at a readable size, where rows are too low
+    // for two lines.
+    nameWidth = std::clamp(std::max(rowWidth * 0.2f, LongestNameWidth(kMinNamePixels) + 10), 80.0f, 150.0f);
     bestWidth = std::clamp(rowWidth * 0.34f, 150.0f, 260.0f);
     const float iconWidth = rowHeight - 2 * pad;
     chartWidth = rowWidth - pad - iconWidth - pad - nameWidth - pad - bestWidth - pad;
@@ -134,8 +144,11 @@ void GUIParentsPage::Layout() {
     rectList = {4 * s, listTop * s, rowWidth * s, listHeight * s};
 
     const float chartLeft = 4 + pad + iconWidth + pad + (nameWidth > 0 ? nameWidth + pad : 0);
-    rectHeaderChart = {chartLeft * s, 46 * s, chartWidth * s, 15 * s};
-    rectHeaderBest = {(chartLeft + chartWidth + pad) * s, 46 * s, bestWidth * s, 15 * s};
+    // The chart's heading reaches over the names too, which need none: a long one ("Rounds won,
+    // last 14 days") keeps a readable size on one line.
+    const float namesLeft = 4 + pad + iconWidth + pad;
+    rectHeaderChart = {namesLeft * s, 46 * s, (chartLeft + chartWidth - namesLeft) * s, 20 * s};
+    rectHeaderBest = {(chartLeft + chartWidth + pad) * s, 46 * s, bestWidth * s, 20 * s};
 
     const Rect dialog = Popup::RectBg();
     const float button = 64 * s;
@@ -180,8 +193,8 @@ void GUIParentsPage::Close() {
 void GUIParentsPage::OnGUI() {
     if (!ScreenGUI::Begin(loadingLevelProgress)) return;
     GUIUtils::DrawHeaderWhite(rectTitle, LanguageUtils::Get("STR_PARENTS_TITLE"));
-    MenuText::Draw(rectHeaderChart, LanguageUtils::Get("STR_PARENTS_CHART"), CustomStyle::HEADER_WHITE, 0.8f);
-    MenuText::Draw(rectHeaderBest, LanguageUtils::Get("STR_PARENTS_BEST_TIMES"), CustomStyle::HEADER_WHITE, 0.8f);
+    MenuText::Draw(rectHeaderChart, LanguageUtils::Get("STR_PARENTS_CHART"), CustomStyle::HEADER_WHITE, 0.9f);
+    MenuText::Draw(rectHeaderBest, LanguageUtils::Get("STR_PARENTS_BEST_TIMES"), CustomStyle::HEADER_WHITE, 0.9f);
     const float s = GUIScale::Scale();
     for (int i = 0; i < static_cast<int>(rows.size()); ++i)
         DrawRow(i, {rectList.x, rectList.y + static_cast<float>(i) * (rowHeight + rowGap) * s, rectList.width, rowHeight * s});
@@ -201,11 +214,13 @@ void GUIParentsPage::OnGUI() {
         PlayClick();
         confirmingReset = true;
     }
-    const float icon = rectReset.height * 0.62f;
-    GUI::DrawTexture({rectReset.x + rectReset.height * 0.25f, rectReset.y + rectReset.height * 0.14f, icon, icon}, texResetIcon);
-    const float textLeft = rectReset.x + rectReset.height * 0.25f + icon + rectReset.height * 0.1f;
-    MenuText::Draw({textLeft, rectReset.y, rectReset.x + rectReset.width * 0.94f - textLeft, rectReset.height * 0.86f},
-                   LanguageUtils::Get("STR_PARENTS_RESET"), CustomStyle::LABEL_CENTERED, 0.5f);
+    // A small icon near the edge leaves the words room for a readable size.
+    const float icon = rectReset.height * 0.5f;
+    GUI::DrawTexture({rectReset.x + rectReset.height * 0.18f, rectReset.y + rectReset.height * 0.18f, icon, icon}, texResetIcon);
+    const float textLeft = rectReset.x + rectReset.height * 0.18f + icon + rectReset.height * 0.04f;
+    MenuText::DrawBetweenWords({textLeft, rectReset.y, rectReset.x + rectReset.width * 0.94f - textLeft, rectReset.height * 0.86f},
+                               LanguageUtils::Get("STR_PARENTS_RESET"), CustomStyle::LABEL_CENTERED,
+                               static_cast<int>(14 * GUIScale::Scale()));
 }
 
 void GUIParentsPage::DrawRow(int nGame, const Rect& r) {
@@ -223,7 +238,7 @@ void GUIParentsPage::DrawRow(int nGame, const Rect& r) {
     GUI::DrawTexture({r.x + p + (iconBox - iconW) * 0.5f, r.y + p + (iconHeight - iconW / aspect) * 0.5f, iconW, iconW / aspect}, game.icon);
     if (nameWidth > 0) {
         const Rect name{r.x + p + iconBox + p, r.y, nameWidth * s, r.height};
-        GUI::Label(name, LanguageUtils::Get(game.title), MenuText::OneLine(CustomStyle::LABEL, nameFontSize));
+        MenuText::DrawBetweenWords(name, LanguageUtils::Get(game.title), CustomStyle::LABEL, nameFontSize);
     }
 
     // The chart: one bar a day, today at the right; a small dot for a day without a win.
@@ -271,7 +286,7 @@ void GUIParentsPage::DrawRow(int nGame, const Rect& r) {
             GUI::DrawTexture({cell.x + (cell.width - sw) * 0.5f, cell.y, sw, sh}, sprouts);
         }
         MenuText::Draw({cell.x, cell.y + cell.height * 0.36f, cell.width, cell.height * 0.64f}, row.bestTimes[static_cast<size_t>(d)],
-                       CustomStyle::LABEL_CENTERED, 0.6f);
+                       CustomStyle::LABEL_CENTERED, 0.75f);
     }
 }
 

@@ -63,6 +63,8 @@ private:
     void DrawRow(int nGame, const bs::Rect& row);
     void DrawConfirmation();
     int NameFontSize() const;
+    // The widest name on one line at this size (reference units).
+    float LongestNameWidth(float fontSize) const;
     bool ShowsCounts() const;
     void Close();
     void PlayClick();

@@ -1,6 +1,7 @@
 #include "menus/menu_text.h"
 
 #include <algorithm>
+#include <deque>
 #include <vector>
 
 #include "engine/core/run_state.h"
@@ -19,13 +20,31 @@ struct Entry {
     int maxFontSize;
     GuiStyle copy;
 };
-// A handful of entries (a style and a size cap per kind of caption), made once each.
-std::vector<Entry>& Cache() {
-    static std::vector<Entry> cache;
+// A handful of entries (a style and a size cap per kind of caption), made once each; a deque, so
+// that a style handed out stays where it is when another is added.
+std::deque<Entry>& Cache() {
+    static std::deque<Entry> cache;
     return cache;
 }
+// Texts set between words, as drawn: a few per screen, looked up each pass without allocating.
+struct Set {
+    std::string text;
+    CustomStyle style;
+    int maxFontSize;
+    float width, height;
+    int styleSize;
+    std::string drawn;
+    int size;
+};
+std::deque<Set>& Sets() {
+    static std::deque<Set> sets;
+    return sets;
+}
 // The copies follow the skin and the font sizes of the run.
-[[maybe_unused]] const bool joinedRunState = bs::RunState::Join("MenuText", [] { Cache().clear(); });
+[[maybe_unused]] const bool joinedRunState = bs::RunState::Join("MenuText", [] {
+    Cache().clear();
+    Sets().clear();
+});
 }  // namespace
 
 const GuiStyle& OneLine(CustomStyle style, int maxFontSize) {
@@ -62,6 +81,14 @@ size_t SpaceAt(std::string_view s, size_t i) {
     if (s.substr(i, 3) == "\u3000") return 3;
     return 0;
 }
+// Where a text without spaces may still end its first line: after a full-width comma, full stop,
+// colon, exclamation or question mark (Japanese and Chinese punctuation closes a phrase).
+bool BreakAfterPunctuationAt(std::string_view s, size_t i) {
+    if (i < 3) return false;
+    const std::string_view before = s.substr(i - 3, 3);
+    return before == "\u3001" || before == "\u3002" || before == "\uFF1A" || before == "\uFF01" || before == "\uFF1F" ||
+           before == "\uFF0C";
+}
 }  // namespace
 
 bool FitBetweenWords(std::string_view text, const GuiStyle& style, int fontSize, Vec2 room, std::string* out) {
@@ -82,24 +109,49 @@ bool FitBetweenWords(std::string_view text, const GuiStyle& style, int fontSize,
     if (lineDistance + static_cast<float>(fontSize) > roomH) return false;
     float bestWidth = 0;
     size_t bestAt = 0, bestLength = 0;
+    bool found = false;
     for (size_t i = 1; i < text.size(); ++i) {
-        const size_t length = SpaceAt(text, i);
-        if (length == 0) continue;
+        // A space goes; a closing mark stays at the end of the first line.
+        size_t length = SpaceAt(text, i);
+        if (length == 0 && !BreakAfterPunctuationAt(text, i)) continue;
+        if (i + length >= text.size()) continue;
         const float wider = std::max(renderer->MeasureText(measure, text.substr(0, i), 0).x,
                                      renderer->MeasureText(measure, text.substr(i + length), 0).x);
-        if (wider <= roomW && (bestLength == 0 || wider < bestWidth)) {
+        if (wider <= roomW && (!found || wider < bestWidth)) {
+            found = true;
             bestWidth = wider;
             bestAt = i;
             bestLength = length;
         }
     }
-    if (bestLength == 0) return false;
+    if (!found) return false;
     if (out) {
         out->assign(text.substr(0, bestAt));
         out->push_back('\n');
         out->append(text.substr(bestAt + bestLength));
     }
     return true;
+}
+
+void DrawBetweenWords(const Rect& rect, std::string_view text, CustomStyle style, int maxFontSize) {
+    const GuiStyle& capped = OneLine(style, maxFontSize);
+    const int styleSize = capped.fontSize;
+    auto& sets = Sets();
+    auto it = std::find_if(sets.begin(), sets.end(), [&](const Set& e) {
+        return e.style == style && e.maxFontSize == maxFontSize && e.width == rect.width && e.height == rect.height &&
+               e.styleSize == styleSize && e.text == text;
+    });
+    if (it == sets.end()) {
+        // Boxes that change size every frame (a swipe moves, never resizes) would grow the list:
+        // it starts again past a generous bound.
+        if (sets.size() > 256) sets.clear();
+        Set e{std::string(text), style, maxFontSize, rect.width, rect.height, styleSize, {}, 0};
+        e.size = LargestSizeBetweenWords({text}, capped, {rect.width, rect.height});
+        if (!FitBetweenWords(text, capped, e.size, {rect.width, rect.height}, &e.drawn)) e.drawn.assign(text);
+        sets.push_back(std::move(e));
+        it = sets.end() - 1;
+    }
+    GUI::Label(rect, it->drawn, OneLine(style, it->size));
 }
 
 int LargestSizeBetweenWords(const std::vector<std::string_view>& texts, const GuiStyle& style, Vec2 room) {

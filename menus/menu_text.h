@@ -21,10 +21,15 @@ void Draw(const bs::Rect& rect, std::string_view text, CustomStyle style, float 
 
 // Sets `text` in `style` at `fontSize` pixels into a box of `room` (the style's padding not yet
 // taken off): on one line if it fits, else on two broken at the space that makes the longer
-// line the shortest. A text is never broken inside a word, so one without spaces (Chinese,
-// Thai) has only one line. `out` gets the text as drawn, with a line break where it has one;
-// false when neither way fits. Measures with the current renderer.
+// line the shortest. A text is never broken inside a word: where it has no spaces (Japanese,
+// Chinese, Thai) it may break only after a full-width comma, full stop, colon, exclamation or
+// question mark, and otherwise keeps one line. `out` gets the text as drawn, with a line break
+// where it has one; false when neither way fits. Measures with the current renderer.
 bool FitBetweenWords(std::string_view text, const bs::GuiStyle& style, int fontSize, bs::Vec2 room, std::string* out);
+// Draws `text` at the largest size up to `maxFontSize` (0: the style's) at which it fits
+// `rect` on one line or two broken between words; what fits neither way is left to the
+// renderer to shrink. The result is kept, so a steady screen measures and allocates nothing.
+void DrawBetweenWords(const bs::Rect& rect, std::string_view text, CustomStyle style, int maxFontSize = 0);
 // The largest size from the style's down to a quarter of it at which every text of `texts`
 // fits as FitBetweenWords sets it.
 int LargestSizeBetweenWords(const std::vector<std::string_view>& texts, const bs::GuiStyle& style, bs::Vec2 room);

@@ -8,6 +8,7 @@
 #include "engine/platform/preferences.h"
 #include "framework/assets.h"
 #include "framework/audio_utils.h"
+#include "gui/gui_scale.h"
 #include "gui/gui_utils.h"
 #include "localization/language_utils.h"
 #include "menus/menu_text.h"
@@ -48,7 +49,9 @@ void KioskMode::DrawSwitch(const bs::Rect& rect, bs::AudioSource* audio) {
         SetRemembered(!on);
     }
     const bs::Rect caption{rect.x + rect.width * 0.06f, rect.y, rect.width * 0.88f, rect.height * 0.9f};
-    MenuText::Draw(caption, LanguageUtils::Get(IsOn() ? "STR_KIOSK_ON" : "STR_KIOSK_OFF"), CustomStyle::LABEL_CENTERED);
+    // A long caption ("Classroom mode: off") takes two lines rather than a smaller size.
+    MenuText::DrawBetweenWords(caption, LanguageUtils::Get(IsOn() ? "STR_KIOSK_ON" : "STR_KIOSK_OFF"), CustomStyle::LABEL_CENTERED,
+                               static_cast<int>(14 * GUIScale::Scale()));
 }
 
 void KioskMode::DrawLeaveButton(const bs::Rect& rect, bs::AudioSource* audio) {

@@ -1,0 +1,213 @@
+// Every caption of every screen, in every language, at the smallest screen (480 x 320): drawn at
+// no less than 12 px and inside its box once the text has been fitted to it. The screens run on
+// the null backend; only the text goes through the real renderer's layout (real faces, shaping,
+// line breaking and shrinking), measured without drawing a pixel.
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <sstream>
+
+#include "engine/backend/sdl/sdl_text.h"
+#include "engine/l10n/localization.h"
+#include "framework/game.h"
+#include "gui/popup.h"
+#include "menus/gui_language_setup.h"
+#include "menus/gui_minigames_selection.h"
+#include "menus/gui_parents_page.h"
+#include "menus/gui_resolution_setup.h"
+#include "services/parental_gate.h"
+#include "tests/menus/menus_fixture.h"
+#include "world/cutscene.h"
+
+using namespace bs;
+
+namespace {
+
+constexpr int MIN_CAPTION_PX = 12;
+
+// Draws nothing but fits every text as the SDL renderer would, and keeps the last frame's.
+class FittingRenderer final : public IRenderer {
+public:
+    explicit FittingRenderer(Vec2 size) : size_(size) {}
+    struct Caption {
+        std::string text;
+        Rect rect;
+        SdlText::Fitted fitted;
+    };
+    std::vector<Caption> current, last;
+
+    Vec2 ScreenSize() const override { return size_; }
+    void BeginFrame(Color) override { current.clear(); }
+    void DrawSprite(const SpriteDrawCmd&) override {}
+    void DrawTexture(const TextureDrawCmd&) override {}
+    void DrawRect(const Rect&, Color) override {}
+    void DrawText(const TextDrawCmd& cmd) override {
+        // The same caption in the same box comes back every frame: fitted once.
+        std::ostringstream key;
+        key << cmd.text << '\x1f' << cmd.rect.width << 'x' << cmd.rect.height << '/' << cmd.style.fontSize << '/'
+            << cmd.style.font << cmd.style.bold << cmd.wordWrap << cmd.shrinkToFit << cmd.style.outlineWidth << '/' << language_;
+        auto it = fitted_.find(key.str());
+        if (it == fitted_.end()) it = fitted_.emplace(key.str(), text_.Fit(cmd)).first;
+        current.push_back({std::string(cmd.text), cmd.rect, it->second});
+    }
+    Vec2 MeasureText(const TextStyleSpec& style, std::string_view text, float wrapWidth) override {
+        return text_.Measure(style, text, wrapWidth);
+    }
+    void EndFrame() override {
+        last = current;
+        text_.EndFrame();
+    }
+    bool SaveScreenshot(const std::string&) override { return false; }
+    bool CanDrawText(std::string_view text) override { return text_.CanDraw(text); }
+    void SetLanguageHint(const std::string& code) override {
+        language_ = code;
+        text_.SetLanguage(code);
+    }
+
+private:
+    Vec2 size_;
+    SdlText text_;
+    std::string language_;
+    std::map<std::string, SdlText::Fitted> fitted_;
+};
+
+class ReadableCaptions : public MenusTest, public ::testing::WithParamInterface<std::string> {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(TTF_Init(), 0);
+        MenusTest::SetUp();
+        // The engine again, on the same null backends but with the fitting renderer.
+        Engine::Shutdown();
+        Backends b = null.Get();
+        b.renderer = fitting.get();
+        Engine::Init(b);
+        StartRun();
+        null.platform.platform = RuntimePlatform::Android;  // no window-size redirect
+        Prefs::SetInt("has_set_language", 1);
+        ASSERT_TRUE(L10n::SwitchLanguage(GetParam()));
+        GUIUtils::AdjustFontAlignmentForCurLanguage();
+    }
+    void TearDown() override {
+        MenusTest::TearDown();
+        fitting.reset();  // its faces close before the font library does
+        TTF_Quit();
+    }
+
+    // Checks the captions of the last drawn frame; `where` names the screen in a failure.
+    void Check(const std::string& where) {
+        RunFrames(2);
+        ++screensChecked;
+        const Vec2 screen = fitting->ScreenSize();
+        // Every screen of the walk says something; none drawn means the walk went wrong.
+        EXPECT_FALSE(fitting->last.empty()) << where << ", " << GetParam() << ": no caption drawn";
+        for (const auto& c : fitting->last) {
+            // A box wholly off the screen (a neighbouring page) shows nothing.
+            const bool onScreen = c.rect.x < screen.x && c.rect.y < screen.y && c.rect.x + c.rect.width > 0 && c.rect.y + c.rect.height > 0;
+            if (!onScreen) continue;
+            const std::string what = where + ", " + GetParam() + ", \"" + c.text + "\"";
+            if (!c.fitted.drawn) {
+                ADD_FAILURE() << what << ": no face lays it out";
+                continue;
+            }
+            smallest = std::min(smallest, c.fitted.fontSize);
+            if (c.fitted.fontSize < MIN_CAPTION_PX) ADD_FAILURE() << what << ": " << c.fitted.fontSize << " px";
+            if (!c.fitted.fits)
+                ADD_FAILURE() << what << ": " << c.fitted.size.x << "x" << c.fitted.size.y << " px does not fit its box of "
+                              << c.rect.width << "x" << c.rect.height;
+            // One that the screen's edge cuts shows half a caption.
+            const float slack = 0.5f;
+            const bool inside = c.rect.x >= -slack && c.rect.y >= -slack && c.rect.x + c.rect.width <= screen.x + slack &&
+                                c.rect.y + c.rect.height <= screen.y + slack;
+            if (!inside)
+                ADD_FAILURE() << what << ": the screen's edge cuts its box (" << c.rect.x << ", " << c.rect.y << ", "
+                              << c.rect.width << "x" << c.rect.height << ")";
+        }
+    }
+
+    void CheckPagesOf(PagedFlowMenu* menu, const std::string& where) {
+        ASSERT_NE(menu, nullptr) << where;
+        for (int page = 0; page < std::max(menu->NumPages(), 1); ++page) {
+            menu->FocusOnPage(page);
+            Check(where + " page " + std::to_string(page + 1));
+        }
+    }
+
+    std::unique_ptr<FittingRenderer> fitting = std::make_unique<FittingRenderer>(Vec2{480, 320});
+    int smallest = 1000;
+    int screensChecked = 0;
+};
+
+TEST_P(ReadableCaptions, OnEveryScreen) {
+    Launch("StartScreen");
+    Check("start screen");
+    auto* start = Find<GUIStartScreen>();
+    ASSERT_NE(start, nullptr);
+    TapRect(start->rectParentsBtn);
+    ASSERT_TRUE(ParentalGate::IsShown());
+    Check("adult check");
+    ParentalGate::instance.Reset();
+
+    Launch("MinigamesSelection");
+    auto* selection = Find<GUIMinigamesSelection>();
+    ASSERT_NE(selection, nullptr);
+    for (int d = 0; d < GUIMinigamesSelection::DIFFICULTY_LEVELS; ++d) {
+        selection->SelectDifficulty(d);
+        CheckPagesOf(selection, "minigame selection, difficulty " + std::to_string(d));
+    }
+
+    Launch("LanguageSetup");
+    CheckPagesOf(Find<GUILanguageSetup>(), "language screen");
+    Launch("ResolutionSetup");
+    CheckPagesOf(Find<GUIResolutionSetup>(), "window size screen");
+
+    Launch("ParentsPage");
+    auto* parents = Find<GUIParentsPage>();
+    ASSERT_NE(parents, nullptr);
+    Check("parents' page");
+    TapRect(parents->RectReset());
+    Check("parents' page, asking before the reset");
+
+    Launch("DemoCutscene");
+    auto* cutscene = Find<Cutscene>();
+    ASSERT_NE(cutscene, nullptr);
+    for (int line = 0; line < static_cast<int>(cutscene->conversation.size()); ++line) {
+        cutscene->nCurLine = line;
+        Check("cutscene line " + std::to_string(line + 1));
+    }
+
+    for (const char* base : {"SchulteTable", "Memory", "Reaction", "Correction", "RecallSubset", "DragIntoBuckets", "RecallBuckets"}) {
+        for (const char* suffix : GUIMinigamesSelection::difficultyLevelSceneNameAdditions) {
+            const std::string scene = std::string(base) + suffix;
+            Launch(scene);
+            ASSERT_EQ(Scene(), scene);
+            Check(scene);
+            auto* game = Find<Game>();
+            ASSERT_NE(game, nullptr) << scene;
+            // The instruction popup, when the scene starts with one, then the game itself.
+            if (game->showInstructionPopupAtStart) {
+                TapRect(Popup::RectBtnCenter());
+                Check(scene + " playing");
+            }
+            if (!game->explanationGamePurpose.empty() || !game->explanationTip.empty()) {
+                TapRect(GUIUtils::MakeRect(-52, 4, 48, 48));  // the question button
+                Check(scene + " explanation");
+            }
+        }
+    }
+    std::printf("%s: %d screens, smallest caption %d px\n", GetParam().c_str(), screensChecked, smallest);
+}
+
+std::vector<std::string> Languages() {
+    // The language files of the build, read as the game reads them at start.
+    L10n::Init(TestContentRoot() + "/languages");
+    std::vector<std::string> codes = L10n::AvailableLanguages();
+    RunState::ResetAll();
+    return codes;
+}
+
+INSTANTIATE_TEST_SUITE_P(AllLanguages, ReadableCaptions, ::testing::ValuesIn(Languages()),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+
+}  // namespace
