@@ -1,11 +1,20 @@
 // The shipped backends: the SDL window, or with --headless the same drawing without a window,
 // sound device or real clock.
+#include <cstdlib>
+
 #include "app/backends.h"
 #include "engine/backend/sdl/sdl_backend.h"
 
 namespace bs {
 
 namespace {
+// Rasterised pictures are a cache in the XDG sense: worth keeping, safe to delete.
+std::string PictureCacheDir() {
+    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg) return std::string(xdg) + "/brainsprouts/pictures";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.cache/brainsprouts/pictures";
+    return "";
+}
+
 class SdlAppBackends final : public AppBackends {
 public:
     explicit SdlAppBackends(std::unique_ptr<SdlBackends> sdl) : sdl_(std::move(sdl)) {}
@@ -23,6 +32,7 @@ std::unique_ptr<AppBackends> CreateBackends(const Options& options, const std::s
     o.height = options.height;
     o.fullscreen = options.fullscreen;
     o.dataDir = dataDir;
+    o.cacheDir = PictureCacheDir();
     auto sdl = SdlBackends::Create(o, error);
     if (!sdl) return nullptr;
     return std::make_unique<SdlAppBackends>(std::move(sdl));

@@ -21,6 +21,7 @@
 
 #include "engine/audio/audio_backend.h"
 #include "engine/backend/sdl/sdl_backend.h"
+#include "engine/backend/sdl/sdl_renderer.h"
 #include "engine/core/asset.h"
 #include "engine/core/scene.h"
 #include "engine/imgui/skin.h"
@@ -149,6 +150,7 @@ int main() {
     o.height = 800;
     o.audio = false;
     o.dataDir = data;
+    o.cacheDir = FreshDataDir("bs-bench-menus-pictures");  // as the binary keeps rasters, from empty
     std::string error;
     auto sdl = SdlBackends::Create(o, error);
     if (!sdl) {
@@ -172,49 +174,63 @@ int main() {
     std::printf("process_start_to_start_screen_drawn_via_window_sizes: %.1f ms\n", Ms(beforeMain + (Clock::now() - startupBegin)));
     std::printf("rss_start_screen: %.1f MB\n", VmRssMb());
 
-    // 2. A tap on each minigame button to that minigame's first drawn frame.
+    // 2. A tap on each minigame button to that minigame's first drawn frame: first with none of
+    // its pictures rasterised before (a first run), then as in a later run, whose pictures come
+    // from the raster cache on disk ("warm").
     auto* start = FindObjectOfType<GUIStartScreen>();
     if (!start) return 1;
     Tap(input, start->rectStartBtn);
     RunUntilScene("MinigamesSelection", 10);
     Engine::RunFrame();
-    double worstTap = 0, maxRss = 0;
-    std::string worstTapScene, maxRssScene;
+    double maxRss = 0;
+    std::string maxRssScene;
     auto* menu = FindObjectOfType<GUIMinigamesSelection>();
     if (!menu) return 1;
     menu->SelectDifficulty(3);  // the largest scenes
     const int games = static_cast<int>(menu->games.size());
-    for (int n = 0; n < games; ++n) {
-        menu = FindObjectOfType<GUIMinigamesSelection>();
-        const std::string scene = menu->SceneNameFor(n);
-        if (!SceneManager::SceneExists(scene)) {
-            std::printf("tap_to_first_frame_%s: skipped (no scene yet)\n", scene.c_str());
-            continue;
-        }
-        if (menu->PageInFocus() != menu->PageOfButton(n)) {
-            menu->FocusOnPage(menu->PageOfButton(n));
+    for (const char* pass : {"", "warm_"}) {
+        double worstTap = 0;
+        std::string worstTapScene;
+        for (int n = 0; n < games; ++n) {
+            menu = FindObjectOfType<GUIMinigamesSelection>();
+            const std::string scene = menu->SceneNameFor(n);
+            if (!SceneManager::SceneExists(scene)) {
+                std::printf("tap_to_first_frame_%s%s: skipped (no scene yet)\n", pass, scene.c_str());
+                continue;
+            }
+            if (menu->PageInFocus() != menu->PageOfButton(n)) {
+                menu->FocusOnPage(menu->PageOfButton(n));
+                Engine::RunFrame();
+            }
+            const Rect target = menu->RectOfButton(n);
+            // A later run: this process forgets the pictures it drew (the menu's are drawn
+            // again before the tap), so the minigame's come from the disk.
+            if (*pass) {
+                sdl->Renderer().ForgetPictures();
+                Engine::RunFrame();
+            }
+            Tap(input, target);
+            const auto t0 = Clock::now();  // the frame of the release, the load, the new scene's first frame
+            const bool reached = RunUntilScene(scene, 10);
+            Engine::RunFrame();
+            const double ms = Ms(Clock::now() - t0);
+            if (!reached) {
+                std::printf("tap_to_first_frame_%s%s: not reached\n", pass, scene.c_str());
+                continue;
+            }
+            std::printf("tap_to_first_frame_%s%s: %.1f ms\n", pass, scene.c_str(), ms);
+            if (ms > worstTap) worstTap = ms, worstTapScene = scene;
+            for (int i = 0; i < 60; ++i) Engine::RunFrame();
+            if (!*pass) {
+                const double rss = VmRssMb();
+                std::printf("rss_after_visiting_%s: %.1f MB\n", scene.c_str(), rss);
+                if (rss > maxRss) maxRss = rss, maxRssScene = scene;
+            }
+            SceneManager::LoadScene("MinigamesSelection");
             Engine::RunFrame();
         }
-        const Rect target = menu->RectOfButton(n);
-        Tap(input, target);
-        const auto t0 = Clock::now();  // the frame of the release, the load, the new scene's first frame
-        const bool reached = RunUntilScene(scene, 10);
-        Engine::RunFrame();
-        const double ms = Ms(Clock::now() - t0);
-        if (!reached) {
-            std::printf("tap_to_first_frame_%s: not reached\n", scene.c_str());
-            continue;
-        }
-        std::printf("tap_to_first_frame_%s: %.1f ms\n", scene.c_str(), ms);
-        if (ms > worstTap) worstTap = ms, worstTapScene = scene;
-        for (int i = 0; i < 60; ++i) Engine::RunFrame();
-        const double rss = VmRssMb();
-        std::printf("rss_after_visiting_%s: %.1f MB\n", scene.c_str(), rss);
-        if (rss > maxRss) maxRss = rss, maxRssScene = scene;
-        SceneManager::LoadScene("MinigamesSelection");
-        Engine::RunFrame();
+        std::printf("tap_to_first_frame_%sworst: %.1f ms (%s)\n", pass, worstTap, worstTapScene.c_str());
     }
-    std::printf("tap_to_first_frame_worst: %.1f ms (%s)\n", worstTap, worstTapScene.c_str());
     std::printf("rss_after_visiting_every_minigame: %.1f MB (last %s)\n", maxRss, maxRssScene.c_str());
     Engine::Shutdown();
     AssetRegistry::Clear();

@@ -101,6 +101,7 @@ std::unique_ptr<SdlBackends> SdlBackends::Create(const SdlOptions& o, std::strin
         s.renderer = SdlRenderer::ForWindow(s.context.window, error);
     }
     if (!s.renderer) return nullptr;
+    s.renderer->SetRasterCache(o.cacheDir);
     s.context.renderer = s.renderer.get();
     s.input = std::make_unique<SdlInput>(s.context);
     s.audio = std::make_unique<SdlAudio>(o.audio && SDL_WasInit(SDL_INIT_AUDIO));

@@ -21,6 +21,8 @@ struct SdlOptions {
     int width = 0, height = 0;  // 0: a default window, or 1280 x 800 headless
     bool fullscreen = false;
     std::string dataDir = ".";
+    // Where rasterised pictures are kept between runs; "" keeps none.
+    std::string cacheDir;
     bool audio = true;  // false: no mixer at all
 };
 

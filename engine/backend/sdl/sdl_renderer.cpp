@@ -19,6 +19,9 @@ namespace {
 // Frames a rasterised picture may go unused before it is dropped (about five seconds).
 constexpr uint64_t kUnusedFrames = 300;
 constexpr int kMaxRaster = 4096;
+// Rasters kept on disk between runs: about the pictures of a dozen screens at 1280 x 800.
+constexpr uint64_t kDiskCacheBytes = 64ull << 20;
+constexpr int kDiskCacheMinSide = 96;
 
 uint8_t Byte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 SDL_Color ToSdl(Color c) { return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}; }
@@ -135,6 +138,14 @@ void SdlRenderer::DropCaches() {
     if (frame_) SDL_DestroyTexture(frame_);
     frame_ = nullptr;
     frameW_ = frameH_ = 0;
+}
+
+void SdlRenderer::ForgetPictures() {
+    for (auto& [key, c] : cache_)
+        if (c.texture) SDL_DestroyTexture(c.texture);
+    cache_.clear();
+    text_.SetRenderer(renderer_);
+    needsRedraw_ = true;
 }
 
 void SdlRenderer::ResizeHeadless(int width, int height) {
@@ -277,7 +288,13 @@ bool SdlRenderer::SaveScreenshot(const std::string& pngPath) {
     return true;
 }
 
-SDL_Surface* SdlRenderer::LoadSurface(const std::string& path, int longSide) {
+void SdlRenderer::SetRasterCache(const std::string& folder) { diskCache_ = std::make_unique<RasterCache>(folder, kDiskCacheBytes); }
+
+SDL_Surface* SdlRenderer::LoadSurface(const std::string& path, int longSide) const {
+    // Small pictures rasterise about as fast as their file is read back.
+    const bool keep = diskCache_ && diskCache_->Enabled() && longSide >= kDiskCacheMinSide;
+    if (keep)
+        if (SDL_Surface* kept = diskCache_->Load(path, longSide)) return kept;
     SDL_Surface* s = nullptr;
     if (longSide == 0) {
         s = IMG_Load(path.c_str());
@@ -291,6 +308,7 @@ SDL_Surface* SdlRenderer::LoadSurface(const std::string& path, int longSide) {
         SDL_FreeSurface(s);
         s = converted;
     }
+    if (keep && s) diskCache_->Store(path, longSide, s);
     return s;
 }
 

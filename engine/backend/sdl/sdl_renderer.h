@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/backend/sdl/raster_cache.h"
 #include "engine/backend/sdl/sdl_text.h"
 #include "engine/render/renderer.h"
 
@@ -56,6 +57,11 @@ public:
     const char* DriverName() const;
     bool HasVsync() const;
 
+    // Forgets every picture and text drawn so far (they are made again at their next draw).
+    void ForgetPictures();
+    // Keeps rasters in `folder` between runs ("" keeps none).
+    void SetRasterCache(const std::string& folder);
+
     // Rasterisations so far (tests and benchmarks see that steady frames make none).
     uint64_t SpriteRasterisations() const { return rasterised_; }
     uint64_t TextRasterisations() const { return text_.Rasterised(); }
@@ -91,7 +97,7 @@ private:
     // (off screen, empty); `path` null for a placeholder.
     bool SpriteRaster(const SpriteDrawCmd& cmd, uint64_t& key, const std::string*& path, int& longSide) const;
     bool TextureRaster(const TextureDrawCmd& cmd, uint64_t& key, const std::string*& path, int& longSide) const;
-    static SDL_Surface* LoadSurface(const std::string& path, int longSide);  // any thread
+    SDL_Surface* LoadSurface(const std::string& path, int longSide) const;  // any thread
     Cached* Store(uint64_t key, const std::string& path, SDL_Surface* surface, const char* error);
     Cached* Raster(uint64_t key, const std::string& path, int longSide);
     // Rasterises what the kept draws miss, on worker threads, then draws them in order.
@@ -107,6 +113,7 @@ private:
     int frameW_ = 0, frameH_ = 0;
     SDL_Texture* placeholder_ = nullptr;
     std::unordered_map<uint64_t, Cached> cache_;
+    std::unique_ptr<RasterCache> diskCache_;
     std::vector<uint64_t> reportedBroken_;
     uint64_t frame_count_ = 0;
     uint64_t rasterised_ = 0;
