@@ -155,7 +155,8 @@ def leaf(x, y, ang, s, color=GRASS):
 
 def panels():
     write(ROOT, GUI + "btn_wide.svg", svg(300, 100, sliced(300, 100, SUNFLOWER, 24)))
-    sel = sliced(300, 100, GREEN, 24, rim=DARK_GREEN)
+    # A lighter green than the grass: dark slate captions on it stand at 6.9 to 1 (4.5 is the least).
+    sel = sliced(300, 100, CHOSEN_GREEN, 24, rim=DARK_GREEN)
     # a thin white inner ring says "this one is chosen" even without the colour
     sel += '<rect x="10" y="9" width="280" height="73" rx="17" fill="none" stroke="#ffffff" stroke-width="3.5" opacity="0.85"/>'
     write(ROOT, GUI + "btn_wide_selected.svg", svg(300, 100, sel))

@@ -10,6 +10,7 @@ PALE_SKY = "#cfeeff"
 GRASS = "#7ccf5a"
 GREEN = "#4caf50"
 DARK_GREEN = "#2e7d32"
+CHOSEN_GREEN = "#6cc570"  # the face of a chosen button, behind its caption
 SUNFLOWER = "#ffc93c"
 TANGERINE = "#ff9a3c"
 TOMATO = "#ff5a4e"
