@@ -204,7 +204,8 @@ void GUIMinigamesSelection::LayOutTabs(float w) {
 }
 
 Rect GUIMinigamesSelection::TitleTextBox(const Rect& strip) const {
-    return {strip.x + strip.width * 0.04f, strip.y, strip.width * 0.92f, strip.height * 0.96f};
+    // Some air above and below, so that two lines do not touch the strip's edges.
+    return {strip.x + strip.width * 0.04f, strip.y + strip.height * 0.07f, strip.width * 0.92f, strip.height * 0.84f};
 }
 
 void GUIMinigamesSelection::DrawButton(int nButton, const Rect& r) {

@@ -51,7 +51,7 @@ public:
     // above the title strip, with room below it for the stars that stand on its bottom edge.
     static bs::Rect PictureRect(const bs::Rect& rectButton, float titleHeight, const bs::Texture* icon);
     // The title strip along the bottom of a card (reference units): two lines of a title.
-    static constexpr float TITLE_STRIP = 40;
+    static constexpr float TITLE_STRIP = 44;
     // A card is no narrower than this (a title's longest word must fit) and its picture no
     // lower than this (reference units); a screen where all cards can't have that gets pages.
     static constexpr float MIN_CARD_WIDTH = 96;

@@ -8,6 +8,7 @@
 #include "engine/imgui/gui.h"
 #include "engine/render/renderer.h"
 #include "engine/runtime/engine.h"
+#include "gui/gui_scale.h"
 #include "gui/gui_utils.h"
 
 using namespace bs;
@@ -91,7 +92,8 @@ bool BreakAfterPunctuationAt(std::string_view s, size_t i) {
 }
 }  // namespace
 
-bool FitBetweenWords(std::string_view text, const GuiStyle& style, int fontSize, Vec2 room, std::string* out) {
+namespace {
+bool Fit(std::string_view text, const GuiStyle& style, int fontSize, Vec2 room, std::string* out, bool twoLines) {
     IRenderer* renderer = Engine::Current().renderer;
     if (!renderer) return false;
     TextStyleSpec measure;
@@ -104,6 +106,7 @@ bool FitBetweenWords(std::string_view text, const GuiStyle& style, int fontSize,
         if (out) out->assign(text);
         return true;
     }
+    if (!twoLines) return false;
     // The renderer fits lines by their letters: a line's distance plus a letter's size.
     const float lineDistance = renderer->MeasureText(measure, "Hg\nHg", 0).y - renderer->MeasureText(measure, "Hg", 0).y;
     if (lineDistance + static_cast<float>(fontSize) > roomH) return false;
@@ -133,6 +136,12 @@ bool FitBetweenWords(std::string_view text, const GuiStyle& style, int fontSize,
     return true;
 }
 
+}  // namespace
+
+bool FitBetweenWords(std::string_view text, const GuiStyle& style, int fontSize, Vec2 room, std::string* out) {
+    return Fit(text, style, fontSize, room, out, true);
+}
+
 void DrawBetweenWords(const Rect& rect, std::string_view text, CustomStyle style, int maxFontSize) {
     const GuiStyle& capped = OneLine(style, maxFontSize);
     const int styleSize = capped.fontSize;
@@ -156,13 +165,20 @@ void DrawBetweenWords(const Rect& rect, std::string_view text, CustomStyle style
 
 int LargestSizeBetweenWords(const std::vector<std::string_view>& texts, const GuiStyle& style, Vec2 room) {
     const int smallest = std::max(6, style.fontSize / 4);
-    int size = std::max(style.fontSize, 1);
-    for (; size > smallest; --size) {
-        bool all = true;
-        for (std::string_view t : texts) all = all && FitBetweenWords(t, style, size, room, nullptr);
-        if (all) break;
-    }
-    return size;
+    auto largest = [&](bool twoLines) {
+        int size = std::max(style.fontSize, 1);
+        for (; size > smallest; --size) {
+            bool all = true;
+            for (std::string_view t : texts) all = all && Fit(t, style, size, room, nullptr, twoLines);
+            if (all) break;
+        }
+        return size;
+    };
+    // One line reads more easily than two: a little smaller on one line beats bigger on two, as
+    // long as it stays readable.
+    const int anyLines = largest(true), oneLine = largest(false);
+    const bool readable = static_cast<float>(oneLine) >= MIN_READABLE * GUIScale::Scale();
+    return readable && static_cast<float>(oneLine) >= 0.85f * static_cast<float>(anyLines) ? oneLine : anyLines;
 }
 
 }  // namespace MenuText

@@ -12,6 +12,9 @@
 #include "gui/custom_style.h"
 
 namespace MenuText {
+// No caption is drawn smaller than this where it can be helped (reference units).
+constexpr float MIN_READABLE = 12;
+
 // The style as the skin has it now (scaled fonts), with word wrap off. Kept per style and
 // refreshed only when the skin's size or alignment changed, so drawing allocates nothing.
 // With `maxFontSize` above 0 the font is at most that many pixels.
@@ -31,6 +34,7 @@ bool FitBetweenWords(std::string_view text, const bs::GuiStyle& style, int fontS
 // renderer to shrink. The result is kept, so a steady screen measures and allocates nothing.
 void DrawBetweenWords(const bs::Rect& rect, std::string_view text, CustomStyle style, int maxFontSize = 0);
 // The largest size from the style's down to a quarter of it at which every text of `texts`
-// fits as FitBetweenWords sets it.
+// fits as FitBetweenWords sets it; the largest at which all keep one line instead, when that
+// is not much smaller (one line reads more easily).
 int LargestSizeBetweenWords(const std::vector<std::string_view>& texts, const bs::GuiStyle& style, bs::Vec2 room);
 }  // namespace MenuText
