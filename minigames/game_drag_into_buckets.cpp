@@ -70,6 +70,8 @@ void GameDragIntoBuckets::PlacePieces() {
     for (const auto& b : buckets) move(b.get());
     for (Vec3& p : initialSpritePos) p = Refitted(p);
     initialDraggedSpritePos = Refitted(initialDraggedSpritePos);
+    // A picture held while the window changes size stays under the finger.
+    lastDragPos = Refitted(lastDragPos);
     bucketSlotOffset = {bucketSlotOffset.x * ratio, bucketSlotOffset.y * ratio, bucketSlotOffset.z};
     highlightOffset = {highlightOffset.x * ratio, highlightOffset.y * ratio, highlightOffset.z};
 }

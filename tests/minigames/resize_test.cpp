@@ -15,6 +15,7 @@
 #include "engine/core/run_state.h"
 #include "engine/l10n/localization.h"
 #include "engine/runtime/engine.h"
+#include "minigames/game_drag_into_buckets.h"
 #include "services/parental_gate.h"
 #include "services/user_satisfaction_survey.h"
 #include "engine/platform/preferences.h"
@@ -203,6 +204,30 @@ TEST_F(ResizeTest, EveryMinigameLaysItsRoundOutAgainAndPlaysOn) {
             if (HasFailure()) return;
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A picture held when the window changes size is under the finger again at its next move.
+TEST_F(ResizeTest, APictureHeldWhileTheWindowChangesSizeStaysUnderTheFinger) {
+    StartAt("DragIntoBucketsEasy", {960, 640});
+    auto* game = GameOf<GameDragIntoBuckets>();
+    ASSERT_NE(game, nullptr);
+    ASSERT_FALSE(game->Sprites().empty());
+    const SceneObject* picture = game->Sprites()[0]->GetSceneObject();
+    const Vec3 start = picture->Position();
+    DragWorld(start, start + Vec3{0.2f, 0.1f, 0}, 4, false);
+    ASSERT_EQ(game->DraggedSprite(), game->Sprites()[0].get());
+    null.renderer.SetScreenSize({1080, 1920});  // the pictures and buckets shrink to the narrow view
+    RunFrames(1);
+    const Vec2 finger = PixelOf(picture->Position()) + Vec2{12, -8};
+    null.input.MouseMove(finger);
+    RunFrames(1);
+    const Vec2 at = PixelOf(picture->Position());
+    EXPECT_NEAR(at.x, finger.x, 2);
+    EXPECT_NEAR(at.y, finger.y, 2);
 }
 
 }  // namespace
