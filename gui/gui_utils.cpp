@@ -112,9 +112,9 @@ void GUIUtils::InitializeFonts() {
 }
 
 namespace {
-// Conversion to int truncates toward zero, as the authored sizes expect. A scale of a window
-// still being laid out can be far beyond any real one: the size then stops at the int range
-// instead of overflowing the conversion.
+// Conversion to int truncates toward zero, as the authored sizes expect. A size authored far
+// beyond any real one (a broken skin file) times the scale stops at the int range instead of
+// overflowing the conversion.
 int ScaledToInt(int unscaled, float scale) {
     int out = 0;
     bs::FitToInt(std::trunc(static_cast<double>(static_cast<float>(unscaled) * scale)), out);
