@@ -12,12 +12,15 @@
 #include "engine/backend/sdl/sdl_text.h"
 #include "engine/l10n/localization.h"
 #include "framework/game.h"
+#include "localization/language_utils.h"
 #include "gui/popup.h"
 #include "menus/gui_language_setup.h"
 #include "menus/gui_minigames_selection.h"
 #include "menus/gui_parents_page.h"
 #include "menus/gui_resolution_setup.h"
+#include "menus/menu_text.h"
 #include "services/parental_gate.h"
+#include "services/user_satisfaction_survey.h"
 #include "tests/menus/menus_fixture.h"
 #include "world/cutscene.h"
 
@@ -149,6 +152,12 @@ TEST_P(ReadableCaptions, OnEveryScreen) {
     Check("adult check");
     ParentalGate::instance.Reset();
 
+    UserSatisfactionSurvey::Show();
+    Check("satisfaction survey");
+    ASSERT_TRUE(UserSatisfactionSurvey::IsShown());
+    TapRect(UserSatisfactionSurvey::instance->RectClose());
+    ASSERT_FALSE(UserSatisfactionSurvey::IsShown());
+
     Launch("MinigamesSelection");
     auto* selection = Find<GUIMinigamesSelection>();
     ASSERT_NE(selection, nullptr);
@@ -197,6 +206,43 @@ TEST_P(ReadableCaptions, OnEveryScreen) {
         }
     }
     std::printf("%s: %d screens, smallest caption %d px\n", GetParam().c_str(), screensChecked, smallest);
+}
+
+// A title takes a second line only in place of a space, or after full-width punctuation in a
+// language written without spaces; and a long title makes its own row of cards smaller, not the
+// other.
+TEST_P(ReadableCaptions, TitlesBreakBetweenWordsAndShrinkOnlyTheirOwnRow) {
+    Launch("MinigamesSelection");
+    auto* selection = Find<GUIMinigamesSelection>();
+    ASSERT_NE(selection, nullptr);
+    RunFrames(2);
+    std::map<int, int> sizeOfRow;
+    const int columns = selection->buttonColumnsPerPage;
+    for (int n = 0; n < static_cast<int>(selection->games.size()); ++n) {
+        const std::string& title = LanguageUtils::Get(selection->games[static_cast<size_t>(n)].title);
+        const std::string& drawn = selection->TitleAsDrawn(n);
+        const size_t cut = drawn.find('\n');
+        if (cut == std::string::npos) {
+            EXPECT_EQ(drawn, title);
+        } else {
+            const std::string first = drawn.substr(0, cut), second = drawn.substr(cut + 1);
+            const bool atSpace = title == first + " " + second;
+            const bool afterMark = title == first + second && first.size() >= 3 &&
+                                   (first.compare(first.size() - 3, 3, "\uFF1A") == 0 || first.compare(first.size() - 3, 3, "\u3001") == 0 ||
+                                    first.compare(first.size() - 3, 3, "\u3002") == 0 || first.compare(first.size() - 3, 3, "\uFF01") == 0 ||
+                                    first.compare(first.size() - 3, 3, "\uFF1F") == 0 || first.compare(first.size() - 3, 3, "\uFF0C") == 0);
+            EXPECT_TRUE(atSpace || afterMark) << GetParam() << ": \"" << title << "\" drawn as \"" << drawn << "\"";
+            EXPECT_EQ(second.find('\n'), std::string::npos) << "two lines at most";
+        }
+        const int row = n / columns;
+        if (!sizeOfRow.count(row)) sizeOfRow[row] = selection->TitleFontSizeOf(n);
+        EXPECT_EQ(selection->TitleFontSizeOf(n), sizeOfRow[row]) << GetParam() << ": one size a row, game " << n;
+    }
+    // Finnish's long "Numerot järjestykseen" makes the top row smaller; the row below keeps its size.
+    if (GetParam() == "FI") {
+        ASSERT_GE(sizeOfRow.size(), 2u);
+        EXPECT_LT(sizeOfRow[0], sizeOfRow[1]);
+    }
 }
 
 std::vector<std::string> Languages() {
