@@ -50,9 +50,14 @@ const char* const kLevels[] = {"Easy", "", "Hard", "VeryHard"};
 
 struct SizeChange {
     Vec2 from, to;
+    bool beforeFirstFrame = false;  // in the frame after the scene woke, before it started
 };
-// Landscape to portrait, small to large, portrait to a wide landscape.
-const SizeChange kChanges[] = {{{960, 640}, {768, 1024}}, {{480, 320}, {1920, 1080}}, {{1080, 1920}, {1280, 800}}};
+// Landscape to portrait, small to large, portrait to a wide landscape, and a scene that woke at
+// one size and starts at another.
+const SizeChange kChanges[] = {{{960, 640}, {768, 1024}},
+                               {{480, 320}, {1920, 1080}},
+                               {{1080, 1920}, {1280, 800}},
+                               {{1280, 800}, {720, 1280}, true}};
 
 class ResizeTest : public MinigameDragTest {
 protected:
@@ -70,7 +75,7 @@ protected:
 
     // A new run at `size` with the scene open: the same random draws and the same engine time
     // (some things pulse with it) every time.
-    void StartAt(const std::string& scene, Vec2 size) {
+    void StartAt(const std::string& scene, Vec2 size, bool firstFrame = true) {
         clock = std::make_unique<VirtualClock>();
         clock->http = &null.http;
         Backends backends = null.Get();
@@ -82,7 +87,8 @@ protected:
         L10n::Init();
         Prefs::SetInt("has_set_language", 1);
         Random::Seed(2024);
-        Open(scene);
+        if (firstFrame) Open(scene);
+        else ASSERT_TRUE(LoadScene(scene)) << scene;
     }
     std::unique_ptr<VirtualClock> clock;
 
@@ -164,12 +170,19 @@ protected:
     void Check(const std::string& scene, Move move) {
         for (const SizeChange& change : kChanges) {
             std::ostringstream where;
-            where << scene << " from " << change.from.x << "x" << change.from.y << " to " << change.to.x << "x" << change.to.y;
+            where << scene << " from " << change.from.x << "x" << change.from.y << " to " << change.to.x << "x" << change.to.y
+                  << (change.beforeFirstFrame ? " before its first frame" : "");
             SCOPED_TRACE(where.str());
-            StartAt(scene, change.from);
+            StartAt(scene, change.from, !change.beforeFirstFrame);
             const Ref<SceneObject> firstObject = SceneManager::ActiveScene().Objects().front().get();
-            Play(move);
-            null.renderer.SetScreenSize(change.to);
+            if (change.beforeFirstFrame) {
+                null.renderer.SetScreenSize(change.to);
+                RunFrames(1);  // as Open's first frame
+                Play(move);
+            } else {
+                Play(move);
+                null.renderer.SetScreenSize(change.to);
+            }
             RunFrames(1);
             const Frame resized = Drawn();
             // Laid out again, not loaded again; a dialog that was up is still up.
