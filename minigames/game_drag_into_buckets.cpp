@@ -48,18 +48,99 @@ void GameDragIntoBuckets::DescribeFields(TypeBuilder<GameDragIntoBuckets>& t) {
 
 // ---- Creation and configuration checks ----------------------------------------------------
 
+namespace {
+// Spacing of the upright layout, as parts of a piece's size: as the scenes are authored.
+constexpr float COLUMN_PITCH_OF_BUCKET = 1.24f, COLUMN_PITCH_OF_PICTURE = 1.4f;
+constexpr float ROW_PITCH_OF_BUCKET = 1.2f, ROW_PITCH_OF_PICTURE = 1.4f;
+constexpr float GAP_BELOW_BUCKETS = 0.3f;  // world units between the buckets and the pictures
+}  // namespace
+
+float GameDragIntoBuckets::LayOutDesign(int columns, std::vector<Vec3>& at) const {
+    // Slots: the buckets first, then the pictures' start places, as authored or in a grid.
+    const size_t nb = designBucketAt.size(), ns = designSpriteAt.size();
+    at.resize(nb + ns);
+    if (columns <= 0) {
+        std::copy(designBucketAt.begin(), designBucketAt.end(), at.begin());
+        std::copy(designSpriteAt.begin(), designSpriteAt.end(), at.begin() + static_cast<long>(nb));
+        return std::max(designRight - designLeft, 1e-3f);
+    }
+    const float pitch = std::max(bucketHalf.x * 2 * COLUMN_PITCH_OF_BUCKET, spriteHalf.x * 2 * COLUMN_PITCH_OF_PICTURE);
+    const size_t c = static_cast<size_t>(columns);
+    // Rows fill from the left; a shorter last row stands in the middle.
+    auto grid = [&](const std::vector<Vec3>& design, size_t first, float top, float rowPitch) {
+        const size_t n = design.size();
+        for (size_t i = 0; i < n; ++i) {
+            const size_t row = i / c, inRow = std::min(c, n - row * c);
+            const float x = (static_cast<float>(i % c) - (static_cast<float>(inRow) - 1) / 2) * pitch;
+            at[first + i] = {x, top - static_cast<float>(row) * rowPitch, design[i].z};
+        }
+        return n ? top - static_cast<float>((n - 1) / c) * rowPitch : top;
+    };
+    const float lastBucketRow = grid(designBucketAt, 0, 0, bucketHalf.y * 2 * ROW_PITCH_OF_BUCKET);
+    if (putRandomlyIntoBacketAtStart) {
+        // Dealt into the buckets, a picture never lies loose: its start place needs no room.
+        for (size_t i = 0; i < ns; ++i) at[nb + i] = {at[i % std::max<size_t>(nb, 1)].x, at[i % std::max<size_t>(nb, 1)].y, designSpriteAt[i].z};
+    } else {
+        grid(designSpriteAt, nb, lastBucketRow - bucketHalf.y - GAP_BELOW_BUCKETS - spriteHalf.y, spriteHalf.y * 2 * ROW_PITCH_OF_PICTURE);
+    }
+    const size_t widest = std::min(c, std::max(nb, ns));
+    return (static_cast<float>(widest) - 1) * pitch + 2 * std::max(bucketHalf.x, spriteHalf.x);
+}
+
 void GameDragIntoBuckets::PlacePieces() {
     const Area area = PlayArea();
-    const float w = std::max(designRight - designLeft, 1e-3f), h = std::max(designTop - designBottom, 1e-3f);
     prevFitScale = fitScale;
-    prevFitOffset = fitOffset;
-    // Never larger than authored; smaller where the screen shows less between the controls.
-    fitScale = std::max(std::min({1.0f, area.Width() / w, area.Height() / h}), 1e-3f);
-    const float midY = (designBottom + designTop) / 2 * fitScale;
-    const float lowest = area.bottom + h * fitScale / 2, highest = area.top - h * fitScale / 2;
-    const float y = lowest <= highest ? std::clamp(midY, lowest, highest) : area.Center().y;
-    fitOffset = {area.Center().x - (designLeft + designRight) / 2 * fitScale, y - midY, 0};
+    slotsBefore.assign(slotsNow.begin(), slotsNow.end());
+    // The authored layout; on a tall play area (an upright window) a grid of fewer columns
+    // when that shows the pieces clearly larger.
+    auto scaleOf = [&](int columns, std::vector<Vec3>& at, float& bottom, float& top) {
+        const float w = LayOutDesign(columns, at);
+        if (columns <= 0) bottom = designBottom, top = designTop;
+        else {
+            bottom = top = 0;
+            const size_t nb = designBucketAt.size();
+            for (size_t i = 0; i < at.size(); ++i) {
+                const float half = i < nb ? bucketHalf.y : spriteHalf.y;
+                bottom = std::min(bottom, at[i].y - half), top = std::max(top, at[i].y + half);
+            }
+        }
+        // Never larger than authored; smaller where the screen shows less between the controls.
+        return std::max(std::min({1.0f, area.Width() / w, area.Height() / std::max(top - bottom, 1e-3f)}), 1e-3f);
+    };
+    float bottom = 0, top = 0;
+    fitScale = scaleOf(0, designSlots, bottom, top);
+    gridColumns = 0;
+    if (area.Height() > area.Width() * 1.2f) {
+        const int most = static_cast<int>(std::max(designBucketAt.size(), designSpriteAt.size()));
+        // Two columns at least where there are more than two of a kind: a picture keeps
+        // neighbours to compare; a pair may stand in one column.
+        const float authored = fitScale;
+        for (int columns = most <= 2 ? 1 : 2; columns < most; ++columns) {
+            float b = 0, t = 0;
+            const float scale = scaleOf(columns, gridSlots, b, t);
+            if (scale > authored * 1.15f && scale > fitScale) fitScale = scale, gridColumns = columns, bottom = b, top = t;
+        }
+        if (gridColumns > 0) LayOutDesign(gridColumns, designSlots);
+        else LayOutDesign(0, designSlots);
+    }
+    const float h = (top - bottom) * fitScale;
+    const float midY = (bottom + top) / 2 * fitScale;
+    const float lowest = area.bottom + h / 2, highest = area.top - h / 2;
+    // The authored layout keeps its height where it fits; a grid stands in the middle.
+    const float want = gridColumns > 0 ? area.Center().y : midY;
+    const float y = lowest <= highest ? std::clamp(want, lowest, highest) : area.Center().y;
+    const float centreX = gridColumns > 0 ? 0 : (designLeft + designRight) / 2;
+    const Vec3 offset{area.Center().x - centreX * fitScale, y - midY, 0};
+    slotsNow.resize(designSlots.size());
+    for (size_t i = 0; i < designSlots.size(); ++i)
+        slotsNow[i] = {offset.x + designSlots[i].x * fitScale, offset.y + designSlots[i].y * fitScale, designSlots[i].z};
+    if (slotsBefore.size() != slotsNow.size()) slotsBefore.assign(slotsNow.begin(), slotsNow.end());
+
     const float ratio = fitScale / prevFitScale;
+    // A picture held while the window changes size stays under the finger: the finger's point
+    // goes where the picture goes.
+    if (KitSprite* dragged = draggedSprite.get()) lastDragPos = Refitted(lastDragPos, dragged->GetSceneObject()->Position());
+    else lastDragPos = Refitted(lastDragPos);
     auto move = [&](KitSprite* k) {
         if (!k) return;
         SceneObject* o = k->GetSceneObject();
@@ -70,15 +151,23 @@ void GameDragIntoBuckets::PlacePieces() {
     for (const auto& b : buckets) move(b.get());
     for (Vec3& p : initialSpritePos) p = Refitted(p);
     initialDraggedSpritePos = Refitted(initialDraggedSpritePos);
-    // A picture held while the window changes size stays under the finger.
-    lastDragPos = Refitted(lastDragPos);
     bucketSlotOffset = {bucketSlotOffset.x * ratio, bucketSlotOffset.y * ratio, bucketSlotOffset.z};
     highlightOffset = {highlightOffset.x * ratio, highlightOffset.y * ratio, highlightOffset.z};
 }
 
-Vec3 GameDragIntoBuckets::Refitted(Vec3 p) const {
-    const float x = (p.x - prevFitOffset.x) / prevFitScale, y = (p.y - prevFitOffset.y) / prevFitScale;
-    return {fitOffset.x + x * fitScale, fitOffset.y + y * fitScale, p.z};
+// Every piece lies at a slot (a bucket's place or a picture's start place) or a little off one
+// (a picture in a bucket, one held by the finger): it goes with the slot nearest to `anchor`,
+// its offset from it scaled like the pieces.
+Vec3 GameDragIntoBuckets::Refitted(Vec3 p, Vec3 anchor) const {
+    if (slotsBefore.empty()) return p;
+    size_t best = 0;
+    float bestDistance = 1e30f;
+    for (size_t i = 0; i < slotsBefore.size(); ++i) {
+        const float dx = anchor.x - slotsBefore[i].x, dy = anchor.y - slotsBefore[i].y;
+        if (dx * dx + dy * dy < bestDistance) bestDistance = dx * dx + dy * dy, best = i;
+    }
+    const float ratio = fitScale / prevFitScale;
+    return {slotsNow[best].x + (p.x - slotsBefore[best].x) * ratio, slotsNow[best].y + (p.y - slotsBefore[best].y) * ratio, p.z};
 }
 
 void GameDragIntoBuckets::OnAwake() {
@@ -95,6 +184,20 @@ void GameDragIntoBuckets::OnAwake() {
     for (const auto& s : sprites) add(s.get());
     for (const auto& b : buckets) add(b.get());
     designLeft = group.Min().x, designRight = group.Max().x, designBottom = group.Min().y, designTop = group.Max().y;
+    // The authored places and the largest piece of each kind, for the upright grid.
+    designBucketAt.clear();
+    designSpriteAt.clear();
+    auto half = [](const KitSprite* k, Vec3& most) {
+        const Vec3 e = EngineUtils::GetBoundsOfObjectWithItsChildren(k->GetSceneObject()).extents;
+        most = {std::max(most.x, e.x), std::max(most.y, e.y), 0};
+    };
+    for (const auto& b : buckets)
+        if (b) designBucketAt.push_back(b->GetSceneObject()->Position()), half(b.get(), bucketHalf);
+    for (const auto& s : sprites)
+        if (s) designSpriteAt.push_back(s->GetSceneObject()->Position()), half(s.get(), spriteHalf);
+    // Before the first placement the pieces stand where they were authored, at scale 1.
+    LayOutDesign(0, slotsNow);
+    fitScale = 1;
     PlacePieces();
     RememberInitialPosOfSprites();
     EnsureAllBucketsReal();

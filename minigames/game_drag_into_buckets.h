@@ -54,6 +54,8 @@ public:
     bs::Vec3 InitialSpritePos(size_t k) const { return k < initialSpritePos.size() ? initialSpritePos[k] : bs::Vec3{}; }
     bool AreAllSpritesPlaced() const;
     bool IsEachSpriteInCorrectBucket() const;
+    // Columns of the upright grid the pieces stand in now; 0 for the authored layout.
+    int GridColumns() const { return gridColumns; }
 
 protected:
     void OnAwake() override;
@@ -62,8 +64,10 @@ protected:
     bool AreVictoryConditionsMet() override;
     // Scales and moves the authored buckets and pictures, as one group, into the play area.
     void PlacePieces() override;
-    // Where a point of the last placement lies in the current one (after a PlacePieces).
-    bs::Vec3 Refitted(bs::Vec3 p) const;
+    // Where a point of the last placement lies in the current one (after a PlacePieces): it
+    // moves with the bucket or start place nearest to `anchor` (by default, itself).
+    bs::Vec3 Refitted(bs::Vec3 p, bs::Vec3 anchor) const;
+    bs::Vec3 Refitted(bs::Vec3 p) const { return Refitted(p, p); }
 
     void EnableTouchEvents();
     void DisableTouchEvents();
@@ -103,7 +107,16 @@ private:
     // placed with before the last PlacePieces.
     float designLeft = 0, designRight = 0, designBottom = 0, designTop = 0;
     float fitScale = 1, prevFitScale = 1;
-    bs::Vec3 fitOffset, prevFitOffset;
+    // The authored places of the buckets and the pictures, and half the largest of each.
+    std::vector<bs::Vec3> designBucketAt, designSpriteAt;
+    bs::Vec3 bucketHalf, spriteHalf;
+    // Lays the slots (buckets, then pictures) out in `columns` columns (0: as authored) in
+    // design units, and returns the layout's width.
+    float LayOutDesign(int columns, std::vector<bs::Vec3>& at) const;
+    // The slots in design units for the layout in use, and placed now and before the last
+    // PlacePieces (reused, so a relayout allocates nothing once sized).
+    std::vector<bs::Vec3> designSlots, gridSlots, slotsNow, slotsBefore;
+    int gridColumns = 0;
     bs::Ref<bs::KitSprite> selectedSprite;
     bs::Ref<bs::KitSprite> draggedSprite;
     bs::Vec3 lastDragPos;

@@ -6,10 +6,13 @@
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/physics/physics.h"
+#include "engine/platform/platform.h"
+#include "engine/render/camera.h"
 #include "framework/tap_feedback.h"
 #include "framework/assets.h"
 #include "framework/audio_utils.h"
 #include "framework/timer_display.h"
+#include "gui/gui_scale.h"
 #include "gui/gui_utils.h"
 #include "minigames/game_with_table.h"
 #include "util/engine_utils.h"
@@ -82,19 +85,38 @@ void GameReaction::PlacePieces() {
     const float right = std::max({designReqSpritePos.x + 0.42f, designPresentationPos.x + 0.5f, designAlertPos.x + designAlertHalfWidth});
     const float bottom = std::min({designReqSpritePos.y - 0.42f, designPresentationPos.y - 0.5f, designAlertPos.y - designAlertHalfHeight});
     const float top = std::max({designReqSpritePos.y + 0.42f, designPresentationPos.y + 0.5f, designAlertPos.y + designAlertHalfHeight});
-    const Area area = PlayArea();
+    Area area = PlayArea();
     fitScale = std::max(std::min({1.0f, area.Width() / std::max(right - left, 1e-3f), area.Height() / std::max(top - bottom, 1e-3f)}), 0.0f);
-    // Centred across; the authored height is kept where the row fits there.
-    const float h = (top - bottom) * fitScale;
-    const float designMid = (bottom + top) / 2 * fitScale;
-    const float lowest = area.bottom + h / 2, highest = area.top - h / 2;
-    const float y = lowest <= highest ? std::clamp(designMid, lowest, highest) : area.Center().y;
-    fitOffset = {area.Center().x - (left + right) / 2 * fitScale, y - designMid, 0};
-
-    reqSpritePos = FitPos(designReqSpritePos);
-    presentationPos = FitPos(designPresentationPos);
+    // On a tall play area (an upright window) the row becomes a column, below the score: the
+    // picture to look for, the changing picture, the button. Used where it shows them larger.
+    const float columnWidth = std::max({0.84f, 1.0f, 2 * designAlertHalfWidth});
+    const float columnHeight = 0.84f + 1.0f + 2 * designAlertHalfHeight + 2 * COLUMN_GAP;
+    Area below = area;
+    if (const Camera* cam = GameCamera())
+        below.top -= SCORE_ROOM * 2 * cam->orthographicSize * GUIScale::Scale() / static_cast<float>(std::max(Screen::Height(), 1));
+    const float columnScale = std::max(std::min({1.0f, below.Width() / columnWidth, below.Height() / columnHeight}), 0.0f);
+    inColumn = area.Height() > area.Width() * 1.2f && columnScale > fitScale * 1.05f;
+    Vec3 alertAt;
+    if (inColumn) {
+        fitScale = columnScale;
+        const float x = below.Center().x;
+        const float topY = below.Center().y + columnHeight * fitScale / 2;
+        reqSpritePos = {x, topY - 0.42f * fitScale, designReqSpritePos.z};
+        presentationPos = {x, topY - (0.84f + COLUMN_GAP + 0.5f) * fitScale, designPresentationPos.z};
+        alertAt = {x, topY - (0.84f + 1.0f + 2 * COLUMN_GAP + designAlertHalfHeight) * fitScale, designAlertPos.z};
+    } else {
+        // Centred across; the authored height is kept where the row fits there.
+        const float h = (top - bottom) * fitScale;
+        const float designMid = (bottom + top) / 2 * fitScale;
+        const float lowest = area.bottom + h / 2, highest = area.top - h / 2;
+        const float y = lowest <= highest ? std::clamp(designMid, lowest, highest) : area.Center().y;
+        fitOffset = {area.Center().x - (left + right) / 2 * fitScale, y - designMid, 0};
+        reqSpritePos = FitPos(designReqSpritePos);
+        presentationPos = FitPos(designPresentationPos);
+        alertAt = FitPos(designAlertPos);
+    }
     if (SceneObject* b = alertButton.get()) {
-        b->SetPosition(FitPos(designAlertPos));
+        b->SetPosition(alertAt);
         b->localScale = designAlertScale * fitScale;
     }
     if (SceneObject* bg = reqSpriteBg.get()) {

@@ -63,6 +63,10 @@ private:
     bs::Vec3 designReqSpritePos, designPresentationPos, designAlertPos, designAlertScale{1, 1, 1};
     float designAlertHalfWidth = 0, designAlertHalfHeight = 0;
     float fitScale = 1;
+    // The upright layout: a column below the score (reference units kept for it at the top).
+    bool inColumn = false;
+    static constexpr float COLUMN_GAP = 0.12f;
+    static constexpr float SCORE_ROOM = 52;
     bs::Vec3 FitPos(bs::Vec3 design) const;
     bs::Vec3 fitOffset;
     void OnCorrectTap();

@@ -101,6 +101,33 @@ TEST_F(DragIntoBucketsTest, TheTickPressedBeforeEverythingIsPlacedMakesTheLooseP
     EXPECT_NEAR(TickAlpha(), GameDragIntoBuckets::TICK_NOT_READY_ALPHA, 0.01f);
 }
 
+// An upright window stands the buckets and pictures in a grid of their own; a picture put home
+// there stays home when the window turns wide, and the others keep their start places.
+TEST_F(DragIntoBucketsTest, AnUprightWindowGetsAGridAndAPictureStaysHomeWhenItTurnsWide) {
+    null.renderer.SetScreenSize({720, 1280});
+    RunFrames(1);
+    OpenDrag("DragIntoBuckets");
+    EXPECT_EQ(game->GridColumns(), 2);
+    const auto& first = game->solution.front();
+    DragOnto(first.sprite.get(), first.bucket.get());
+    ASSERT_EQ(game->GetBucketOfSprite(first.sprite.get()), first.bucket.get());
+    for (const Vec2 size : {Vec2{1280, 720}, Vec2{720, 1280}}) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(size.x)) + "x" + std::to_string(static_cast<int>(size.y)));
+        null.renderer.SetScreenSize(size);
+        RunFrames(2);
+        EXPECT_EQ(game->GridColumns(), size.x > size.y ? 0 : 2);
+        EXPECT_EQ(game->GetBucketOfSprite(first.sprite.get()), first.bucket.get());
+        EXPECT_TRUE(Near(At(first.sprite.get()), At(first.bucket.get()) + game->bucketSlotOffset));
+        for (size_t k = 1; k < game->Sprites().size(); ++k)
+            EXPECT_TRUE(Near(At(game->Sprites()[k].get()), game->InitialSpritePos(k))) << k;
+    }
+    // And it still plays: the rest go home, the tick wins.
+    PlaceSolution();
+    RunFrames(1);
+    Click(BtnNext());
+    EXPECT_EQ(PlayedVictory(), 1);
+}
+
 TEST_F(DragIntoBucketsTest, ADraggedPictureFollowsTheFingerInFrontOfEverything) {
     OpenDrag("DragIntoBucketsEasy");
     KitSprite* apple = Sprite("Apple");

@@ -1,6 +1,7 @@
 // Every minigame scene at every window shape: what a child must see or tap lies on the screen
 // and under none of the GUI controls (exit, question and next buttons, timer, instruction
-// bubble). The pieces are the sprites of the last drawn frame (the backdrop aside), the
+// bubble), is large enough for a finger, and on an upright screen the games authored as a row
+// use its height. The pieces are the sprites of the last drawn frame (the backdrop aside), the
 // controls the GUI textures of the same frame.
 #include <gtest/gtest.h>
 
@@ -113,6 +114,17 @@ protected:
         return targets;
     }
 
+    // On an upright screen the pieces reach over a good part of its height, not a thin row.
+    void CheckUsesTheHeight(const std::string& phase) {
+        Box all{1e9f, 1e9f, -1e9f, -1e9f};
+        for (const auto& s : null.renderer.lastSprites) {
+            if (s.collection && s.collection->name.rfind("texture:", 0) == 0) continue;  // the backdrop
+            const Box b = Of(s);
+            all = {std::min(all.x0, b.x0), std::min(all.y0, b.y0), std::max(all.x1, b.x1), std::max(all.y1, b.y1)};
+        }
+        EXPECT_GE(all.H(), 0.35f * static_cast<float>(Screen::Height())) << phase << ": the pieces take only " << Str(all);
+    }
+
     // A child's finger needs 44 reference units each way.
     void CheckTargetSizes(const std::string& phase) {
         const float min = 44 * GUIScale::Scale() - 0.5f;
@@ -125,7 +137,10 @@ protected:
 const char* const kBases[] = {"SchulteTable", "Correction", "Memory", "Reaction", "RecallSubset", "RecallBuckets", "DragIntoBuckets"};
 const char* const kLevels[] = {"Easy", "", "Hard", "VeryHard"};
 // 3:2, 4:3, 16:10, 16:9, 20:9 from the smallest to the largest; 3:4 and 9:16.
-const Vec2 kScreens[] = {{480, 320}, {1024, 768}, {1280, 800}, {1920, 1080}, {2400, 1080}, {3840, 2160}, {768, 1024}, {1080, 1920}};
+const Vec2 kScreens[] = {{480, 320}, {1024, 768}, {1280, 800}, {1920, 1080}, {2400, 1080}, {3840, 2160}, {768, 1024}, {1080, 1920}, {720, 1280}};
+// Games whose pieces stand in a row as authored: an upright window gets them in a layout of
+// their own that uses its height.
+bool HasUprightLayout(const std::string& base) { return base == "Reaction" || base == "RecallBuckets" || base == "DragIntoBuckets"; }
 
 TEST_F(FitToScreenTest, EveryPieceIsOnScreenAndClearOfTheControlsAtEveryShape) {
     for (const Vec2 screen : kScreens) {
@@ -142,12 +157,15 @@ TEST_F(FitToScreenTest, EveryPieceIsOnScreenAndClearOfTheControlsAtEveryShape) {
                 RunSeconds(1.5);
                 CheckFrame(where + ", in the round");
                 CheckTargetSizes(where + ", in the round");
+                const bool upright = screen.y >= screen.x * 1.6f;  // 9:16, where a row is a thin strip
+                if (upright && HasUprightLayout(base)) CheckUsesTheHeight(where + ", in the round");
                 // The recall games show what to remember first; the next button turns to the choice.
                 if (std::string(base).rfind("Recall", 0) == 0) {
                     Click(BtnNext());
                     RunSeconds(0.6);
                     CheckFrame(where + ", choosing");
                     CheckTargetSizes(where + ", choosing");
+                    if (upright && HasUprightLayout(base)) CheckUsesTheHeight(where + ", choosing");
                 }
                 if (HasFailure()) return;  // one scene's faults are enough to read
                 SceneManager::Clear();
