@@ -3,6 +3,8 @@
 // draw list in order. Coordinates are pixels with the origin top left.
 #pragma once
 
+#include <limits>
+
 #include <string>
 #include <string_view>
 
@@ -81,6 +83,13 @@ public:
     // True when the last drawn frame no longer shows right (the window was resized or exposed,
     // the faces changed): the next frame is drawn even if its content is unchanged.
     virtual bool NeedsRedraw() const { return false; }
+    // Once a frame, drawn or not, at engine time `now`: drops the pictures and texts that have
+    // not been shown for a while or that pass the memory budget. Returns when the next of those
+    // still kept goes stale (+infinity for none), so an idle loop wakes to let it go.
+    virtual double TrimCaches(double now) {
+        (void)now;
+        return std::numeric_limits<double>::infinity();
+    }
 };
 
 }  // namespace bs

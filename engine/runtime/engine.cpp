@@ -1,6 +1,7 @@
 #include "engine/runtime/engine.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/audio/audio_backend.h"
 #include "engine/core/component.h"
@@ -281,6 +282,8 @@ bool RunFrame() {
     RunGuiPasses();
     // 6. Scene, then GUI.
     RenderScene(*b.renderer, size, now);
+    // What is no longer shown is let go even on a still screen: the loop wakes for it once.
+    if (const double stale = b.renderer->TrimCaches(now); stale < std::numeric_limits<double>::infinity()) Wake::At(stale);
     if (s.hook) s.hook(s.hookUser);
     // 7. Destruction and scene switch at the frame boundary.
     Lifecycle::FlushDestroyed();

@@ -8,6 +8,7 @@
 #include <thread>
 #include <cmath>
 #include <filesystem>
+#include <limits>
 
 #include "engine/core/log.h"
 #include "engine/platform/atomic_file.h"
@@ -16,8 +17,9 @@ namespace bs {
 
 namespace {
 
-// Frames a rasterised picture may go unused before it is dropped (about five seconds).
-constexpr uint64_t kUnusedFrames = 300;
+// A picture off screen this long is dropped (a screen's pictures are kept through a short visit
+// elsewhere, and a size an animation passes through stays for its way back).
+constexpr double kUnusedSeconds = 3;
 constexpr int kMaxRaster = 4096;
 // Rasters kept on disk between runs: about the pictures of a dozen screens at 1280 x 800.
 constexpr uint64_t kDiskCacheBytes = 64ull << 20;
@@ -122,6 +124,42 @@ std::unique_ptr<SdlRenderer> SdlRenderer::Headless(int width, int height, std::s
     return r;
 }
 
+double SdlRenderer::TrimCaches(double now) {
+    // Drawn in the last drawn frame: on screen now, whether this frame was drawn or skipped.
+    auto onScreen = [&](const Cached& c) { return c.lastFrame + 1 >= frame_count_; };
+    double next = std::numeric_limits<double>::infinity();
+    uint64_t bytes = 0;
+    for (auto it = cache_.begin(); it != cache_.end();) {
+        Cached& c = it->second;
+        if (onScreen(c) || c.lastSeen < 0) c.lastSeen = now;
+        if (now - c.lastSeen >= kUnusedSeconds) {
+            if (c.texture) SDL_DestroyTexture(c.texture);
+            it = cache_.erase(it);
+            continue;
+        }
+        if (!onScreen(c)) next = std::min(next, c.lastSeen + kUnusedSeconds);
+        bytes += static_cast<uint64_t>(c.w) * static_cast<uint64_t>(c.h) * 4;
+        ++it;
+    }
+    // Over the budget: the pictures off screen longest go first; those on screen always stay.
+    while (bytes > pictureBudget_) {
+        auto oldest = cache_.end();
+        for (auto it = cache_.begin(); it != cache_.end(); ++it)
+            if (!onScreen(it->second) && (oldest == cache_.end() || it->second.lastSeen < oldest->second.lastSeen)) oldest = it;
+        if (oldest == cache_.end()) break;
+        bytes -= static_cast<uint64_t>(oldest->second.w) * static_cast<uint64_t>(oldest->second.h) * 4;
+        if (oldest->second.texture) SDL_DestroyTexture(oldest->second.texture);
+        cache_.erase(oldest);
+    }
+    return std::min(next, text_.TrimCaches(now));
+}
+
+uint64_t SdlRenderer::CachedPictureBytes() const {
+    uint64_t bytes = 0;
+    for (const auto& [key, c] : cache_) bytes += static_cast<uint64_t>(c.w) * static_cast<uint64_t>(c.h) * 4;
+    return bytes;
+}
+
 SdlRenderer::~SdlRenderer() {
     DropCaches();
     if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -212,16 +250,6 @@ void SdlRenderer::EndFrame() {
     FlushDeferred();
     text_.EndFrame();
     ++frame_count_;
-    if (frame_count_ % 60 == 0) {
-        for (auto it = cache_.begin(); it != cache_.end();) {
-            if (frame_count_ - it->second.lastFrame > kUnusedFrames) {
-                if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-                it = cache_.erase(it);
-            } else {
-                ++it;
-            }
-        }
-    }
     if (window_) {
         if (frame_) {
             SDL_SetRenderTarget(renderer_, nullptr);

@@ -44,6 +44,11 @@ public:
     // The finished frame stays in the frame texture (or the surface) and on the screen.
     bool CanSkipUnchangedFrames() const override { return surface_ != nullptr || frame_ != nullptr; }
     bool NeedsRedraw() const override;
+    double TrimCaches(double now) override;
+    // The memory the kept pictures may take (textures of pictures not on screen go first).
+    void SetPictureBudget(uint64_t bytes) { pictureBudget_ = bytes; }
+    size_t CachedPictures() const { return cache_.size(); }
+    uint64_t CachedPictureBytes() const;
     // The window's picture was lost or changed size (an expose or resize event).
     void InvalidateFrame() { needsRedraw_ = true; }
     // Frames drawn so far (BeginFrame to EndFrame).
@@ -74,6 +79,7 @@ private:
         SDL_Texture* texture = nullptr;  // nullptr: the file could not be rasterised
         int w = 0, h = 0;
         uint64_t lastFrame = 0;
+        double lastSeen = -1;  // engine time it was last on screen; -1 before the first trim
     };
     // One draw of the frame, kept until its end.
     struct Deferred {
@@ -116,6 +122,7 @@ private:
     std::unique_ptr<RasterCache> diskCache_;
     std::vector<uint64_t> reportedBroken_;
     uint64_t frame_count_ = 0;
+    uint64_t pictureBudget_ = 48ull << 20;  // about ten full screens at 1280 x 800
     uint64_t rasterised_ = 0;
     std::vector<Deferred> deferred_;
     std::vector<RasterJob> jobs_;

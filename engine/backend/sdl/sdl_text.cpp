@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <limits>
 
 #include "engine/backend/sdl/font_files.h"
 #include "engine/core/log.h"
@@ -18,8 +19,9 @@ namespace {
 constexpr int kDefaultFontSize = 16;
 int SizeOf(const TextStyleSpec& style) { return style.fontSize > 0 ? style.fontSize : kDefaultFontSize; }
 
-// Frames a drawn text may go unused before its texture is dropped (about three seconds).
-constexpr uint64_t kUnusedFrames = 180;
+// A text unused this long is dropped; drawn texts stay within this much memory.
+constexpr double kUnusedSeconds = 3;
+constexpr uint64_t kTextBytes = 16ull << 20;
 
 struct FaceSpec {
     FontFamily family;
@@ -545,21 +547,45 @@ void SdlText::Draw(const TextDrawCmd& cmd) {
     SDL_RenderCopy(renderer_, d.texture, nullptr, &dst);
 }
 
-void SdlText::EndFrame() {
-    ++frame_;
-    if (frame_ % 60 != 0) return;
+void SdlText::EndFrame() { ++frame_; }
+
+double SdlText::TrimCaches(double now) {
+    // Used since the last drawn frame began: on screen (or measured for it).
+    auto recent = [&](uint64_t lastFrame) { return lastFrame + 1 >= frame_; };
+    double next = std::numeric_limits<double>::infinity();
+    uint64_t bytes = 0;
     for (auto it = drawn_.begin(); it != drawn_.end();) {
-        if (frame_ - it->second.lastFrame > kUnusedFrames) {
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+        Drawn& d = it->second;
+        if (recent(d.lastFrame) || d.lastSeen < 0) d.lastSeen = now;
+        if (now - d.lastSeen >= kUnusedSeconds) {
+            if (d.texture) SDL_DestroyTexture(d.texture);
             it = drawn_.erase(it);
-        } else {
-            ++it;
+            continue;
         }
+        if (!recent(d.lastFrame)) next = std::min(next, d.lastSeen + kUnusedSeconds);
+        bytes += static_cast<uint64_t>(d.w) * static_cast<uint64_t>(d.h) * 4;
+        ++it;
+    }
+    while (bytes > kTextBytes) {
+        auto oldest = drawn_.end();
+        for (auto it = drawn_.begin(); it != drawn_.end(); ++it)
+            if (!recent(it->second.lastFrame) && (oldest == drawn_.end() || it->second.lastSeen < oldest->second.lastSeen)) oldest = it;
+        if (oldest == drawn_.end()) break;
+        bytes -= static_cast<uint64_t>(oldest->second.w) * static_cast<uint64_t>(oldest->second.h) * 4;
+        if (oldest->second.texture) SDL_DestroyTexture(oldest->second.texture);
+        drawn_.erase(oldest);
     }
     for (auto it = measured_.begin(); it != measured_.end();) {
-        if (frame_ - it->second.lastFrame > kUnusedFrames) it = measured_.erase(it);
-        else ++it;
+        Measured& m = it->second;
+        if (recent(m.lastFrame) || m.lastSeen < 0) m.lastSeen = now;
+        if (now - m.lastSeen >= kUnusedSeconds) {
+            it = measured_.erase(it);
+            continue;
+        }
+        if (!recent(m.lastFrame)) next = std::min(next, m.lastSeen + kUnusedSeconds);
+        ++it;
     }
+    return next;
 }
 
 }  // namespace bs

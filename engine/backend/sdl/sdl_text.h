@@ -52,6 +52,9 @@ public:
     Fitted Fit(const TextDrawCmd& cmd);
     // Called once per frame: forgets textures unused for a while.
     void EndFrame();
+    // Drops the texts not drawn or measured for a while, and drawn ones past the memory budget;
+    // returns when the next kept one goes stale (+infinity for none).
+    double TrimCaches(double now);
 
     size_t CachedTextures() const { return drawn_.size(); }
     uint64_t Rasterised() const { return rasterised_; }
@@ -85,12 +88,14 @@ private:
         // baseline of a centred Latin caption (0: placed by the block's height).
         int baseline = 0, capHeight = 0;
         uint64_t lastFrame = 0;
+        double lastSeen = -1;
     };
     struct Measured {
         std::string text;
         uint64_t params = 0;
         Vec2 size;
         uint64_t lastFrame = 0;
+        double lastSeen = -1;
     };
 
     TTF_Font* Font(FontFace face, bool bold, int size, int outline);

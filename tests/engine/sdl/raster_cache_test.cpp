@@ -8,6 +8,8 @@
 #include <fstream>
 #include <thread>
 
+#include <unistd.h>
+
 #include "engine/backend/sdl/raster_cache.h"
 
 namespace bs {
@@ -19,12 +21,15 @@ class RasterCacheTest : public ::testing::Test {
 protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = fs::temp_directory_path() / "brainsprouts-tests" / "RasterCache" / info->name();
+        // The process's own: the binary also runs twice shuffled, maybe at the same time.
+        dir = fs::temp_directory_path() / "brainsprouts-tests" / ("RasterCache-" + std::to_string(getpid())) / info->name();
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
     void TearDown() override {
         for (SDL_Surface* s : surfaces) SDL_FreeSurface(s);
+        std::error_code ec;
+        fs::remove_all(dir, ec);
     }
     std::string Picture(const std::string& name, const std::string& text = "<svg/>") {
         const std::string path = (dir / name).string();

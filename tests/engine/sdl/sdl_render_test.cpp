@@ -245,6 +245,66 @@ TEST_F(SdlRender, SteadyFramesRasteriseNothingNewAndANewSizeDoes) {
     EXPECT_EQ(renderer->SpriteRasterisations(), sprites + 1);
 }
 
+// Pictures and texts no longer shown are let go a few seconds later, even on a still screen
+// whose frames are left undrawn (the trim says when to wake for it); those on screen stay, and
+// the memory budget drops the ones off screen longest first.
+TEST_F(SdlRender, WhatIsNoLongerShownIsLetGoAndTheBudgetHolds) {
+    SpriteCollection* c = MakeCollection("shapes", {{"white", kWhite}, {"white2", kWhite}, {"white3", kWhite}});
+    auto frame = [&](std::vector<int> sprites, const char* caption) {
+        renderer->BeginFrame(kClearColor);
+        for (int index : sprites) {
+            SpriteDrawCmd cmd;
+            cmd.collection = c;
+            cmd.spriteIndex = index;
+            Square(cmd.corners, 10, 10, 110, 110);
+            renderer->DrawSprite(cmd);
+        }
+        TextDrawCmd text;
+        text.text = caption;
+        text.rect = {10, 150, 200, 40};
+        text.style.fontSize = 20;
+        renderer->DrawText(text);
+        renderer->EndFrame();
+    };
+    const double inf = std::numeric_limits<double>::infinity();
+    frame({0, 1}, "00:01");
+    EXPECT_EQ(renderer->TrimCaches(10.0), inf) << "everything is on screen";
+    frame({0}, "00:02");  // sprite 1 and the old time are gone from the screen
+    const double wake = renderer->TrimCaches(10.5);
+    EXPECT_GT(wake, 10.5);
+    EXPECT_LE(wake, 14.0);
+    EXPECT_EQ(renderer->CachedPictures(), 2u) << "kept for a short while";
+    // Undrawn frames (a still screen) until the wake: the one on screen stays.
+    EXPECT_EQ(renderer->TrimCaches(wake), inf);
+    EXPECT_EQ(renderer->CachedPictures(), 1u);
+    const uint64_t sprites = renderer->SpriteRasterisations(), texts = renderer->TextRasterisations();
+    frame({0}, "00:02");
+    EXPECT_EQ(renderer->SpriteRasterisations(), sprites) << "the picture on screen was kept";
+    EXPECT_EQ(renderer->TextRasterisations(), texts) << "the text on screen was kept";
+    frame({0}, "00:01");
+    EXPECT_EQ(renderer->TextRasterisations(), texts + 1) << "the old time was let go";
+
+    // A budget of two pictures: a third drops the one off screen longest, before its time.
+    const uint64_t one = renderer->CachedPictureBytes();
+    renderer->SetPictureBudget(one * 2);
+    frame({1}, "x");
+    renderer->TrimCaches(20);
+    frame({2}, "x");
+    renderer->TrimCaches(21);
+    frame({0}, "x");
+    renderer->TrimCaches(21.5);
+    EXPECT_EQ(renderer->CachedPictures(), 2u);
+    EXPECT_LE(renderer->CachedPictureBytes(), one * 2);
+    uint64_t before = renderer->SpriteRasterisations();
+    frame({0, 2}, "x");
+    EXPECT_EQ(renderer->SpriteRasterisations(), before) << "the one off screen the shorter time stayed";
+    frame({1}, "x");
+    EXPECT_EQ(renderer->SpriteRasterisations(), before + 1) << "the one off screen longest went";
+    frame({0, 1, 2}, "x");
+    renderer->TrimCaches(22);
+    EXPECT_EQ(renderer->CachedPictures(), 3u) << "what is on screen stays, over the budget too";
+}
+
 TEST_F(SdlRender, ScreenshotIsThePngOfTheLastFrame) {
     renderer->BeginFrame(kClearColor);
     renderer->DrawRect({50, 50, 40, 30}, Color::Hex(0xffc93c));
