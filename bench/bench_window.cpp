@@ -4,6 +4,8 @@
 // and the CPU of the next 10 s of idling. Then a tap on the first minigame button of the
 // selection screen (sent through XTest) to the minigame's first drawn frame, the start screen
 // with the software renderer, and the size of a `cmake --install` of the binary's build folder.
+// The runs share a picture cache folder of their own, as a user's launches do; the first launch
+// and the tap are also measured with it emptied ("_cold": a first run after an install).
 //
 //   bench_window [BINARY] [--quick]
 //
@@ -309,7 +311,15 @@ int main(int argc, char** argv) {
         Stop(x.pid);
         return 0;
     }
-    const std::vector<std::string> env = {"DISPLAY=" + x.display};
+    // Rasterised pictures are kept in a cache folder of the benchmark's own, as a user's runs
+    // keep theirs: a launch after the first reads them back. "_cold" runs empty it first.
+    const std::string pictureCache = FreshDir("bs-bench-window-cache");
+    const std::vector<std::string> env = {"DISPLAY=" + x.display, "XDG_CACHE_HOME=" + pictureCache};
+    auto emptyCache = [&] {
+        std::error_code ec;
+        fs::remove_all(pictureCache, ec);
+        fs::create_directories(pictureCache, ec);
+    };
     const std::string size = std::to_string(kWidth) + "x" + std::to_string(kHeight);
 
     auto launch = [&](const char* scene, const std::vector<std::string>& moreEnv) {
@@ -358,6 +368,8 @@ int main(int argc, char** argv) {
         {"selection", "MinigamesSelection", false},     {"language", "LanguageSetup", false},
         {"schulte_table", "SchulteTable", false},       {"memory", "Memory", false},
     };
+    emptyCache();
+    measure(screens[0], "first_launch_cold", {});
     for (const ScreenRun& s : screens) measure(s, s.name, {});
     measure(screens[1], "start_screen_software", {"SDL_RENDER_DRIVER=software"});
 
@@ -365,9 +377,8 @@ int main(int argc, char** argv) {
     // that looks more like the minigame once it is still than like the selection screen.
     float bx = 0, by = 0;
     std::string game;
-    if (!FirstMinigameButton(bx, by, game)) {
-        std::printf("tap_to_minigame_first_frame: skipped (no minigame button)\n");
-    } else {
+    auto tapToMinigame = [&](const char* label, bool cold) {
+        if (cold) emptyCache();
         Sleep(0.3);
         const auto t0 = Clock::now();
         const pid_t pid = launch("MinigamesSelection", {});
@@ -399,9 +410,16 @@ int main(int argc, char** argv) {
                 break;
             }
         }
-        if (w.firstDrawn < 0 || firstFrame < 0) std::printf("tap_to_minigame_first_frame: not reached (%s)\n", game.c_str());
-        else std::printf("tap_to_minigame_first_frame: %.0f ms (%s)\n", firstFrame * 1000, game.c_str());
+        if (w.firstDrawn < 0 || firstFrame < 0) std::printf("%s: not reached (%s)\n", label, game.c_str());
+        else std::printf("%s: %.0f ms (%s)\n", label, firstFrame * 1000, game.c_str());
         Stop(pid);
+    };
+    if (!FirstMinigameButton(bx, by, game)) {
+        std::printf("tap_to_minigame_first_frame: skipped (no minigame button)\n");
+    } else {
+        // First with the minigame's pictures never rasterised before, then in a later run.
+        tapToMinigame("tap_to_minigame_first_frame_cold", true);
+        tapToMinigame("tap_to_minigame_first_frame", false);
     }
     XCloseDisplay(display);
     Stop(x.pid);
@@ -421,7 +439,7 @@ int main(int argc, char** argv) {
     }
     fs::remove_all(prefix);
     std::error_code ec;
-    for (const char* dir : {"bs-bench-window-fb", "bs-bench-window-data", "bs-bench-window-layout"})
+    for (const char* dir : {"bs-bench-window-fb", "bs-bench-window-data", "bs-bench-window-layout", "bs-bench-window-cache"})
         fs::remove_all(fs::temp_directory_path() / (std::string(dir) + "-" + std::to_string(getpid())), ec);
     return 0;
 }
