@@ -14,11 +14,11 @@
 #include "engine/core/random.h"
 #include "engine/core/run_state.h"
 #include "engine/l10n/localization.h"
+#include "engine/platform/preferences.h"
 #include "engine/runtime/engine.h"
 #include "minigames/game_drag_into_buckets.h"
 #include "services/parental_gate.h"
 #include "services/user_satisfaction_survey.h"
-#include "engine/platform/preferences.h"
 #include "tests/minigames/minigame_drag_fixture.h"
 
 using namespace bs;
@@ -30,8 +30,8 @@ enum class Move {
     None,
     TapPiece,   // taps a piece of the round (the same one in both runs)
     SwipePage,  // swipes the row of a menu one page on
-    OpenGate,   // a link asks for the grown-ups' sum
-    OpenSurvey, // the one-question survey comes up
+    OpenGate,    // a link asks for the grown-ups' sum
+    OpenSurvey,  // the one-question survey comes up
 };
 
 struct SceneCase {
@@ -40,10 +40,10 @@ struct SceneCase {
 };
 
 const SceneCase kScenes[] = {
-    {"StartScreen", Move::None},     {"MinigamesSelection", Move::SwipePage}, {"LanguageSetup", Move::SwipePage},
-    {"ResolutionSetup", Move::SwipePage}, {"ParentsPage", Move::None},    {"Testing", Move::None},
-    {"DemoCutscene", Move::None},    {"DemoHexField", Move::None},           {"DemoPath", Move::None},
-    {"StartScreen", Move::OpenGate}, {"Testing", Move::OpenSurvey},
+    {"StartScreen", Move::None},        {"MinigamesSelection", Move::SwipePage}, {"LanguageSetup", Move::SwipePage},
+    {"ResolutionSetup", Move::SwipePage}, {"ParentsPage", Move::None},         {"Testing", Move::None},
+    {"DemoCutscene", Move::None},       {"DemoHexField", Move::None},            {"DemoPath", Move::None},
+    {"StartScreen", Move::OpenGate},    {"Testing", Move::OpenSurvey},
 };
 const char* const kMinigames[] = {"SchulteTable", "Correction", "Memory", "Reaction", "RecallSubset", "RecallBuckets", "DragIntoBuckets"};
 const char* const kLevels[] = {"Easy", "", "Hard", "VeryHard"};
@@ -218,10 +218,6 @@ TEST_F(ResizeTest, EveryMinigameLaysItsRoundOutAgainAndPlaysOn) {
         }
     }
 }
-
-}  // namespace
-
-namespace {
 
 // A picture held when the window changes size is under the finger again at its next move.
 TEST_F(ResizeTest, APictureHeldWhileTheWindowChangesSizeStaysUnderTheFinger) {
