@@ -8,8 +8,11 @@
 #include <thread>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <limits>
 
+#include "engine/backend/sdl/svg_bands.h"
 #include "engine/core/log.h"
 #include "engine/platform/atomic_file.h"
 
@@ -24,6 +27,9 @@ constexpr int kMaxRaster = 4096;
 // Rasters kept on disk between runs: about the pictures of a dozen screens at 1280 x 800.
 constexpr uint64_t kDiskCacheBytes = 64ull << 20;
 constexpr int kDiskCacheMinSide = 96;
+// Pictures this large are rasterised in this many bands at once.
+constexpr int kBandedMinSide = 640;
+constexpr int kBands = 4;
 
 uint8_t Byte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 SDL_Color ToSdl(Color c) { return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}; }
@@ -326,6 +332,16 @@ SDL_Surface* SdlRenderer::LoadSurface(const std::string& path, int longSide) con
     SDL_Surface* s = nullptr;
     if (longSide == 0) {
         s = IMG_Load(path.c_str());
+    } else if (longSide >= kBandedMinSide) {
+        // A backdrop: the screen waits for it, so it is cut into bands rasterised side by side.
+        std::ifstream in(path, std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        s = in ? RasteriseSvgInBands(text, longSide, kBands) : nullptr;
+        if (!s && !text.empty())
+            if (SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()))) {
+                s = IMG_LoadSizedSVG_RW(rw, longSide, longSide);
+                SDL_RWclose(rw);
+            }
     } else if (SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb")) {
         s = IMG_LoadSizedSVG_RW(rw, longSide, longSide);
         SDL_RWclose(rw);
