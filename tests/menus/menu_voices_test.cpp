@@ -42,10 +42,14 @@ TEST_F(MenuVoicesTest, ATappedMinigameOpensAtOnceWhileItsNameIsSaid) {
     ASSERT_NE(menu, nullptr);
     const std::string scene = menu->SceneNameFor(1);
     const std::string title = menu->games[1].title;
+    // The first tap may already change the scene and free the menu: what the second tap needs
+    // is read before.
+    const std::string secondTitle = menu->games[2].title;
+    const auto secondButton = menu->RectOfButton(2);
     TapRect(menu->RectOfButton(1));
     EXPECT_EQ(Said(title), 1);
-    TapRect(menu->RectOfButton(2));
-    EXPECT_EQ(Said(menu->games[2].title), 0) << "a second tap while the first minigame loads";
+    TapRect(secondButton);
+    EXPECT_EQ(Said(secondTitle), 0) << "a second tap while the first minigame loads";
     RunFrames(3);
     ASSERT_EQ(Scene(), scene);
     uint32_t name = 0;
