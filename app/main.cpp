@@ -1,5 +1,8 @@
 // Brain Sprouts: flags, backend choice and the frame loop.
 #include <cstdio>
+#if __has_include(<malloc.h>)
+#include <malloc.h>
+#endif
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -49,6 +52,12 @@ std::string DataDir(const Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef M_MMAP_THRESHOLD
+    // Pictures are rasterised into large buffers on worker threads. With the default, the
+    // allocator raises its threshold after the first such buffer is freed and keeps the later
+    // ones in per-thread heaps for good; a fixed threshold gives every buffer back when freed.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     Options options;
     std::string error;
     if (!ParseCommandLine(argc, argv, options, error)) {

@@ -157,7 +157,10 @@ double SdlRenderer::TrimCaches(double now) {
         if (oldest->second.texture) SDL_DestroyTexture(oldest->second.texture);
         cache_.erase(oldest);
     }
-    return std::min(next, text_.TrimCaches(now));
+    // Texts are small and bounded: they go at whatever frame comes next, without a wake of
+    // their own (a running timer leaves an old time behind every second).
+    text_.TrimCaches(now);
+    return next;
 }
 
 uint64_t SdlRenderer::CachedPictureBytes() const {

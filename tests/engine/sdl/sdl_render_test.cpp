@@ -246,8 +246,9 @@ TEST_F(SdlRender, SteadyFramesRasteriseNothingNewAndANewSizeDoes) {
 }
 
 // Pictures and texts no longer shown are let go a few seconds later, even on a still screen
-// whose frames are left undrawn (the trim says when to wake for it); those on screen stay, and
-// the memory budget drops the ones off screen longest first.
+// whose frames are left undrawn (the trim says when to wake for a picture; texts wait for the
+// next frame); those on screen stay, and the memory budget drops the ones off screen longest
+// first.
 TEST_F(SdlRender, WhatIsNoLongerShownIsLetGoAndTheBudgetHolds) {
     SpriteCollection* c = MakeCollection("shapes", {{"white", kWhite}, {"white2", kWhite}, {"white3", kWhite}});
     auto frame = [&](std::vector<int> sprites, const char* caption) {
@@ -283,6 +284,7 @@ TEST_F(SdlRender, WhatIsNoLongerShownIsLetGoAndTheBudgetHolds) {
     EXPECT_EQ(renderer->TextRasterisations(), texts) << "the text on screen was kept";
     frame({0}, "00:01");
     EXPECT_EQ(renderer->TextRasterisations(), texts + 1) << "the old time was let go";
+    EXPECT_EQ(renderer->TrimCaches(15), inf) << "an old text asks for no wake of its own";
 
     // A budget of two pictures: a third drops the one off screen longest, before its time.
     const uint64_t one = renderer->CachedPictureBytes();
