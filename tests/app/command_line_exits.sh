@@ -40,5 +40,36 @@ env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$binary" --frames 1 --data
 [ "$(wc -l < "$tmp/err")" -eq 1 ] || fail "no display: $(wc -l < "$tmp/err") lines on stderr, not 1: $(cat "$tmp/err")"
 grep -q -- "--headless" "$tmp/err" || fail "no display: the line does not suggest --headless"
 
+# A quit signal (a desktop's logout, kill, Ctrl+C, a closed terminal) ends the game within a
+# second with exit 0: headless, and in a window whose still start screen sleeps in its wait.
+quits_on() {  # SIGNAL headless|window
+  sig=$1 where=$2
+  data=$tmp/signal-$sig-$where
+  if [ "$where" = headless ]; then
+    "$binary" --headless --data-dir "$data" --scene StartScreen > "$tmp/out" 2> "$tmp/err" &
+  else
+    xvfb-run -a -s "-screen 0 800x480x24" env SDL_AUDIODRIVER=dummy \
+      "$binary" --data-dir "$data" --scene StartScreen > "$tmp/out" 2> "$tmp/err" &
+  fi
+  runner=$!
+  sleep 3  # started and idle
+  # The game itself, not the xvfb-run around it: its command line starts with the binary.
+  pkill -"$sig" -f -- "^$binary .*--data-dir $data --scene" || fail "$where, $sig: the game was not running: $(cat "$tmp/err")"
+  for _ in 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20; do
+    kill -0 "$runner" 2> /dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$runner" 2> /dev/null; then
+    fail "$where, $sig: still running 2 s after the signal"
+    pkill -KILL -f -- "^$binary .*--data-dir $data --scene"
+  fi
+  status=0
+  wait "$runner" || status=$?
+  [ "$status" -eq 0 ] || fail "$where, $sig: exit $status, not 0"
+}
+quits_on TERM headless
+quits_on HUP headless
+if command -v xvfb-run > /dev/null; then quits_on TERM window; fi
+
 [ "$failures" -eq 0 ] && echo "command line exits as expected"
 [ "$failures" -eq 0 ]

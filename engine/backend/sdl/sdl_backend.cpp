@@ -1,10 +1,12 @@
 #include "engine/backend/sdl/sdl_backend.h"
 
+
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include "engine/backend/null/null_backend.h"
+#include "engine/backend/sdl/quit_signal.h"
 #include "engine/backend/sdl/sdl_audio.h"
 #include "engine/backend/sdl/sdl_context.h"
 #include "engine/backend/sdl/sdl_input.h"
@@ -68,6 +70,10 @@ std::unique_ptr<SdlBackends> SdlBackends::Create(const SdlOptions& o, std::strin
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     // Closing the window is a window event the input answers (kiosk mode ignores it), not a quit.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // The quit signals are the game's own: SDL's handlers turn them into a quit event only when
+    // events are next pumped, which an idle wait never does.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    CatchQuitSignals();
     const Uint32 systems = SDL_INIT_VIDEO | SDL_INIT_EVENTS | (o.audio ? SDL_INIT_AUDIO : 0u);
     if (SDL_Init(systems) != 0) {
         // Sound is optional: try again without it.

@@ -1,5 +1,7 @@
 #include "engine/backend/sdl/sdl_input.h"
 
+
+#include "engine/backend/sdl/quit_signal.h"
 #include "engine/backend/sdl/sdl_renderer.h"
 
 namespace bs {
@@ -26,6 +28,7 @@ Key MapKey(SDL_Keycode k) {
 void SdlInput::Poll(std::vector<InputEvent>& out) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) Translate(e, out);
+    if (QuitSignalled()) context_.quitRequested = true;
 }
 
 Vec2 SdlInput::WindowToPixels(float x, float y) const {

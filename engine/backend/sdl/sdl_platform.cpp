@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "engine/backend/sdl/quit_signal.h"
 #include "engine/backend/sdl/sdl_renderer.h"
 #include "engine/core/log.h"
 
@@ -109,12 +110,13 @@ void SdlClock::WaitForNextFrame() {
 }
 
 void SdlClock::WaitForInputOrUntil(double wakeAt) {
-    const double wait = wakeAt - Now();
-    if (wait > 0) {
-        // The event stays queued for the input's poll. SDL wakes from the X connection itself,
-        // so a long wait costs nothing; a day is as good as forever.
-        const double ms = std::min(wait * 1000.0, 86400000.0);
-        SDL_WaitEventTimeout(nullptr, static_cast<int>(ms + 0.5));
+    // The event stays queued for the input's poll. SDL wakes from the X connection itself, so a
+    // long wait costs nothing, but a signal does not end it (the wait goes on after one). So it
+    // goes a second at a time, looking at the quit flag between: a desktop's logout or a `kill`
+    // ends the game within a second.
+    for (double wait = wakeAt - Now(); wait > 0 && !QuitSignalled(); wait = wakeAt - Now()) {
+        const double ms = std::min(wait * 1000.0, 1000.0);
+        if (SDL_WaitEventTimeout(nullptr, static_cast<int>(ms + 0.5))) break;
     }
     // The next frame is paced from here, not from before the sleep.
     next_ = 0;
