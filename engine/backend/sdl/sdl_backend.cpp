@@ -1,6 +1,5 @@
 #include "engine/backend/sdl/sdl_backend.h"
 
-
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>

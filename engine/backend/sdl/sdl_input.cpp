@@ -1,6 +1,5 @@
 #include "engine/backend/sdl/sdl_input.h"
 
-
 #include "engine/backend/sdl/quit_signal.h"
 #include "engine/backend/sdl/sdl_renderer.h"
 
