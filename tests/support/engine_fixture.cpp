@@ -22,15 +22,19 @@ namespace bs {
 
 std::string TestContentRoot() { return BRAINSPROUTS_TEST_CONTENT; }
 
-void EngineTest::SetUp() {
+std::string FreshTestFolder() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    // The process id keeps two runs of the suite at once (two build folders) apart.
-    tempDir_ = (std::filesystem::temp_directory_path() / "brainsprouts-tests" /
-                (std::string(info->test_suite_name()) + "." + info->name() + "." + std::to_string(::getpid())))
-                   .string();
+    const std::string folder = (std::filesystem::temp_directory_path() / "brainsprouts-tests" /
+                                (std::string(info->test_suite_name()) + "." + info->name() + "." + std::to_string(::getpid())))
+                                   .string();
     std::error_code ec;
-    std::filesystem::remove_all(tempDir_, ec);
-    std::filesystem::create_directories(tempDir_, ec);
+    std::filesystem::remove_all(folder, ec);
+    std::filesystem::create_directories(folder, ec);
+    return folder;
+}
+
+void EngineTest::SetUp() {
+    tempDir_ = FreshTestFolder();
     null.platform.dataPath = tempDir_;
     AssetRegistry::Clear();
     AssetRegistry::SetContentRoot(TestContentRoot());

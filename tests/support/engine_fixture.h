@@ -39,5 +39,9 @@ private:
 
 // The build's content folder.
 std::string TestContentRoot();
+// An empty folder of the running test's own, named after the test and this process: the same
+// test run twice at once (ctest beside the binary's twice-shuffled run, or two build folders)
+// never shares one.
+std::string FreshTestFolder();
 
 }  // namespace bs

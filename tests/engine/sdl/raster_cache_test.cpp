@@ -8,9 +8,8 @@
 #include <fstream>
 #include <thread>
 
-#include <unistd.h>
-
 #include "engine/backend/sdl/raster_cache.h"
+#include "tests/support/engine_fixture.h"
 
 namespace bs {
 namespace {
@@ -20,11 +19,7 @@ namespace fs = std::filesystem;
 class RasterCacheTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        // The process's own: the binary also runs twice shuffled, maybe at the same time.
-        dir = fs::temp_directory_path() / "brainsprouts-tests" / ("RasterCache-" + std::to_string(getpid())) / info->name();
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = FreshTestFolder();
     }
     void TearDown() override {
         for (SDL_Surface* s : surfaces) SDL_FreeSurface(s);

@@ -4,8 +4,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include <unistd.h>
-
 #include "tests/support/engine_fixture.h"
 
 namespace bs {
@@ -40,15 +38,7 @@ int Frame::Count(Rgba colour, int tolerance) const {
 }
 
 void SdlHeadlessTest::SetUp() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    // The process id keeps this test apart from the same test in the binary's twice-shuffled run,
-    // which ctest may run at the same moment: one SetUp would clear the other's pictures.
-    tempDir_ = (std::filesystem::temp_directory_path() / "brainsprouts-tests" /
-                (std::string(info->test_suite_name()) + "." + info->name() + "." + std::to_string(::getpid())))
-                   .string();
-    std::error_code ec;
-    std::filesystem::remove_all(tempDir_, ec);
-    std::filesystem::create_directories(tempDir_, ec);
+    tempDir_ = FreshTestFolder();
     AssetRegistry::Clear();
     AssetRegistry::SetContentRoot(TestContentRoot());
     SdlOptions o;
