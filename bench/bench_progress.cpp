@@ -15,11 +15,7 @@
 #include "engine/backend/null/null_backend.h"
 #include "engine/core/asset.h"
 #include "engine/core/log.h"
-#include "engine/core/random.h"
 #include "engine/core/scene.h"
-#include "engine/imgui/skin.h"
-#include "engine/l10n/localization.h"
-#include "engine/platform/preferences.h"
 #include "engine/runtime/engine.h"
 #include "framework/progress_store.h"
 
