@@ -29,6 +29,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/backend/null/null_backend.h"
@@ -157,8 +158,8 @@ ProcFigures Memory(pid_t pid) {
     }
     return f;
 }
-// User plus system CPU seconds of a process and all its threads.
-double CpuSeconds(pid_t pid) {
+// User plus system CPU seconds of a process and all its threads, in clock ticks (10 ms).
+double TickCpuSeconds(pid_t pid) {
     std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
     std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     // Fields after the name (which may hold spaces): state is the 3rd, utime the 14th.
@@ -168,6 +169,42 @@ double CpuSeconds(pid_t pid) {
     if (std::sscanf(p + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &utime, &stime) != 2) return -1;
     return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
+// Time on a CPU of each live thread, in nanoseconds (the scheduler's own account), by thread id.
+std::vector<std::pair<long, double>> ThreadCpuSeconds(pid_t pid) {
+    std::vector<std::pair<long, double>> threads;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
+        std::ifstream in(e.path() / "schedstat");
+        double ns = -1;
+        if (in >> ns) threads.emplace_back(std::atol(e.path().filename().c_str()), ns / 1e9);
+    }
+    return threads;
+}
+// CPU seconds a process takes over a span. A tick is 10 ms, a tenth of a percent of a core over
+// ten seconds: too coarse for an idle screen, so the threads' own times are added up instead. A
+// thread that ends within the span takes its time with it; the ticks then tell the larger truth.
+struct CpuSpan {
+    pid_t pid = 0;
+    double ticks0 = 0;
+    std::vector<std::pair<long, double>> threads0;
+    void Begin(pid_t p) {
+        pid = p;
+        ticks0 = TickCpuSeconds(pid);
+        threads0 = ThreadCpuSeconds(pid);
+    }
+    double End() const {
+        double precise = 0;
+        for (const auto& [tid, seconds] : ThreadCpuSeconds(pid)) {
+            double before = 0;  // a thread begun within the span
+            for (const auto& [tid0, seconds0] : threads0)
+                if (tid0 == tid) before = seconds0;
+            precise += seconds - before;
+        }
+        const double ticks = TickCpuSeconds(pid) - ticks0;
+        const double tick = 1.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
+        return ticks > precise + 2 * tick ? ticks : precise;
+    }
+};
 
 // Watches the screen from `since` until the picture has been still for kStillSeconds or
 // `limit` seconds have passed. Times are seconds since `since`.
@@ -353,12 +390,14 @@ int main(int argc, char** argv) {
         const ProcFigures m = Memory(pid);
         std::printf("%s_rss_after_5s: %.1f MB\n", label.c_str(), m.rssMb);
         std::printf("%s_anon_rss_after_5s: %.1f MB\n", label.c_str(), m.anonMb);
-        const double cpu0 = CpuSeconds(pid), xcpu0 = CpuSeconds(x.pid);
+        CpuSpan game, server;
+        game.Begin(pid);
+        server.Begin(x.pid);
         const auto c0 = Clock::now();
         Sleep(cpuSeconds);
         const double wall = Seconds(Clock::now() - c0);
-        const double cpu = CpuSeconds(pid) - cpu0, xcpu = CpuSeconds(x.pid) - xcpu0;
-        std::printf("%s_idle_cpu: %.2f %% of a core (X server %.2f %%)\n", label.c_str(), 100 * cpu / wall, 100 * xcpu / wall);
+        const double cpu = game.End(), xcpu = server.End();
+        std::printf("%s_idle_cpu: %.3f %% of a core (X server %.3f %%)\n", label.c_str(), 100 * cpu / wall, 100 * xcpu / wall);
         Stop(pid);
     };
 
