@@ -182,6 +182,9 @@ void RenderScene(IRenderer& renderer, Vec2 size, double now) {
     s.pictureChanged = hash != s.lastHash;
     s.lastHash = hash;
     if (renderer.CanSkipUnchangedFrames()) {
+        // The run's first picture is a screen that stays: a first scene already on its way to
+        // another (a desktop run's start screen sends it to the window sizes) is not shown.
+        if (!s.drewOnce && SceneManager::IsLoading()) return;
         if (s.drewOnce && hash == s.drawnHash && now - s.drawnAt < kMaxSkipSeconds && !renderer.NeedsRedraw()) return;
         s.drewOnce = true;
         s.drawnHash = hash;
@@ -292,6 +295,10 @@ bool RunFrame() {
     const double wakeAt = NextWakeTime(now);
     s.slept = wakeAt > now;
     if (s.slept) b.clock->WaitForInputOrUntil(wakeAt);
+    // A load takes two frame boundaries (read and build, then the switch) and the new scene's
+    // first frame comes after them: none of them waits for a frame's time, so a tap or the
+    // start reaches the new screen a frame after the work is done, not three frames later.
+    else if (SceneManager::IsLoading() || Lifecycle::StartPending()) b.clock->ContinueAtOnce();
     else b.clock->WaitForNextFrame();
     return !(b.platform && b.platform->QuitRequested());
 }

@@ -36,6 +36,10 @@ public:
         (void)wakeAt;
         WaitForNextFrame();
     }
+    // The next frame is wanted at once: a scene load is under way, and its frames show nothing
+    // that needs a frame's time on screen. A real clock goes on without waiting; a virtual one
+    // steps as for any frame.
+    virtual void ContinueAtOnce() { WaitForNextFrame(); }
 };
 
 struct Backends {

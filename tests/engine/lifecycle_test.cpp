@@ -71,6 +71,45 @@ TEST_F(LifecycleTest, SceneFileObjectsWakeBeforeTheFirstFrameAndGoAtTheSceneChan
     EXPECT_EQ(Journal(), change);
 }
 
+// The virtual clock, counting how the loop asked for each next frame.
+class PacingClock final : public IClock {
+public:
+    explicit PacingClock(IClock& inner) : inner_(inner) {}
+    double Now() override { return inner_.Now(); }
+    void WaitForNextFrame() override {
+        ++paced;
+        inner_.WaitForNextFrame();
+    }
+    void ContinueAtOnce() override {
+        ++atOnce;
+        inner_.WaitForNextFrame();
+    }
+    int paced = 0, atOnce = 0;
+
+private:
+    IClock& inner_;
+};
+
+TEST_F(LifecycleTest, TheFramesOfASceneLoadFollowAtOnceUpToTheNewScenesFirstFrame) {
+    PacingClock clock(null.clock);
+    Backends b = null.Get();
+    b.clock = &clock;
+    Engine::Init(b);
+    ASSERT_TRUE(LoadScene("TestLifecycleA"));
+    RunFrames(2);
+    EXPECT_EQ(clock.atOnce, 0) << "a still scene's frames are paced";
+    ASSERT_TRUE(SceneManager::LoadSceneAsync("TestLifecycleB"));
+    RunFrames(1);  // read and built at its end
+    EXPECT_EQ(clock.atOnce, 1);
+    RunFrames(1);  // the switch at its end
+    EXPECT_EQ(SceneManager::ActiveSceneName(), "TestLifecycleB");
+    EXPECT_EQ(clock.atOnce, 2) << "the new scene's first frame follows at once";
+    const int paced = clock.paced;
+    RunFrames(3);  // the first frame of the new scene, then it is paced again
+    EXPECT_EQ(clock.atOnce, 2);
+    EXPECT_EQ(clock.paced, paced + 3);
+}
+
 TEST_F(LifecycleTest, UnknownSceneLogsOneErrorAndTheCurrentSceneStays) {
     ASSERT_TRUE(LoadScene("TestLifecycleA"));
     EXPECT_EQ(SceneManager::LoadSceneAsync("NoSuchScene"), nullptr);

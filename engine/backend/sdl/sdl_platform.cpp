@@ -109,6 +109,12 @@ void SdlClock::WaitForNextFrame() {
     if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
 }
 
+void SdlClock::ContinueAtOnce() {
+    // The frames after this one are paced from here.
+    next_ = 0;
+    last_ = Now();
+}
+
 void SdlClock::WaitForInputOrUntil(double wakeAt) {
     // The event stays queued for the input's poll. SDL wakes from the X connection itself, so a
     // long wait costs nothing, but a signal does not end it (the wait goes on after one). So it

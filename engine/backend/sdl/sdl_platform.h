@@ -46,6 +46,7 @@ public:
     void WaitForNextFrame() override;
     // Sleeps in SDL's event wait: the next event, or the wake time, ends it.
     void WaitForInputOrUntil(double wakeAt) override;
+    void ContinueAtOnce() override;
 
 private:
     uint64_t start_;

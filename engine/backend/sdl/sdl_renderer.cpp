@@ -115,6 +115,8 @@ std::unique_ptr<SdlRenderer> SdlRenderer::ForWindow(SDL_Window* window, std::str
         return nullptr;
     }
     r->text_.SetRenderer(r->renderer_);
+    // Made now, so the loop knows from its first frame that unchanged frames can be left undrawn.
+    r->EnsureFrameTarget();
     return r;
 }
 
