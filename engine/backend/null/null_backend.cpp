@@ -70,12 +70,16 @@ void NullInput::Poll(std::vector<InputEvent>& out) {
     queued_.clear();
 }
 
+bool NullAudio::Played::Of(const AudioClip* c) const { return clip == c && (!c || clipId == c->id); }
+bool NullAudio::Voice::Of(const AudioClip* c) const { return clip == c && (!c || clipId == c->id); }
+
 uint32_t NullAudio::Play(const AudioClip* clip, float volume, bool loop) {
-    played.push_back({clip, volume, loop});
+    const uint32_t clipId = clip ? clip->id : 0;
+    played.push_back({clip, volume, loop, clipId});
     const uint32_t id = next_++;
     // A one-shot of known length ends that long after its start, on the engine's clock; a loop,
     // or a clip of unknown length, plays until it is stopped.
-    voices[id] = Voice{clip, volume, loop, Time::time()};
+    voices[id] = Voice{clip, volume, loop, Time::time(), false, false, clipId, clip ? clip->length : 0};
     return id;
 }
 
@@ -92,7 +96,7 @@ bool NullAudio::IsPlaying(uint32_t voice) const {
     auto it = voices.find(voice);
     if (it == voices.end() || it->second.stopped) return false;
     const Voice& v = it->second;
-    return v.loop || !v.clip || v.clip->length <= 0 || Time::time() < v.startedAt + v.clip->length;
+    return v.loop || v.length <= 0 || Time::time() < v.startedAt + v.length;
 }
 void NullAudio::SetVolume(uint32_t voice, float volume) {
     if (auto it = voices.find(voice); it != voices.end()) it->second.volume = volume;
@@ -101,7 +105,7 @@ void NullAudio::SetVolume(uint32_t voice, float volume) {
 int NullAudio::CountPlayed(const AudioClip* clip) const {
     int n = 0;
     for (const auto& p : played)
-        if (p.clip == clip) ++n;
+        if (p.Of(clip)) ++n;
     return n;
 }
 

@@ -83,10 +83,15 @@ public:
     bool IsPlaying(uint32_t voice) const override;
     void SetVolume(uint32_t voice, float volume) override;
 
+    // A record keeps the clip's address for tests to compare, and its asset id: a test that
+    // restarts the run frees every asset, and the next run's clip may be made where an old one
+    // stood. The old record is not a play of the new clip, and is never read through again.
     struct Played {
         const AudioClip* clip;
         float volume;
         bool loop;
+        uint32_t clipId = 0;
+        bool Of(const AudioClip* c) const;
     };
     std::vector<Played> played;
     int CountPlayed(const AudioClip* clip) const;
@@ -97,6 +102,9 @@ public:
         float startedAt = 0;  // engine time
         bool paused = false;
         bool stopped = false;
+        uint32_t clipId = 0;
+        float length = 0;  // the clip's, as it started
+        bool Of(const AudioClip* c) const;
     };
     std::map<uint32_t, Voice> voices;
 
