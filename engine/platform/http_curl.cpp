@@ -1,8 +1,7 @@
-// HTTP GET over libcurl, one short-lived worker thread per request. The game asks for a file
-// or two per run, so a pool would only add code; the worker owns its easy handle from start to
-// end and hands the result over through the request's done flag.
-#include <curl/curl.h>
-
+// HTTP GET over libcurl (opened by the first request's worker), one short-lived worker thread
+// per request. The game asks for a file or two per run, so a pool would only add code; the
+// worker owns its easy handle from start to end and hands the result over through the
+// request's done flag.
 #include <algorithm>
 #include <cctype>
 #include <condition_variable>
@@ -10,6 +9,7 @@
 #include <set>
 #include <thread>
 
+#include "engine/platform/curl_library.h"
 #include "engine/platform/http.h"
 
 namespace bs::Http {
@@ -30,7 +30,7 @@ struct Workers {
     void Abort() {
         std::unique_lock lock(mutex);
         abortGeneration.fetch_add(1);
-        for (CURLM* multi : waiting) curl_multi_wakeup(multi);
+        for (CURLM* multi : waiting) Curl().multi_wakeup(multi);
         ended.wait(lock, [&] { return running == 0; });
     }
     // A transfer still running at exit must not outlive the library state it uses.
@@ -40,11 +40,6 @@ struct Workers {
 Workers& TheWorkers() {
     static Workers workers;
     return workers;
-}
-
-void InitCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
 bool HasWebScheme(const std::string& url) {
@@ -82,9 +77,9 @@ int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 
 // curl_easy_perform, but waiting in a multi handle that Abort can wake.
 CURLcode Perform(CURL* curl, unsigned generation) {
-    CURLM* multi = curl_multi_init();
+    CURLM* multi = Curl().multi_init();
     if (!multi) return CURLE_OUT_OF_MEMORY;
-    curl_multi_add_handle(multi, curl);
+    Curl().multi_add_handle(multi, curl);
     Workers& w = TheWorkers();
     auto aborted = [&] { return w.abortGeneration.load() != generation; };
     {
@@ -97,24 +92,24 @@ CURLcode Perform(CURL* curl, unsigned generation) {
             code = CURLE_ABORTED_BY_CALLBACK;
             break;
         }
-        if (curl_multi_perform(multi, &stillRunning) != CURLM_OK) {
+        if (Curl().multi_perform(multi, &stillRunning) != CURLM_OK) {
             code = CURLE_FAILED_INIT;
             break;
         }
         if (!stillRunning) {
             int left = 0;
-            for (CURLMsg* m = curl_multi_info_read(multi, &left); m; m = curl_multi_info_read(multi, &left))
+            for (CURLMsg* m = Curl().multi_info_read(multi, &left); m; m = Curl().multi_info_read(multi, &left))
                 if (m->msg == CURLMSG_DONE) code = m->data.result;
             break;
         }
-        curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+        Curl().multi_poll(multi, nullptr, 0, 1000, nullptr);
     }
     {
         std::lock_guard lock(w.mutex);
         w.waiting.erase(multi);
     }
-    curl_multi_remove_handle(multi, curl);
-    curl_multi_cleanup(multi);
+    Curl().multi_remove_handle(multi, curl);
+    Curl().multi_cleanup(multi);
     return code;
 }
 
@@ -122,32 +117,36 @@ void Run(const std::shared_ptr<HttpRequest>& request, double timeoutSeconds, uns
     Transfer t;
     t.generation = generation;
     char errorBuffer[CURL_ERROR_SIZE] = {};
-    CURL* curl = curl_easy_init();
+    if (const std::string& unavailable = Curl().error; !unavailable.empty()) {
+        request->Finish(unavailable, 0, {});
+        return;
+    }
+    CURL* curl = Curl().easy_init();
     if (!curl) {
         request->Finish("the HTTP library could not start a transfer", 0, {});
         return;
     }
-    curl_easy_setopt(curl, CURLOPT_URL, request->Url().c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);  // signals and threads don't mix
+    Curl().easy_setopt(curl, CURLOPT_URL, request->Url().c_str());
+    Curl().easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    Curl().easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    Curl().easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    Curl().easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
+    Curl().easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);  // signals and threads don't mix
     if (timeoutSeconds > 0) {
         const long ms = std::max(1L, static_cast<long>(timeoutSeconds * 1000.0));
-        curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, ms);
+        Curl().easy_setopt(curl, CURLOPT_TIMEOUT_MS, ms);
     }
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &OnData);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &t);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &OnProgress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &t);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
+    Curl().easy_setopt(curl, CURLOPT_WRITEFUNCTION, &OnData);
+    Curl().easy_setopt(curl, CURLOPT_WRITEDATA, &t);
+    Curl().easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    Curl().easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &OnProgress);
+    Curl().easy_setopt(curl, CURLOPT_XFERINFODATA, &t);
+    Curl().easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
 
     const CURLcode code = Perform(curl, generation);
     long status = 0;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-    curl_easy_cleanup(curl);
+    Curl().easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    Curl().easy_cleanup(curl);
 
     std::string error;
     if (t.tooLarge) {
@@ -155,7 +154,7 @@ void Run(const std::shared_ptr<HttpRequest>& request, double timeoutSeconds, uns
     } else if (code == CURLE_ABORTED_BY_CALLBACK) {
         error = "the request was aborted";
     } else if (code != CURLE_OK) {
-        error = errorBuffer[0] ? errorBuffer : curl_easy_strerror(code);
+        error = errorBuffer[0] ? errorBuffer : Curl().easy_strerror(code);
     } else if (status >= 400) {
         error = "HTTP " + std::to_string(status);
     }
@@ -171,7 +170,6 @@ std::shared_ptr<HttpRequest> Get(const std::string& url, double timeoutSeconds) 
         request->Finish("only http and https addresses are fetched, not '" + url + "'", 0, {});
         return request;
     }
-    InitCurlOnce();
     Workers& w = TheWorkers();
     const unsigned generation = w.abortGeneration.load();
     {
