@@ -15,6 +15,7 @@
 #include "engine/backend/sdl/svg_bands.h"
 #include "engine/core/log.h"
 #include "engine/platform/atomic_file.h"
+#include "engine/render/frame_hash.h"
 
 namespace bs {
 
@@ -30,6 +31,9 @@ constexpr int kDiskCacheMinSide = 96;
 // Pictures this large are rasterised in this many bands at once.
 constexpr int kBandedMinSide = 640;
 constexpr int kBands = 4;
+// A frame whose changes reach over more of the screen than this is drawn whole: putting back
+// and drawing again that much costs about as much, and the kept copy would rarely serve.
+constexpr int64_t kMaxPartialShare = 3;  // a third
 
 uint8_t Byte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 SDL_Color ToSdl(Color c) { return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}; }
@@ -115,6 +119,8 @@ std::unique_ptr<SdlRenderer> SdlRenderer::ForWindow(SDL_Window* window, std::str
         return nullptr;
     }
     r->text_.SetRenderer(r->renderer_);
+    SDL_RendererInfo info;
+    r->softwareWindow_ = SDL_GetRendererInfo(r->renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     // Made now, so the loop knows from its first frame that unchanged frames can be left undrawn.
     r->EnsureFrameTarget();
     return r;
@@ -162,6 +168,12 @@ double SdlRenderer::TrimCaches(double now) {
     // Texts are small and bounded: they go at whatever frame comes next, without a wake of
     // their own (a running timer leaves an old time behind every second).
     text_.TrimCaches(now);
+    // The kept copy of a frame is a whole screen: it goes once frames no longer use it.
+    if (snapshotTexture_ || snapshotSurface_) {
+        if (snapshotFrame_ + 1 >= frame_count_ || snapshotSeen_ < 0) snapshotSeen_ = now;
+        if (now - snapshotSeen_ >= kUnusedSeconds) DropSnapshot();
+        else if (snapshotFrame_ + 1 < frame_count_) next = std::min(next, snapshotSeen_ + kUnusedSeconds);
+    }
     return next;
 }
 
@@ -173,6 +185,7 @@ uint64_t SdlRenderer::CachedPictureBytes() const {
 
 SdlRenderer::~SdlRenderer() {
     DropCaches();
+    DropSnapshot();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
 }
@@ -187,6 +200,16 @@ void SdlRenderer::DropCaches() {
     if (frame_) SDL_DestroyTexture(frame_);
     frame_ = nullptr;
     frameW_ = frameH_ = 0;
+    DropSnapshot();
+}
+
+void SdlRenderer::DropSnapshot() {
+    if (snapshotTexture_) SDL_DestroyTexture(snapshotTexture_);
+    if (snapshotSurface_) SDL_FreeSurface(snapshotSurface_);
+    snapshotTexture_ = nullptr;
+    snapshotSurface_ = nullptr;
+    snapshotValid_ = false;
+    snapshotSeen_ = -1;
 }
 
 void SdlRenderer::ForgetPictures() {
@@ -195,6 +218,7 @@ void SdlRenderer::ForgetPictures() {
     cache_.clear();
     text_.SetRenderer(renderer_);
     needsRedraw_ = true;
+    snapshotValid_ = false;
 }
 
 void SdlRenderer::ResizeHeadless(int width, int height) {
@@ -240,7 +264,10 @@ void SdlRenderer::EnsureFrameTarget() {
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     if (frame_ && w == frameW_ && h == frameH_) return;
     if (frame_) SDL_DestroyTexture(frame_);
+    DropSnapshot();
     frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    // Copied as it is, to the window and to the kept copy: nothing under it to blend with.
+    if (frame_) SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
     frameW_ = w;
     frameH_ = h;
     if (!frame_) Log::Warning(std::string("no frame texture (") + SDL_GetError() + "); screenshots of the window are off");
@@ -249,29 +276,75 @@ void SdlRenderer::EnsureFrameTarget() {
 void SdlRenderer::BeginFrame(Color clear) {
     EnsureFrameTarget();
     if (frame_) SDL_SetRenderTarget(renderer_, frame_);
-    const SDL_Color c = ToSdl(clear);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
-    SDL_RenderClear(renderer_);
-    // The frame's drawing is kept until its end, so the pictures it misses are rasterised together.
+    // The frame's drawing is kept until its end, so the pictures it misses are rasterised
+    // together and the frame can tell what changed; the clear waits too.
+    clear_ = clear;
     deferring_ = true;
 }
 
 void SdlRenderer::EndFrame() {
-    FlushDeferred();
+    const bool partly = FlushDeferred();
     text_.EndFrame();
     ++frame_count_;
-    if (window_) {
-        if (frame_) {
-            SDL_SetRenderTarget(renderer_, nullptr);
-            SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
-        }
-        SDL_RenderPresent(renderer_);
-    } else {
-        SDL_RenderFlush(renderer_);
-    }
+    if (window_) Present(drawnBox_, partly);
+    else SDL_RenderFlush(renderer_);
     hasFrame_ = true;
     needsRedraw_ = false;
+}
+
+void SdlRenderer::Present(const PixelBox& box, bool partly) {
+    if (!frame_) {
+        SDL_RenderPresent(renderer_);
+        return;
+    }
+    SDL_SetRenderTarget(renderer_, nullptr);
+    if (partly && softwareWindow_) {
+        // The window's own picture still holds the rest of the last frame.
+        if (box.Empty()) return;
+        const SDL_Rect r{box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0};
+        SDL_RenderCopy(renderer_, frame_, &r, &r);
+        SDL_RenderFlush(renderer_);
+        SDL_UpdateWindowSurfaceRects(window_, &r, 1);
+        return;
+    }
+    // A GPU's back buffer holds nothing after a present: it gets the whole frame each time.
+    SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
+    SDL_RenderPresent(renderer_);
+}
+
+bool SdlRenderer::TakeSnapshot() {
+    if (surface_) {
+        if (!snapshotSurface_) snapshotSurface_ = SDL_CreateRGBSurfaceWithFormat(0, surface_->w, surface_->h, 32, surface_->format->format);
+        if (!snapshotSurface_) return false;
+        SDL_RenderFlush(renderer_);
+        SDL_SetSurfaceBlendMode(surface_, SDL_BLENDMODE_NONE);
+        SDL_Rect from{0, 0, surface_->w, surface_->h}, to = from;
+        // Both the size of the frame: nothing to clip.
+        return SDL_LowerBlit(surface_, &from, snapshotSurface_, &to) == 0;
+    }
+    if (!frame_) return false;
+    if (!snapshotTexture_) {
+        snapshotTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, frameW_, frameH_);
+        if (!snapshotTexture_) return false;
+        SDL_SetTextureBlendMode(snapshotTexture_, SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(snapshotTexture_, SDL_ScaleModeNearest);
+    }
+    SDL_SetRenderTarget(renderer_, snapshotTexture_);
+    const int rc = SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
+    SDL_SetRenderTarget(renderer_, frame_);
+    return rc == 0;
+}
+
+void SdlRenderer::RestoreSnapshot(const PixelBox& box) {
+    if (box.Empty()) return;
+    SDL_Rect from{box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0}, to = from;
+    if (surface_) {
+        SDL_RenderFlush(renderer_);
+        SDL_SetSurfaceBlendMode(snapshotSurface_, SDL_BLENDMODE_NONE);
+        SDL_LowerBlit(snapshotSurface_, &from, surface_, &to);  // the box lies within both
+        return;
+    }
+    SDL_RenderCopy(renderer_, snapshotTexture_, &from, &to);
 }
 
 bool SdlRenderer::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
@@ -609,18 +682,143 @@ void SdlRenderer::DrawText(const TextDrawCmd& cmd) {
     text_.Draw(cmd);
 }
 
-void SdlRenderer::FlushDeferred() {
-    deferring_ = false;
-    RasterMissing();
-    for (const Deferred& d : deferred_) {
-        switch (d.kind) {
-            case Deferred::Kind::Sprite: DrawSprite(d.sprite); break;
-            case Deferred::Kind::Texture: DrawTexture(d.texture); break;
-            case Deferred::Kind::Rect: DrawRect(d.rect, d.color); break;
-            case Deferred::Kind::Text: text_.Draw(d.text); break;
+void SdlRenderer::Draw(const Deferred& d) {
+    switch (d.kind) {
+        case Deferred::Kind::Sprite: DrawSprite(d.sprite); break;
+        case Deferred::Kind::Texture: DrawTexture(d.texture); break;
+        case Deferred::Kind::Rect: DrawRect(d.rect, d.color); break;
+        case Deferred::Kind::Text: text_.Draw(d.text); break;
+    }
+}
+
+DrawSummary SdlRenderer::Summarise(const Deferred& d, const PixelBox& screen) {
+    // A picture shown stays in use, drawn again this frame or not (texts: by Place below).
+    auto touch = [&](uint64_t key) {
+        if (auto it = cache_.find(key); it != cache_.end()) it->second.lastFrame = frame_count_;
+    };
+    FrameHash h;
+    h.Add(static_cast<uint64_t>(d.kind));
+    PixelBox box;
+    auto around = [](const Rect& r) { return PixelBox::Around(r.x, r.y, r.xMax(), r.yMax()); };
+    switch (d.kind) {
+        case Deferred::Kind::Sprite: {
+            const SpriteDrawCmd& c = d.sprite;
+            h.Add(static_cast<const void*>(c.collection));
+            h.Add(static_cast<uint64_t>(static_cast<int64_t>(c.spriteIndex)));
+            for (const Vec2& p : c.corners) h.Add(p);
+            h.Add(c.color);
+            uint64_t key = 0;
+            const std::string* path = nullptr;
+            int longSide = 0;
+            if (SpriteRaster(c, key, path, longSide)) {
+                if (path) touch(key);
+                const Vec2* k = c.corners;
+                box = PixelBox::Around(std::min({k[0].x, k[1].x, k[2].x, k[3].x}), std::min({k[0].y, k[1].y, k[2].y, k[3].y}),
+                                       std::max({k[0].x, k[1].x, k[2].x, k[3].x}), std::max({k[0].y, k[1].y, k[2].y, k[3].y}));
+            }
+            break;
+        }
+        case Deferred::Kind::Texture: {
+            const TextureDrawCmd& c = d.texture;
+            h.Add(static_cast<const void*>(c.texture));
+            h.Add(c.rect);
+            h.Add(c.tint);
+            for (const NineSlice& n : {c.srcBorder, c.dstBorder}) {
+                h.Add(n.left, n.top);
+                h.Add(n.right, n.bottom);
+            }
+            if (c.rect.width > 0 && c.rect.height > 0) box = around(c.rect);
+            uint64_t key = 0;
+            const std::string* path = nullptr;
+            int longSide = 0;
+            if (TextureRaster(c, key, path, longSide)) touch(key);
+            break;
+        }
+        case Deferred::Kind::Rect:
+            h.Add(d.rect);
+            h.Add(d.color);
+            box = around(d.rect);
+            break;
+        case Deferred::Kind::Text: {
+            const TextDrawCmd& c = d.text;
+            h.Add(c.text);
+            h.Add(c.rect);
+            h.Add(c.style.font);
+            h.Add(static_cast<uint64_t>(static_cast<int64_t>(c.style.fontSize)));
+            h.Add((uint64_t{c.style.bold} << 16) | (uint64_t{c.wordWrap} << 8) | (uint64_t{c.shrinkToFit} << 4) | static_cast<uint64_t>(c.anchor) << 24);
+            h.Add(c.style.color);
+            h.Add(c.style.outlineColor);
+            h.Add(c.style.outlineWidth, 0.0f);
+            SDL_Rect dst{};
+            if (text_.Place(c, dst)) box = {dst.x, dst.y, dst.x + dst.w, dst.y + dst.h};
+            break;
         }
     }
+    return {h.Value(), box.ClampedTo(screen)};
+}
+
+bool SdlRenderer::FlushDeferred() {
+    deferring_ = false;
+    RasterMissing();
+    const Vec2 size = ScreenSize();
+    const PixelBox screen{0, 0, static_cast<int>(size.x), static_cast<int>(size.y)};
+    drawnNow_.clear();
+    for (const Deferred& d : deferred_) drawnNow_.push_back(Summarise(d, screen));
+    // Against the last frame, which still shows where the picture is kept: in the frame
+    // texture or the surface, with the same clear colour and size, not marked stale.
+    FrameHash key;
+    key.Add(clear_);
+    key.Add(size);
+    const bool kept = hasFrame_ && !needsRedraw_ && key.Value() == frameKey_ && (surface_ || frame_);
+    frameKey_ = key.Value();
+    if (!kept) {
+        drawnBefore_.clear();
+        snapshotValid_ = false;
+    }
+    const FrameDamage damage = FindDamage(drawnBefore_, drawnNow_);
+    auto small = [&](const PixelBox& b) { return b.Area() * kMaxPartialShare <= screen.Area(); };
+
+    bool partly = false;
+    PixelBox box = screen;
+    if (damage.comparable && damage.any && snapshotValid_ && damage.first >= snapshotBase_) {
+        const PixelBox grown = GrowOverLaterDraws(drawnNow_, snapshotBase_, damage.box);
+        if (small(grown)) {
+            partly = true;
+            box = grown;
+        }
+    }
+    if (partly) {
+        RestoreSnapshot(box);
+        for (size_t i = snapshotBase_; i < deferred_.size(); ++i)
+            if (drawnNow_[i].box.Overlaps(box)) Draw(deferred_[i]);
+        snapshotFrame_ = frame_count_;
+        ++partlyDrawn_;
+    } else {
+        // The kept copy still serves if the draws under it stayed the same; else one is made
+        // under this frame's first change when the next frame changing the same would be
+        // drawn in part.
+        size_t takeAt = deferred_.size();
+        if (!(snapshotValid_ && damage.comparable && (!damage.any || damage.first >= snapshotBase_))) {
+            snapshotValid_ = false;
+            if (damage.comparable && damage.any && small(GrowOverLaterDraws(drawnNow_, damage.first, damage.box))) takeAt = damage.first;
+        }
+        const SDL_Color c = ToSdl(clear_);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
+        SDL_RenderClear(renderer_);
+        for (size_t i = 0; i < deferred_.size(); ++i) {
+            if (i == takeAt) {
+                snapshotValid_ = TakeSnapshot();
+                snapshotBase_ = i;
+                snapshotFrame_ = frame_count_;
+            }
+            Draw(deferred_[i]);
+        }
+    }
+    drawnBox_ = box;
+    drawnBefore_.swap(drawnNow_);
     deferred_.clear();
+    return partly;
 }
 
 Vec2 SdlRenderer::MeasureText(const TextStyleSpec& style, std::string_view text, float wrapWidth) {

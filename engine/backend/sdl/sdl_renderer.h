@@ -2,7 +2,10 @@
 // bucket, rasterised again only when that size changes; what a frame misses is rasterised on
 // worker threads at its end), nine-slice GUI textures, rectangles
 // and text. A window renders into a target texture so the finished frame can still be read back
-// after it was presented; headless rendering uses SDL's software renderer on a surface.
+// after it was presented; headless rendering uses SDL's software renderer on a surface. When
+// only a small part of a frame changes (a timer's digits, one card turning), only that box is
+// drawn again, over a kept copy of the frame under the changed draws (frame_damage.h), and a
+// software window shows only that box anew.
 #pragma once
 
 #include <SDL.h>
@@ -13,6 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/backend/sdl/frame_damage.h"
 #include "engine/backend/sdl/raster_cache.h"
 #include "engine/backend/sdl/sdl_text.h"
 #include "engine/render/renderer.h"
@@ -51,8 +55,11 @@ public:
     uint64_t CachedPictureBytes() const;
     // The window's picture was lost or changed size (an expose or resize event).
     void InvalidateFrame() { needsRedraw_ = true; }
-    // Frames drawn so far (BeginFrame to EndFrame).
+    // Frames drawn so far (BeginFrame to EndFrame), and of those, the ones drawn only in part.
     uint64_t FramesDrawn() const { return frame_count_; }
+    uint64_t PartlyDrawnFrames() const { return partlyDrawn_; }
+    // The box the last frame drew (the whole screen unless it was drawn in part).
+    PixelBox LastDrawnBox() const { return drawnBox_; }
 
     // The last finished frame as RGBA bytes, row by row.
     bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height);
@@ -108,7 +115,18 @@ private:
     Cached* Raster(uint64_t key, const std::string& path, int longSide);
     // Rasterises what the kept draws miss, on worker threads, then draws them in order.
     void RasterMissing();
-    void FlushDeferred();
+    // Draws the kept draws, all or those in the box that changed; true when only in part.
+    bool FlushDeferred();
+    void Draw(const Deferred& d);
+    // What a kept draw shows and the pixels it can touch.
+    DrawSummary Summarise(const Deferred& d, const PixelBox& screen);
+    // The kept copy of the frame after its first draws: made, put back within a box, let go.
+    bool TakeSnapshot();
+    void RestoreSnapshot(const PixelBox& box);
+    void DropSnapshot();
+    // Shows the finished frame in the window: all of it, or only `box` when that is all that
+    // changed and the window keeps the rest (the software renderer's window picture does).
+    void Present(const PixelBox& box, bool partly);
     SDL_Texture* Placeholder();
     void DrawQuad(SDL_Texture* texture, const Vec2 corners[4], Color color);
 
@@ -116,6 +134,21 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr;  // headless
     SDL_Texture* frame_ = nullptr;    // window: the frame drawn before it is shown
+    bool softwareWindow_ = false;     // the window's picture is kept by SDL between presents
+    // The frame after its first `snapshotBase_` draws (a texture in a window, a surface
+    // headless), valid while those draws stay the same.
+    SDL_Texture* snapshotTexture_ = nullptr;
+    SDL_Surface* snapshotSurface_ = nullptr;
+    bool snapshotValid_ = false;
+    size_t snapshotBase_ = 0;
+    uint64_t snapshotFrame_ = 0;     // the last frame that made or used it
+    double snapshotSeen_ = -1;       // engine time of that frame
+    // The draws of the last frame and of this one, in order.
+    std::vector<DrawSummary> drawnBefore_, drawnNow_;
+    uint64_t frameKey_ = 0;          // clear colour and size of the last frame
+    Color clear_;
+    PixelBox drawnBox_;
+    uint64_t partlyDrawn_ = 0;
     int frameW_ = 0, frameH_ = 0;
     SDL_Texture* placeholder_ = nullptr;
     std::unordered_map<uint64_t, Cached> cache_;

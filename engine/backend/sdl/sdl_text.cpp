@@ -485,8 +485,8 @@ SdlText::Fitted SdlText::Fit(const TextDrawCmd& cmd) {
     return f;
 }
 
-void SdlText::Draw(const TextDrawCmd& cmd) {
-    if (cmd.text.empty() || !renderer_) return;
+SDL_Texture* SdlText::Place(const TextDrawCmd& cmd, SDL_Rect& dst) {
+    if (cmd.text.empty() || !renderer_) return nullptr;
     const TextStyleSpec& style = cmd.style;
     const FontFace face = FaceForText(cmd.text, language_);
     // Texts without an outline are drawn white and coloured when drawn; outlined ones carry
@@ -535,16 +535,24 @@ void SdlText::Draw(const TextDrawCmd& cmd) {
     }
     Drawn& d = it->second;
     d.lastFrame = frame_;
-    if (!d.texture) return;
+    if (!d.texture) return nullptr;
     const int ax = static_cast<int>(cmd.anchor) % 3, ay = static_cast<int>(cmd.anchor) / 3;
     float top = cmd.rect.y + (cmd.rect.height - static_cast<float>(d.h)) * static_cast<float>(ay) * 0.5f;
     if (ay == 1 && d.capHeight > 0) top = cmd.rect.y + cmd.rect.height * 0.5f + static_cast<float>(d.capHeight) * 0.5f - static_cast<float>(d.baseline);
-    const SDL_Rect dst{static_cast<int>(std::lround(cmd.rect.x + (cmd.rect.width - static_cast<float>(d.w)) * static_cast<float>(ax) * 0.5f)),
-                       static_cast<int>(std::lround(top)), d.w, d.h};
-    if (bake) SDL_SetTextureColorMod(d.texture, 255, 255, 255);
-    else SDL_SetTextureColorMod(d.texture, Byte(style.color.r), Byte(style.color.g), Byte(style.color.b));
-    SDL_SetTextureAlphaMod(d.texture, Byte(style.color.a));
-    SDL_RenderCopy(renderer_, d.texture, nullptr, &dst);
+    dst = SDL_Rect{static_cast<int>(std::lround(cmd.rect.x + (cmd.rect.width - static_cast<float>(d.w)) * static_cast<float>(ax) * 0.5f)),
+                   static_cast<int>(std::lround(top)), d.w, d.h};
+    return d.texture;
+}
+
+void SdlText::Draw(const TextDrawCmd& cmd) {
+    SDL_Rect dst;
+    SDL_Texture* texture = Place(cmd, dst);
+    if (!texture) return;
+    const TextStyleSpec& style = cmd.style;
+    if (style.outlineWidth > 0) SDL_SetTextureColorMod(texture, 255, 255, 255);
+    else SDL_SetTextureColorMod(texture, Byte(style.color.r), Byte(style.color.g), Byte(style.color.b));
+    SDL_SetTextureAlphaMod(texture, Byte(style.color.a));
+    SDL_RenderCopy(renderer_, texture, nullptr, &dst);
 }
 
 void SdlText::EndFrame() { ++frame_; }

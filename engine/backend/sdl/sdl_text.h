@@ -39,6 +39,9 @@ public:
     // Every character has a glyph, regular and bold, in the text's face or its fallbacks.
     bool CanDraw(std::string_view text);
     void Draw(const TextDrawCmd& cmd);
+    // Where Draw puts the text, rasterised if it is not yet: its texture (nullptr when nothing is
+    // drawn) and the pixels it covers.
+    SDL_Texture* Place(const TextDrawCmd& cmd, SDL_Rect& dst);
     // How a text would be drawn, without drawing it (no renderer needed, nothing rasterised):
     // the font size it ends at once shrunk to its box, its lines and its block's size, and
     // whether it fits the box at that size.

@@ -1,0 +1,61 @@
+#include "engine/backend/sdl/frame_damage.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace bs {
+
+void PixelBox::Add(const PixelBox& o) {
+    if (o.Empty()) return;
+    if (Empty()) {
+        *this = o;
+        return;
+    }
+    x0 = std::min(x0, o.x0);
+    y0 = std::min(y0, o.y0);
+    x1 = std::max(x1, o.x1);
+    y1 = std::max(y1, o.y1);
+}
+
+PixelBox PixelBox::ClampedTo(const PixelBox& screen) const {
+    PixelBox b{std::max(x0, screen.x0), std::max(y0, screen.y0), std::min(x1, screen.x1), std::min(y1, screen.y1)};
+    return b.Empty() ? PixelBox{} : b;
+}
+
+PixelBox PixelBox::Around(float minX, float minY, float maxX, float maxY) {
+    // Far outside the screen (or not a number): the whole range, which clamping cuts down.
+    auto low = [](float v) { return v > -1e8f ? static_cast<int>(std::floor(v)) - 1 : -100000000; };
+    auto high = [](float v) { return v < 1e8f ? static_cast<int>(std::ceil(v)) + 1 : 100000000; };
+    return {low(minX), low(minY), high(maxX), high(maxY)};
+}
+
+FrameDamage FindDamage(const std::vector<DrawSummary>& before, const std::vector<DrawSummary>& now) {
+    FrameDamage d;
+    d.comparable = before.size() == now.size();
+    if (!d.comparable) return d;
+    for (size_t i = 0; i < now.size(); ++i) {
+        if (before[i].hash == now[i].hash) continue;
+        if (!d.any) d.first = i;
+        d.any = true;
+        d.box.Add(before[i].box);
+        d.box.Add(now[i].box);
+    }
+    return d;
+}
+
+PixelBox GrowOverLaterDraws(const std::vector<DrawSummary>& draws, size_t base, PixelBox box) {
+    // A draw taken in can reach a draw passed over before it: go round until nothing grows.
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (size_t i = base; i < draws.size(); ++i) {
+            const PixelBox& b = draws[i].box;
+            if (b.Overlaps(box) && !box.Holds(b)) {
+                box.Add(b);
+                grew = true;
+            }
+        }
+    }
+    return box;
+}
+
+}  // namespace bs
