@@ -1,5 +1,7 @@
 #include "engine/backend/sdl/sdl_audio.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <string>
 
@@ -20,6 +22,9 @@ SdlAudio::SdlAudio(bool open) {
     initialised_ = true;
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         Log::Info(std::string("no sound: ") + Mix_GetError());
+        // Nothing will play: the audio system goes too, and with it the thread that some of
+        // its drivers keep looking for devices with (ALSA's wakes ten times a second).
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
     open_ = true;
