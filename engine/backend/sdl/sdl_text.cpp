@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "engine/backend/sdl/font_files.h"
@@ -173,6 +174,7 @@ FontFace FaceForText(std::string_view text, std::string_view language) {
 
 SdlText::~SdlText() {
     SetRenderer(nullptr);
+    if (lineBreaks_) ubrk_close(lineBreaks_);
     for (auto& [key, font] : fonts_) TTF_CloseFont(font);
 }
 
@@ -271,8 +273,17 @@ void SdlText::WrapParagraph(FontFace face, bool bold, int size, std::string_view
     UText* utext = utext_openUTF8(nullptr, text.data(), static_cast<int64_t>(text.size()), &status);
     char locale[8] = {};
     for (size_t i = 0; i < language_.size() && i < 2; ++i) locale[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(language_[i])));
-    UBreakIterator* it = U_SUCCESS(status) ? ubrk_open(UBRK_LINE, locale, nullptr, 0, &status) : nullptr;
-    if (it && U_SUCCESS(status)) ubrk_setUText(it, utext, &status);
+    // Opening one reads the rules for the locale, many times the cost of a short text's breaks
+    // (a timer lays out a new text every second): it is kept for the language.
+    if (U_SUCCESS(status) && (!lineBreaks_ || std::strcmp(locale, lineBreaksLocale_) != 0)) {
+        if (lineBreaks_) ubrk_close(lineBreaks_);
+        lineBreaks_ = ubrk_open(UBRK_LINE, locale, nullptr, 0, &status);
+        if (U_FAILURE(status) && lineBreaks_) ubrk_close(lineBreaks_);
+        if (U_FAILURE(status)) lineBreaks_ = nullptr;
+        std::memcpy(lineBreaksLocale_, locale, sizeof locale);
+    }
+    UBreakIterator* it = U_SUCCESS(status) ? lineBreaks_ : nullptr;
+    if (it) ubrk_setUText(it, utext, &status);
     if (it && U_SUCCESS(status)) {
         for (int32_t b = ubrk_following(it, 0); b != UBRK_DONE; b = ubrk_next(it))
             if (static_cast<size_t>(b) < text.size()) breaks.push_back(static_cast<size_t>(b));
@@ -292,7 +303,6 @@ void SdlText::WrapParagraph(FontFace face, bool bold, int size, std::string_view
             prev = c;
         }
     }
-    if (it) ubrk_close(it);
     if (utext) utext_close(utext);
     // Japanese for young children is written in kana with spaces between the words; a break
     // between any two kana would leave half a word (or a lone "ね！") on a line of its own, so

@@ -17,6 +17,8 @@
 #include "engine/backend/sdl/font_files.h"
 #include "engine/render/renderer.h"
 
+struct UBreakIterator;
+
 namespace bs {
 
 enum class FontFace : uint8_t { Latin, Greek, Devanagari, Thai, CjkJP, CjkKR, CjkSC, CjkTC, Count };
@@ -124,6 +126,9 @@ private:
     uint64_t frame_ = 0;
     uint64_t rasterised_ = 0;
     std::string scratch_;
+    // ICU's line breaker for the language of the last wrapped text.
+    UBreakIterator* lineBreaks_ = nullptr;
+    char lineBreaksLocale_[8] = {};
     const char* latinScript_ = "Latn";  // Andika shapes Latin and Cyrillic
 };
 
