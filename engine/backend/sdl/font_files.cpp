@@ -45,11 +45,19 @@ FontFile FindFontFile(const FontFamily& want, bool bold, bool reportMissing) {
         }
         FcPatternDestroy(pattern);
     }
-    if (!out.exact && reportMissing) {
-        Log::Error(std::string("the font \"") + want.family + "\" is missing: install the Debian package " + want.package + "; " +
-                   (out.path.empty() ? std::string("its texts are not drawn") : "its texts use \"" + out.family + "\" instead"));
-    }
+    if (!out.exact && reportMissing) ReportMissingFont(want, out);
     return out;
+}
+
+void ReportMissingFont(const FontFamily& want, const FontFile& found) {
+    Log::Error(std::string("the font \"") + want.family + "\" is missing: install the Debian package " + want.package + "; " +
+               (found.path.empty() ? std::string("its texts are not drawn") : "its texts use \"" + found.family + "\" instead"));
+}
+
+std::future<FontLookup> FindFontFilesInBackground(const FontFamily& family) {
+    return std::async(std::launch::async, [family] {
+        return FontLookup{family, {FindFontFile(family, false, false), FindFontFile(family, true, false)}};
+    });
 }
 
 }  // namespace bs

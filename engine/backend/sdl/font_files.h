@@ -4,6 +4,8 @@
 // on a worker thread while the window opens; the first use waits for them.
 #pragma once
 
+#include <array>
+#include <future>
 #include <string>
 
 namespace bs {
@@ -23,5 +25,15 @@ struct FontFile {
 // One lookup (fontconfig's config is loaded once per process, at the first call). Logs the
 // error line for a missing family when `reportMissing`.
 FontFile FindFontFile(const FontFamily& family, bool bold, bool reportMissing = true);
+// The error line FindFontFile writes for a family that is missing (`found` is its stand-in).
+void ReportMissingFont(const FontFamily& want, const FontFile& found);
+// The regular and the bold face of a family, looked up on a worker thread without logging:
+// fontconfig loads its config at the first lookup of a process, which a start does while the
+// window opens instead of at its first text.
+struct FontLookup {
+    FontFamily family;
+    std::array<FontFile, 2> files;  // regular, bold
+};
+std::future<FontLookup> FindFontFilesInBackground(const FontFamily& family);
 
 }  // namespace bs

@@ -73,6 +73,8 @@ std::unique_ptr<SdlBackends> SdlBackends::Create(const SdlOptions& o, std::strin
     // events are next pumped, which an idle wait never does.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     CatchQuitSignals();
+    // Fontconfig's first lookup loads its config: done beside SDL's start and the window's.
+    std::future<FontLookup> latinFiles = FindFontFilesInBackground(FamilyOf(FontFace::Latin));
     const Uint32 systems = SDL_INIT_VIDEO | SDL_INIT_EVENTS | (o.audio ? SDL_INIT_AUDIO : 0u);
     if (SDL_Init(systems) != 0) {
         // Sound is optional: try again without it.
@@ -106,6 +108,7 @@ std::unique_ptr<SdlBackends> SdlBackends::Create(const SdlOptions& o, std::strin
         s.renderer = SdlRenderer::ForWindow(s.context.window, error);
     }
     if (!s.renderer) return nullptr;
+    s.renderer->ExpectFontFiles(FontFace::Latin, std::move(latinFiles));
     s.renderer->SetRasterCache(o.cacheDir);
     s.context.renderer = s.renderer.get();
     s.input = std::make_unique<SdlInput>(s.context);

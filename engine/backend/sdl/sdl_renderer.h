@@ -41,6 +41,8 @@ public:
     void EndFrame() override;
     bool SaveScreenshot(const std::string& pngPath) override;
     bool CanDrawText(std::string_view text) override { return text_.CanDraw(text); }
+    // The text faces' files from a lookup already under way (SdlText::ExpectFontFiles).
+    void ExpectFontFiles(FontFace face, std::future<FontLookup> files) { text_.ExpectFontFiles(face, std::move(files)); }
     void SetLanguageHint(const std::string& languageCode) override {
         text_.SetLanguage(languageCode);
         needsRedraw_ = true;

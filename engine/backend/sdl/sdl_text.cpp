@@ -172,6 +172,13 @@ FontFace FaceForText(std::string_view text, std::string_view language) {
     return FontFace::Latin;
 }
 
+const FontFamily& FamilyOf(FontFace face) { return kFaces[static_cast<int>(face)].family; }
+
+void SdlText::ExpectFontFiles(FontFace face, std::future<FontLookup> files) {
+    expectedFace_ = face;
+    expectedFiles_ = std::move(files);
+}
+
 SdlText::~SdlText() {
     SetRenderer(nullptr);
     if (lineBreaks_) ubrk_close(lineBreaks_);
@@ -192,6 +199,18 @@ TTF_Font* SdlText::Font(FontFace face, bool bold, int size, int outline) {
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
     const FaceSpec& f = kFaces[static_cast<int>(face)];
     const size_t slot = static_cast<size_t>(face) * 2 + (bold ? 1 : 0);
+    if (!looked_[slot] && face == expectedFace_ && expectedFiles_.valid()) {
+        const FontLookup found = expectedFiles_.get();
+        for (const bool b : {false, true}) {
+            const size_t s = static_cast<size_t>(face) * 2 + (b ? 1 : 0);
+            files_[s] = found.files[b ? 1 : 0];
+            looked_[s] = true;
+            if (!files_[s].exact && !reported_[static_cast<size_t>(face)]) {
+                reported_[static_cast<size_t>(face)] = true;
+                ReportMissingFont(found.family, files_[s]);
+            }
+        }
+    }
     if (!looked_[slot]) {
         looked_[slot] = true;
         // One error line per missing family, at its first use.

@@ -26,6 +26,8 @@ enum class FontFace : uint8_t { Latin, Greek, Devanagari, Thai, CjkJP, CjkKR, Cj
 // The face for a UTF-8 text: Devanagari, Thai, Hangul, kana, Han (by the language code: "JA",
 // "ZH", "ZH_TW", ...), Greek, else Latin and Cyrillic.
 FontFace FaceForText(std::string_view text, std::string_view languageCode);
+// The family a face is drawn with, and the package that brings it.
+const FontFamily& FamilyOf(FontFace face);
 
 class SdlText {
 public:
@@ -36,6 +38,9 @@ public:
 
     void SetRenderer(SDL_Renderer* renderer);  // drops every texture made for the old one
     void SetLanguage(std::string_view code) { language_ = code; }
+    // The files of `face` (regular, bold) from a lookup already under way: its first use takes
+    // them from there, waiting for it if need be, instead of asking fontconfig itself.
+    void ExpectFontFiles(FontFace face, std::future<FontLookup> files);
 
     Vec2 Measure(const TextStyleSpec& style, std::string_view text, float wrapWidth);
     // Every character has a glyph, regular and bold, in the text's face or its fallbacks.
@@ -123,6 +128,8 @@ private:
     std::vector<FontFile> files_ = std::vector<FontFile>(static_cast<size_t>(FontFace::Count) * 2);
     std::vector<bool> looked_ = std::vector<bool>(static_cast<size_t>(FontFace::Count) * 2, false);
     std::vector<bool> reported_ = std::vector<bool>(static_cast<size_t>(FontFace::Count), false);
+    FontFace expectedFace_ = FontFace::Count;
+    std::future<FontLookup> expectedFiles_;
     uint64_t frame_ = 0;
     uint64_t rasterised_ = 0;
     std::string scratch_;

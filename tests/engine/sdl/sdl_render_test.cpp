@@ -370,6 +370,25 @@ TEST(SdlFontFiles, FamiliesComeFromTheSystemAndAMissingOneNamesItsPackageOnce) {
     EXPECT_NE(log.Errors()[0].find(standIn.family), std::string::npos) << log.Errors()[0];
 }
 
+TEST_F(SdlRender, AFontLookupStartedAheadServesTheFirstTextAndAMissingFamilyIsReportedOnce) {
+    TextStyleSpec regular, bold;
+    regular.fontSize = bold.fontSize = 16;
+    bold.bold = true;
+    {
+        SdlText text;
+        text.ExpectFontFiles(FontFace::Latin, FindFontFilesInBackground(FamilyOf(FontFace::Latin)));
+        EXPECT_GT(text.Measure(regular, "Hello", 0).x, 0);
+        EXPECT_GT(text.Measure(bold, "Hello", 0).x, 0);
+    }
+    EXPECT_TRUE(log.Errors().empty());
+    SdlText text;
+    text.ExpectFontFiles(FontFace::Latin, FindFontFilesInBackground({"Sprouts Missing Sans", "fonts-sprouts-missing"}));
+    EXPECT_GT(text.Measure(regular, "Hello", 0).x, 0) << "the stand-in face";
+    EXPECT_GT(text.Measure(bold, "Hello", 0).x, 0);
+    ASSERT_EQ(log.Errors().size(), 1u) << "one line for the family, regular and bold";
+    EXPECT_NE(log.Errors()[0].find("fonts-sprouts-missing"), std::string::npos) << log.Errors()[0];
+}
+
 struct ScriptSample {
     const char* language;
     const char* text;
