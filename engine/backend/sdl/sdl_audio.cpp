@@ -16,11 +16,17 @@ constexpr uint32_t kMusicBit = 1u << 31;
 int MixVolume(float v) { return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f); }
 }  // namespace
 
-SdlAudio::SdlAudio(bool open) {
+SdlAudio::SdlAudio(bool open, std::future<MixerLibrary> mixer) {
     if (!open) return;
-    Mix_Init(MIX_INIT_OGG);
+    mix_ = mixer.get();
+    if (!mix_.error.empty()) {
+        Log::Info("no sound: " + mix_.error);
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return;
+    }
+    mix_.Init(MIX_INIT_OGG);
     initialised_ = true;
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    if (mix_.OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         Log::Info(std::string("no sound: ") + Mix_GetError());
         // Nothing will play: the audio system goes too, and with it the thread that some of
         // its drivers keep looking for devices with (ALSA's wakes ten times a second).
@@ -28,26 +34,26 @@ SdlAudio::SdlAudio(bool open) {
         return;
     }
     open_ = true;
-    Mix_AllocateChannels(kChannels);
+    mix_.AllocateChannels(kChannels);
 }
 
 SdlAudio::~SdlAudio() {
     if (open_) {
-        Mix_HaltMusic();
+        mix_.HaltMusic();
         for (auto& [id, music] : music_)
-            if (music) Mix_FreeMusic(music);
-        Mix_HaltChannel(-1);
+            if (music) mix_.FreeMusic(music);
+        mix_.HaltChannel(-1);
         for (auto& [id, chunk] : chunks_)
-            if (chunk) Mix_FreeChunk(chunk);
-        Mix_CloseAudio();
+            if (chunk) mix_.FreeChunk(chunk);
+        mix_.CloseAudio();
     }
-    if (initialised_) Mix_Quit();
+    if (initialised_) mix_.Quit();
 }
 
 Mix_Chunk* SdlAudio::Chunk(const AudioClip* clip) {
     auto it = chunks_.find(clip->id);
     if (it != chunks_.end()) return it->second;
-    Mix_Chunk* chunk = clip->path.empty() ? nullptr : Mix_LoadWAV(clip->path.c_str());
+    Mix_Chunk* chunk = clip->path.empty() ? nullptr : mix_.LoadWAV_RW(SDL_RWFromFile(clip->path.c_str(), "rb"), 1);
     if (!chunk) Log::Error((clip->path.empty() ? clip->name : clip->path) + ": the sound can't be loaded (" + Mix_GetError() + ")");
     chunks_[clip->id] = chunk;
     return chunk;
@@ -56,7 +62,7 @@ Mix_Chunk* SdlAudio::Chunk(const AudioClip* clip) {
 Mix_Music* SdlAudio::Music(const AudioClip* clip) {
     auto it = music_.find(clip->id);
     if (it != music_.end()) return it->second;
-    Mix_Music* music = Mix_LoadMUS(clip->path.c_str());
+    Mix_Music* music = mix_.LoadMUS(clip->path.c_str());
     if (!music) Log::Error(clip->path + ": the music can't be opened (" + Mix_GetError() + ")");
     music_[clip->id] = music;
     return music;
@@ -66,8 +72,8 @@ uint32_t SdlAudio::PlayMusic(const AudioClip* clip, float volume) {
     Mix_Music* music = Music(clip);
     if (!music) return 0;
     // Set before the start, so the first samples already come at this volume.
-    Mix_VolumeMusic(MixVolume(volume));
-    if (Mix_PlayMusic(music, -1) != 0) {
+    mix_.VolumeMusic(MixVolume(volume));
+    if (mix_.PlayMusic(music, -1) != 0) {
         Log::Error(clip->path + ": the music can't be played (" + Mix_GetError() + ")");
         musicVoice_ = 0;
         return 0;
@@ -82,9 +88,9 @@ uint32_t SdlAudio::Play(const AudioClip* clip, float volume, bool loop) {
     if (loop && clip->length > kStreamAbove && !clip->path.empty()) return PlayMusic(clip, volume);
     Mix_Chunk* chunk = Chunk(clip);
     if (!chunk) return 0;
-    const int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    const int channel = mix_.PlayChannelTimed(-1, chunk, loop ? -1 : 0, -1);
     if (channel < 0 || channel >= kChannels) return 0;  // every channel busy: this one is skipped
-    Mix_Volume(channel, MixVolume(volume));
+    mix_.Volume(channel, MixVolume(volume));
     serial_ = serial_ >= (1u << 26) - 1 ? 1 : serial_ + 1;
     const uint32_t voice = (serial_ << 5) | static_cast<uint32_t>(channel);
     voices_[channel] = voice;
@@ -98,31 +104,31 @@ int SdlAudio::Channel(uint32_t voice) const {
 }
 
 void SdlAudio::Pause(uint32_t voice) {
-    if (IsMusic(voice)) Mix_PauseMusic();
-    else if (const int c = Channel(voice); c >= 0) Mix_Pause(c);
+    if (IsMusic(voice)) mix_.PauseMusic();
+    else if (const int c = Channel(voice); c >= 0) mix_.Pause(c);
 }
 void SdlAudio::Resume(uint32_t voice) {
-    if (IsMusic(voice)) Mix_ResumeMusic();
-    else if (const int c = Channel(voice); c >= 0) Mix_Resume(c);
+    if (IsMusic(voice)) mix_.ResumeMusic();
+    else if (const int c = Channel(voice); c >= 0) mix_.Resume(c);
 }
 void SdlAudio::Stop(uint32_t voice) {
     if (IsMusic(voice)) {
-        Mix_HaltMusic();
+        mix_.HaltMusic();
         musicVoice_ = 0;
     } else if (const int c = Channel(voice); c >= 0) {
-        Mix_HaltChannel(c);
+        mix_.HaltChannel(c);
         voices_[c] = 0;
     }
 }
 bool SdlAudio::IsPlaying(uint32_t voice) const {
-    if (IsMusic(voice)) return Mix_PlayingMusic() != 0;
+    if (IsMusic(voice)) return mix_.PlayingMusic() != 0;
     const int c = Channel(voice);
     // Paused channels count as playing for SDL_mixer too.
-    return c >= 0 && Mix_Playing(c) != 0;
+    return c >= 0 && mix_.Playing(c) != 0;
 }
 void SdlAudio::SetVolume(uint32_t voice, float volume) {
-    if (IsMusic(voice)) Mix_VolumeMusic(MixVolume(volume));
-    else if (const int c = Channel(voice); c >= 0) Mix_Volume(c, MixVolume(volume));
+    if (IsMusic(voice)) mix_.VolumeMusic(MixVolume(volume));
+    else if (const int c = Channel(voice); c >= 0) mix_.Volume(c, MixVolume(volume));
 }
 
 }  // namespace bs

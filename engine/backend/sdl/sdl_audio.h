@@ -6,12 +6,12 @@
 // call is a quiet no-op.
 #pragma once
 
-#include <SDL_mixer.h>
-
 #include <cstdint>
+#include <future>
 #include <unordered_map>
 
 #include "engine/audio/audio_backend.h"
+#include "engine/backend/sdl/mixer_library.h"
 
 namespace bs {
 
@@ -20,8 +20,9 @@ public:
     static constexpr int kChannels = 32;
     // Looping clips longer than this (seconds) are streamed as music.
     static constexpr float kStreamAbove = 10.0f;
-    // Opens the device (or whatever driver SDL_AUDIODRIVER names); a failure means no sound.
-    explicit SdlAudio(bool open);
+    // Opens the device (or whatever driver SDL_AUDIODRIVER names) through the library once it
+    // is loaded; a failure of either means no sound.
+    SdlAudio(bool open, std::future<MixerLibrary> mixer);
     ~SdlAudio() override;
     bool HasDevice() const { return open_; }
 
@@ -39,6 +40,7 @@ private:
     uint32_t PlayMusic(const AudioClip* clip, float volume);
     bool IsMusic(uint32_t voice) const { return voice != 0 && voice == musicVoice_; }
 
+    MixerLibrary mix_;
     bool initialised_ = false;
     bool open_ = false;
     std::unordered_map<uint32_t, Mix_Chunk*> chunks_;  // by clip id; nullptr: failed to load

@@ -75,6 +75,8 @@ std::unique_ptr<SdlBackends> SdlBackends::Create(const SdlOptions& o, std::strin
     CatchQuitSignals();
     // Fontconfig's first lookup loads its config: done beside SDL's start and the window's.
     std::future<FontLookup> latinFiles = FindFontFilesInBackground(FamilyOf(FontFace::Latin));
+    // So is the loading of the sound library.
+    std::future<MixerLibrary> mixer = o.audio ? LoadMixerInBackground() : std::future<MixerLibrary>();
     const Uint32 systems = SDL_INIT_VIDEO | SDL_INIT_EVENTS | (o.audio ? SDL_INIT_AUDIO : 0u);
     if (SDL_Init(systems) != 0) {
         // Sound is optional: try again without it.
@@ -112,7 +114,7 @@ std::unique_ptr<SdlBackends> SdlBackends::Create(const SdlOptions& o, std::strin
     s.renderer->SetRasterCache(o.cacheDir);
     s.context.renderer = s.renderer.get();
     s.input = std::make_unique<SdlInput>(s.context);
-    s.audio = std::make_unique<SdlAudio>(o.audio && SDL_WasInit(SDL_INIT_AUDIO));
+    s.audio = std::make_unique<SdlAudio>(o.audio && SDL_WasInit(SDL_INIT_AUDIO), std::move(mixer));
     if (o.audio && !SDL_WasInit(SDL_INIT_AUDIO)) Log::Info("no sound: the audio system can't start");
     s.platform = std::make_unique<SdlPlatform>(s.context, o.dataDir);
     if (o.headless) s.clock = std::make_unique<VirtualClock>();
