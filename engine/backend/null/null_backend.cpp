@@ -71,7 +71,6 @@ void NullInput::Poll(std::vector<InputEvent>& out) {
 }
 
 bool NullAudio::Played::Of(const AudioClip* c) const { return clip == c && (!c || clipId == c->id); }
-bool NullAudio::Voice::Of(const AudioClip* c) const { return clip == c && (!c || clipId == c->id); }
 
 uint32_t NullAudio::Play(const AudioClip* clip, float volume, bool loop) {
     const uint32_t clipId = clip ? clip->id : 0;
@@ -79,7 +78,7 @@ uint32_t NullAudio::Play(const AudioClip* clip, float volume, bool loop) {
     const uint32_t id = next_++;
     // A one-shot of known length ends that long after its start, on the engine's clock; a loop,
     // or a clip of unknown length, plays until it is stopped.
-    voices[id] = Voice{clip, volume, loop, Time::time(), false, false, clipId, clip ? clip->length : 0};
+    voices[id] = Voice{clip, volume, loop, Time::time(), false, false, clip ? clip->length : 0};
     return id;
 }
 

@@ -85,7 +85,8 @@ public:
 
     // A record keeps the clip's address for tests to compare, and its asset id: a test that
     // restarts the run frees every asset, and the next run's clip may be made where an old one
-    // stood. The old record is not a play of the new clip, and is never read through again.
+    // stood. The old record is not a play of the new clip, and an old voice is timed by its own
+    // clip's length, never read through a freed clip.
     struct Played {
         const AudioClip* clip;
         float volume;
@@ -102,9 +103,7 @@ public:
         float startedAt = 0;  // engine time
         bool paused = false;
         bool stopped = false;
-        uint32_t clipId = 0;
         float length = 0;  // the clip's, as it started
-        bool Of(const AudioClip* c) const;
     };
     std::map<uint32_t, Voice> voices;
 
