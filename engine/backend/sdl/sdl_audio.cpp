@@ -21,23 +21,30 @@ SdlAudio::SdlAudio(bool open, std::future<MixerLibrary> mixer) {
     mix_ = mixer.get();
     if (!mix_.error.empty()) {
         Log::Info("no sound: " + mix_.error);
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        QuitAudioSystem();
         return;
     }
     mix_.Init(MIX_INIT_OGG);
     initialised_ = true;
     if (mix_.OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         Log::Info(std::string("no sound: ") + Mix_GetError());
-        // Nothing will play: the audio system goes too, and with it the thread that some of
-        // its drivers keep looking for devices with (ALSA's wakes ten times a second).
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        QuitAudioSystem();
         return;
     }
     open_ = true;
     mix_.AllocateChannels(kChannels);
 }
 
+void SdlAudio::QuitAudioSystem() {
+    // Nothing will play: the audio system goes too, and with it the thread that some of its
+    // drivers keep looking for devices with (ALSA's wakes ten times a second). That thread is
+    // joined at the end of its current sleep, up to a tenth of a second, so the start does not
+    // wait for it: the quit runs beside it, and nothing here touches the audio system again.
+    quitting_ = std::thread([] { SDL_QuitSubSystem(SDL_INIT_AUDIO); });
+}
+
 SdlAudio::~SdlAudio() {
+    if (quitting_.joinable()) quitting_.join();
     if (open_) {
         mix_.HaltMusic();
         for (auto& [id, music] : music_)

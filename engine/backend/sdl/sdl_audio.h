@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <future>
+#include <thread>
 #include <unordered_map>
 
 #include "engine/audio/audio_backend.h"
@@ -34,6 +35,7 @@ public:
     void SetVolume(uint32_t voice, float volume) override;
 
 private:
+    void QuitAudioSystem();
     int Channel(uint32_t voice) const;  // -1 when the voice is gone
     Mix_Chunk* Chunk(const AudioClip* clip);
     Mix_Music* Music(const AudioClip* clip);
@@ -41,6 +43,7 @@ private:
     bool IsMusic(uint32_t voice) const { return voice != 0 && voice == musicVoice_; }
 
     MixerLibrary mix_;
+    std::thread quitting_;
     bool initialised_ = false;
     bool open_ = false;
     std::unordered_map<uint32_t, Mix_Chunk*> chunks_;  // by clip id; nullptr: failed to load

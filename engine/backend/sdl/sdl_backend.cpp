@@ -114,8 +114,9 @@ std::unique_ptr<SdlBackends> SdlBackends::Create(const SdlOptions& o, std::strin
     s.renderer->SetRasterCache(o.cacheDir);
     s.context.renderer = s.renderer.get();
     s.input = std::make_unique<SdlInput>(s.context);
-    s.audio = std::make_unique<SdlAudio>(o.audio && SDL_WasInit(SDL_INIT_AUDIO), std::move(mixer));
-    if (o.audio && !SDL_WasInit(SDL_INIT_AUDIO)) Log::Info("no sound: the audio system can't start");
+    const bool audioUp = o.audio && SDL_WasInit(SDL_INIT_AUDIO);
+    s.audio = std::make_unique<SdlAudio>(audioUp, std::move(mixer));
+    if (o.audio && !audioUp) Log::Info("no sound: the audio system can't start");
     s.platform = std::make_unique<SdlPlatform>(s.context, o.dataDir);
     if (o.headless) s.clock = std::make_unique<VirtualClock>();
     else s.clock = std::make_unique<SdlClock>(s.renderer->HasVsync());
