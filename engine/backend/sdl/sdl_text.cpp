@@ -275,6 +275,17 @@ int SdlText::MeasureSpan(FontFace face, bool bold, int size, std::string_view te
 }
 
 void SdlText::WrapParagraph(FontFace face, bool bold, int size, std::string_view text, int maxWidth, std::vector<std::string_view>& out) {
+    auto trimmed = [&](size_t from, size_t to) {
+        std::string_view s = text.substr(from, to - from);
+        while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+        if (s.size() >= 3 && s.substr(s.size() - 3) == "\u3000") s.remove_suffix(3);
+        return s;
+    };
+    // Most texts are one line that fits: one measure, and no looking for breaks.
+    if (const std::string_view whole = trimmed(0, text.size()); MeasureSpan(face, bold, size, whole, nullptr) <= maxWidth) {
+        out.push_back(whole);
+        return;
+    }
     // Places where a line may end, as byte offsets; a line is trimmed of the spaces at its end
     // and the next one starts after them. `clusters` are the last resort for a word wider than
     // the line.
@@ -338,12 +349,6 @@ void SdlText::WrapParagraph(FontFace face, bool bold, int size, std::string_view
     breaks.push_back(text.size());
     clusters.push_back(text.size());
 
-    auto trimmed = [&](size_t from, size_t to) {
-        std::string_view s = text.substr(from, to - from);
-        while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-        if (s.size() >= 3 && s.substr(s.size() - 3) == "\u3000") s.remove_suffix(3);
-        return s;
-    };
     size_t start = 0;
     while (start < text.size()) {
         size_t best = 0;
