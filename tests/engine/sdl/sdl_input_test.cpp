@@ -1,6 +1,10 @@
 // SDL events pushed into the queue come out as the engine's raw input.
 #include <SDL.h>
 
+#include <cstdlib>
+#include <optional>
+#include <string>
+
 #include "engine/backend/sdl/sdl_input.h"
 #include "engine/backend/sdl/sdl_platform.h"
 #include "tests/engine/sdl/sdl_fixture.h"
@@ -119,8 +123,29 @@ TEST_F(SdlInputTest, PlatformFacts) {
         EXPECT_NE(modes[i], modes[i - 1]);
         EXPECT_LE(modes[i - 1].width * modes[i - 1].height, modes[i].width * modes[i].height);
     }
-    setenv("LANG", "pt_BR.UTF-8", 1);
-    const auto locales = p.PreferredLocales();
+}
+
+// The system's language, set before the backends start: their font lookup reads the
+// environment on a thread of its own, and changing it under a reader is undefined.
+class SdlLocaleTest : public SdlHeadlessTest {
+protected:
+    void SetUp() override {
+        if (const char* lang = std::getenv("LANG")) savedLang_ = lang;
+        setenv("LANG", "pt_BR.UTF-8", 1);
+        SdlHeadlessTest::SetUp();
+    }
+    void TearDown() override {
+        SdlHeadlessTest::TearDown();  // the lookup is over once the backends are gone
+        if (savedLang_) setenv("LANG", savedLang_->c_str(), 1);
+        else unsetenv("LANG");
+    }
+
+private:
+    std::optional<std::string> savedLang_;
+};
+
+TEST_F(SdlLocaleTest, TheSystemLanguageIsAPreferredLocale) {
+    const auto locales = sdl->Platform().PreferredLocales();
     EXPECT_NE(std::find(locales.begin(), locales.end(), "pt_BR"), locales.end());
 }
 
