@@ -4,11 +4,18 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
 
 #include "engine/backend/sdl/sdl_backend.h"
 #include "engine/backend/sdl/sdl_platform.h"
 #include "engine/backend/sdl/sdl_renderer.h"
 #include "engine/core/asset.h"
+
+// After the engine headers: Xlib defines macros (None, Bool) that clash with engine names.
+#include <SDL_syswm.h>
+#include <X11/Xutil.h>
 
 namespace bs {
 namespace {
@@ -61,6 +68,62 @@ TEST(SdlWindow, OpensDrawsAndReadsBack) {
         SDL_Delay(20);
     }
     EXPECT_EQ(r.ScreenSize(), (Vec2{800, 500}));
+}
+
+// Frames that change only in a small box are drawn and shown only there: the window must still
+// show exactly the frame that was drawn.
+TEST(SdlWindow, AFrameShownInPartLeavesTheWindowShowingTheWholeFrame) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
+    AssetRegistry::SetContentRoot(BRAINSPROUTS_TEST_CONTENT);
+    SdlOptions o;
+    o.width = 640;
+    o.height = 400;
+    o.audio = false;
+    std::string error;
+    auto sdl = SdlBackends::Create(o, error);
+    ASSERT_TRUE(sdl) << error;
+    SdlRenderer& r = sdl->Renderer();
+    // Only SDL's software renderer keeps the window's picture in memory where it can be read.
+    ASSERT_STREQ(r.DriverName(), "software") << "an X server without direct rendering draws in software";
+    for (int second = 0; second < 5; ++second) {
+        r.BeginFrame(Color::Hex(0x102030));
+        r.DrawRect({20, 20, 600, 360}, Color{1, 0.8f, 0.2f, 0.5f});
+        r.DrawRect({40, 40, 200, 80}, Color::Hex(0x3060c0));
+        TextDrawCmd clock;
+        const std::string time = "00:0" + std::to_string(second);
+        clock.text = time;
+        clock.rect = {40, 40, 200, 80};
+        clock.style.fontSize = 40;
+        clock.anchor = TextAnchor::MiddleCenter;
+        r.DrawText(clock);
+        r.EndFrame();
+    }
+    EXPECT_EQ(r.PartlyDrawnFrames(), 3u);
+    EXPECT_LT(r.LastDrawnBox().Area(), 640 * 400 / 4);
+
+    std::vector<uint8_t> frame;
+    int w = 0, h = 0;
+    ASSERT_TRUE(r.ReadPixels(frame, w, h));
+    SDL_Window* window = nullptr;  // the one window open, whichever id it got
+    for (Uint32 id = 1; id < 64 && !window; ++id) window = SDL_GetWindowFromID(id);
+    ASSERT_TRUE(window);
+    // What the X server shows in the window, read from the server itself.
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    ASSERT_TRUE(SDL_GetWindowWMInfo(window, &info));
+    ASSERT_EQ(info.subsystem, SDL_SYSWM_X11);
+    XSync(info.info.x11.display, False);
+    XImage* shown = XGetImage(info.info.x11.display, info.info.x11.window, 0, 0, static_cast<unsigned>(w), static_cast<unsigned>(h), AllPlanes, ZPixmap);
+    ASSERT_TRUE(shown);
+    int differing = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const unsigned long pixel = XGetPixel(shown, x, y);
+            const uint8_t* f = &frame[(static_cast<size_t>(y) * w + x) * 4];
+            differing += ((pixel >> 16) & 0xff) != f[0] || ((pixel >> 8) & 0xff) != f[1] || (pixel & 0xff) != f[2];
+        }
+    XDestroyImage(shown);
+    EXPECT_EQ(differing, 0);
 }
 
 }  // namespace
