@@ -15,6 +15,7 @@
 #include "framework/voice_player.h"
 #include "engine/core/time.h"
 #include "menus/menu_text.h"
+#include "minigames/scene_background.h"
 
 using namespace bs;
 
@@ -214,6 +215,10 @@ void GUIMinigamesSelection::DrawButton(int nButton, const Rect& r) {
     const Rect picture = PictureRect(r, t, game.icon);
     GUI::DrawTexture(picture, game.icon);
     stars.Draw(nButton, picture, texStarEarned, texStarNotYet, texStarsPlate);
+    // A finger on a minigame: its background is rasterised while the finger is down, so the
+    // minigame's first frame after the release waits less for it.
+    if (const GuiEvent& e = GUI::CurrentEvent(); e.type == GuiEventType::MouseDown && r.Contains(e.mousePosition) && pendingScene.empty())
+        SceneBackground::PrepareFor(SceneNameFor(nButton));
     if (GUIUtils::DrawInvisibleButton(r) && !IsSwipeGesture() && pendingScene.empty()) {
         PlayClick();
         titleVoice.SetKey(game.title);

@@ -3,10 +3,15 @@
 #include <algorithm>
 #include <memory>
 
+#include "engine/core/asset.h"
+#include "engine/core/content_loader.h"
 #include "engine/core/log.h"
+#include "engine/core/scene.h"
 #include "engine/platform/platform.h"
 #include "engine/render/camera.h"
 #include "engine/render/kit_sprite.h"
+#include "engine/render/renderer.h"
+#include "engine/runtime/engine.h"
 
 using namespace bs;
 
@@ -39,6 +44,23 @@ SpriteCollection* CollectionFor(const Texture& tex) {
 float SceneBackground::CoverScale(Vec2 size, Vec2 view) {
     if (size.x <= 0 || size.y <= 0) return 1;
     return std::max(view.x / size.x, view.y / size.y);
+}
+
+void SceneBackground::PrepareFor(const std::string& sceneName) {
+    IRenderer* renderer = Engine::Current().renderer;
+    if (!renderer || !SceneManager::SceneExists(sceneName)) return;
+    // The scene's objects as its load makes them, never woken: only their fields are read.
+    const LoadedObjects loaded =
+        ContentLoader::LoadFile(AssetRegistry::ContentRoot() + "/scenes/" + sceneName + ".json", ObjectHome::Scene);
+    const float w = static_cast<float>(Screen::Width()), h = static_cast<float>(Screen::Height());
+    for (const auto& o : loaded.objects) {
+        const SceneBackground* bg = o->GetComponent<SceneBackground>();
+        if (!bg || !bg->texBackground || bg->texBackground->width <= 0 || bg->texBackground->height <= 0) continue;
+        // Covering the screen as FitToView makes it: the picture's proportions, centred.
+        const Vec2 size{static_cast<float>(bg->texBackground->width), static_cast<float>(bg->texBackground->height)};
+        const float k = CoverScale(size, {w, h});
+        renderer->PreparePicture(bg->texBackground, {(w - size.x * k) * 0.5f, (h - size.y * k) * 0.5f, size.x * k, size.y * k});
+    }
 }
 
 void SceneBackground::Awake() {

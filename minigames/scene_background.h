@@ -3,6 +3,8 @@
 // edges are cut off rather than stretched).
 #pragma once
 
+#include <string>
+
 #include "engine/core/component.h"
 
 namespace bs {
@@ -21,6 +23,10 @@ public:
 
     // The even scale at which a picture of `size` covers a view of `view` (both world units).
     static float CoverScale(bs::Vec2 size, bs::Vec2 view);
+    // Asks the renderer to rasterise that scene's background at the size it will cover the
+    // screen with, ahead of the scene's load (a finger on the button that opens it): the
+    // scene's first frame then waits less for its largest picture. Nothing for a scene without.
+    static void PrepareFor(const std::string& sceneName);
 
 private:
     void FitToView();

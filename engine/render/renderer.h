@@ -90,6 +90,12 @@ public:
         (void)now;
         return std::numeric_limits<double>::infinity();
     }
+    // `texture` is about to be drawn stretched over `rect` (a screen about to open): a renderer
+    // may start rasterising it now, so the frame that draws it waits less. Nothing is drawn.
+    virtual void PreparePicture(const Texture* texture, const Rect& rect) {
+        (void)texture;
+        (void)rect;
+    }
 };
 
 }  // namespace bs

@@ -141,6 +141,39 @@ TEST_F(MinigamesMenuTest, DifficultyNamesTheSceneAndIsRemembered) {
     }
 }
 
+TEST_F(MinigamesMenuTest, AFingerOnAMinigameAsksForItsBackgroundAtTheSizeItsFirstFrameDrawsIt) {
+    for (int n : {0, 3}) {
+        SCOPED_TRACE(easyScenes[static_cast<size_t>(n)]);
+        ShowPageOf(n);
+        null.renderer.prepared.clear();
+        const Vec2 at = Center(menu->RectOfButton(n));
+        null.input.MouseMove(at);
+        null.input.MouseDown(at);
+        RunFrames(1);
+        ASSERT_EQ(null.renderer.prepared.size(), 1u) << "one background, asked for at the press";
+        const TextureDrawCmd asked = null.renderer.prepared[0];
+        RunFrames(3);
+        EXPECT_EQ(null.renderer.prepared.size(), 1u) << "a held finger asks once";
+        null.input.MouseUp(at);
+        RunFrames(3);
+        ASSERT_EQ(Scene(), easyScenes[static_cast<size_t>(n)]);
+        RunFrames(1);
+        // The background sprite of the first frame: the same file over the same rectangle.
+        bool drawnSo = false;
+        for (const SpriteDrawCmd& c : null.renderer.lastSprites) {
+            if (!c.collection || c.spriteIndex != 0 || c.collection->sprites[0].path != asked.texture->path) continue;
+            const Vec2* k = c.corners;
+            drawnSo = std::fabs(k[0].x - asked.rect.x) < 0.01f && std::fabs(k[0].y - asked.rect.y) < 0.01f &&
+                      std::fabs(k[2].x - asked.rect.xMax()) < 0.01f && std::fabs(k[2].y - asked.rect.yMax()) < 0.01f;
+        }
+        EXPECT_TRUE(drawnSo) << asked.texture->name << " drawn over the rectangle it was asked for";
+        Escape();
+        RunFrames(5);
+        ASSERT_EQ(Scene(), "MinigamesSelection");
+        menu = Find<GUIMinigamesSelection>();
+    }
+}
+
 TEST_F(MinigamesMenuTest, PickHardAndOpenEveryMinigameThatExists) {
     TapRect(menu->RectDifficultyLevel(2));
     int opened = 0;

@@ -30,6 +30,7 @@ public:
     void EndFrame() override;
     bool SaveScreenshot(const std::string& pngPath) override;
     void SetLanguageHint(const std::string& code) override { languageHint = code; }
+    void PreparePicture(const Texture* texture, const Rect& rect) override { prepared.push_back({texture, rect, Color::White(), {}, {}}); }
     // Draws everything except the code points a test lists in `missingGlyphs`.
     bool CanDrawText(std::string_view text) override;
 
@@ -43,6 +44,7 @@ public:
     bool recording = true;
     std::vector<SpriteDrawCmd> sprites, lastSprites;
     std::vector<TextureDrawCmd> textures, lastTextures;
+    std::vector<TextureDrawCmd> prepared;  // every PreparePicture, in order
     std::vector<DrawnText> texts, lastTexts;
     uint64_t framesDrawn = 0;
     std::vector<std::string> screenshots;

@@ -165,6 +165,18 @@ double SdlRenderer::TrimCaches(double now) {
         if (oldest->second.texture) SDL_DestroyTexture(oldest->second.texture);
         cache_.erase(oldest);
     }
+    // A preparation that no frame took (the finger left the button) goes as well.
+    for (auto it = prepared_.begin(); it != prepared_.end();) {
+        Prepared& p = it->second;
+        if (p.askedAt < 0) p.askedAt = now;
+        if (now - p.askedAt >= kUnusedSeconds) {
+            if (SDL_Surface* s = p.surface.get()) SDL_FreeSurface(s);
+            it = prepared_.erase(it);
+            continue;
+        }
+        next = std::min(next, p.askedAt + kUnusedSeconds);
+        ++it;
+    }
     // Texts are small and bounded: they go at whatever frame comes next, without a wake of
     // their own (a running timer leaves an old time behind every second).
     text_.TrimCaches(now);
@@ -191,6 +203,9 @@ SdlRenderer::~SdlRenderer() {
 }
 
 void SdlRenderer::DropCaches() {
+    for (auto& [key, p] : prepared_)
+        if (SDL_Surface* s = p.surface.get()) SDL_FreeSurface(s);
+    prepared_.clear();
     text_.SetRenderer(nullptr);
     for (auto& [key, c] : cache_)
         if (c.texture) SDL_DestroyTexture(c.texture);
@@ -463,17 +478,50 @@ SdlRenderer::Cached* SdlRenderer::Raster(uint64_t key, const std::string& path, 
         it->second.lastFrame = frame_count_;
         return &it->second;
     }
-    SDL_Surface* s = LoadSurface(path, longSide);
+    SDL_Surface* s = nullptr;
+    if (std::future<SDL_Surface*>* prepared = PreparedFor(path, longSide)) {
+        s = prepared->get();
+        prepared_.erase(path);
+        ++preparedUsed_;
+    } else {
+        s = LoadSurface(path, longSide);
+    }
     return Store(key, path, s, s ? "" : IMG_GetError());
+}
+
+std::future<SDL_Surface*>* SdlRenderer::PreparedFor(const std::string& path, int longSide) {
+    auto p = prepared_.find(path);
+    return p != prepared_.end() && p->second.longSide == longSide ? &p->second.surface : nullptr;
+}
+
+void SdlRenderer::PreparePicture(const Texture* texture, const Rect& rect) {
+    TextureDrawCmd cmd;
+    cmd.texture = texture;
+    cmd.rect = rect;
+    uint64_t key = 0;
+    const std::string* path = nullptr;
+    int longSide = 0;
+    if (!TextureRaster(cmd, key, path, longSide) || !path || cache_.count(key) || PreparedFor(*path, longSide)) return;
+    // The same raster the frame would make (and keep on disk), made beside whatever the frames
+    // do meanwhile. The path belongs to the texture asset, which lives for the run.
+    Prepared& p = prepared_[*path];
+    if (p.surface.valid())
+        if (SDL_Surface* old = p.surface.get()) SDL_FreeSurface(old);  // the same file at another size
+    p.longSide = longSide;
+    p.askedAt = -1;
+    p.surface = std::async(std::launch::async, [this, path, longSide] { return LoadSurface(*path, longSide); });
 }
 
 void SdlRenderer::RasterMissing() {
     jobs_.clear();
     auto want = [&](uint64_t key, const std::string* path, int longSide) {
         if (cache_.count(key)) return;
-        for (const RasterJob& j : jobs_)
+        std::future<SDL_Surface*>* prepared = path ? PreparedFor(*path, longSide) : nullptr;
+        for (const RasterJob& j : jobs_) {
             if (j.key == key) return;
-        jobs_.push_back({key, path, longSide, nullptr, {}});
+            if (j.prepared == prepared) prepared = nullptr;  // one draw takes it, the other rasterises
+        }
+        jobs_.push_back({key, path, longSide, nullptr, {}, prepared});
     };
     for (const Deferred& d : deferred_) {
         uint64_t key = 0;
@@ -489,7 +537,7 @@ void SdlRenderer::RasterMissing() {
     auto work = [&] {
         for (size_t i; (i = next.fetch_add(1)) < jobs_.size();) {
             RasterJob& j = jobs_[i];
-            j.surface = LoadSurface(*j.path, j.longSide);
+            j.surface = j.prepared ? j.prepared->get() : LoadSurface(*j.path, j.longSide);
             if (!j.surface) j.error = IMG_GetError();
         }
     };
@@ -497,7 +545,13 @@ void SdlRenderer::RasterMissing() {
     for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work);
     work();
     for (auto& t : pool) t.join();
-    for (RasterJob& j : jobs_) Store(j.key, *j.path, j.surface, j.error.c_str());
+    for (RasterJob& j : jobs_) {
+        if (j.prepared) {
+            prepared_.erase(*j.path);
+            ++preparedUsed_;
+        }
+        Store(j.key, *j.path, j.surface, j.error.c_str());
+    }
 }
 
 SDL_Texture* SdlRenderer::Placeholder() {

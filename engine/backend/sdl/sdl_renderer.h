@@ -11,6 +11,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -51,6 +52,11 @@ public:
     bool CanSkipUnchangedFrames() const override { return surface_ != nullptr || frame_ != nullptr; }
     bool NeedsRedraw() const override;
     double TrimCaches(double now) override;
+    // Rasterises the picture on a worker thread; the frame that first draws it at that size
+    // takes it from there (waiting for it if need be) instead of rasterising it again.
+    void PreparePicture(const Texture* texture, const Rect& rect) override;
+    // Pictures that a frame took from a preparation (tests and benchmarks).
+    uint64_t PreparedPicturesUsed() const { return preparedUsed_; }
     // The memory the kept pictures may take (textures of pictures not on screen go first).
     void SetPictureBudget(uint64_t bytes) { pictureBudget_ = bytes; }
     size_t CachedPictures() const { return cache_.size(); }
@@ -105,7 +111,17 @@ private:
         int longSide;
         SDL_Surface* surface;
         std::string error;
+        std::future<SDL_Surface*>* prepared = nullptr;  // rasterised ahead (PreparePicture)
     };
+    // A picture rasterised ahead, by file: a texture's and a sprite's draws of one file at one
+    // size take the same raster.
+    struct Prepared {
+        int longSide = 0;
+        std::future<SDL_Surface*> surface;
+        double askedAt = -1;  // engine time of the first trim after the ask
+    };
+    // The preparation of that file at that size, if there is one.
+    std::future<SDL_Surface*>* PreparedFor(const std::string& path, int longSide);
     void DropCaches();
     void EnsureFrameTarget();
     // The cache key, file and raster size of what a draw shows; false when nothing is drawn
@@ -159,6 +175,8 @@ private:
     uint64_t frame_count_ = 0;
     uint64_t pictureBudget_ = 48ull << 20;  // about ten full screens at 1280 x 800
     uint64_t rasterised_ = 0;
+    std::unordered_map<std::string, Prepared> prepared_;
+    uint64_t preparedUsed_ = 0;
     std::vector<Deferred> deferred_;
     std::vector<RasterJob> jobs_;
     bool deferring_ = false;

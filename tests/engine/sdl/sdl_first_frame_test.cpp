@@ -1,5 +1,8 @@
-// The run's first picture on the SDL renderer: a first scene that leaves for another at once is
-// never shown, so the first frame drawn is the screen that stays.
+// The first frames of a screen on the SDL renderer: a first scene that leaves for another at once
+// is never shown, so the first frame drawn is the screen that stays; a picture prepared ahead is
+// the one the frame draws.
+#include <memory>
+
 #include "engine/core/scene.h"
 #include "engine/runtime/engine.h"
 #include "tests/engine/sdl/sdl_fixture.h"
@@ -43,6 +46,43 @@ TEST_F(SdlFirstFrame, AFirstSceneLeavingAtOnceIsNotShownAndTheOneThatStaysIsDraw
     EXPECT_EQ(renderer->FramesDrawn(), 2u);
     EXPECT_TRUE(Near(Read().At(width / 2, height / 2), {255, 0, 0, 255})) << "the leaving scene's clear colour";
     Engine::Shutdown();
+    EXPECT_TRUE(log.Errors().empty());
+}
+
+TEST_F(SdlFirstFrame, APicturePreparedAheadIsTheOneASpriteOfItsFileDrawsAtThatSize) {
+    const char* halves =
+        R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 100 100"><rect width="50" height="100" fill="#ff0000"/><rect x="50" width="50" height="100" fill="#0000ff"/></svg>)";
+    SpriteCollection* c = MakeCollection("halves", {{"halves", halves}});
+    auto t = std::make_unique<Texture>();
+    t->name = "halves";
+    t->path = c->sprites[0].path;
+    t->width = t->height = 100;
+    const Texture* texture = static_cast<const Texture*>(AssetRegistry::Add(Texture::kKind, std::move(t)));
+    auto drawAt = [&](float x0, float y0, float x1, float y1) {
+        renderer->BeginFrame(Color::Hex(0x141e28));
+        SpriteDrawCmd cmd;
+        cmd.collection = c;
+        cmd.spriteIndex = 0;
+        cmd.corners[0] = {x0, y0};
+        cmd.corners[1] = {x1, y0};
+        cmd.corners[2] = {x1, y1};
+        cmd.corners[3] = {x0, y1};
+        renderer->DrawSprite(cmd);
+        renderer->EndFrame();
+        return Read();
+    };
+    renderer->PreparePicture(texture, {100, 50, 100, 100});
+    renderer->PreparePicture(texture, {100, 50, 100, 100});  // asked twice: one preparation
+    const Frame prepared = drawAt(100, 50, 200, 150);
+    EXPECT_EQ(renderer->PreparedPicturesUsed(), 1u);
+    EXPECT_TRUE(Near(prepared.At(120, 100), {255, 0, 0, 255}));
+    EXPECT_TRUE(Near(prepared.At(180, 100), {0, 0, 255, 255}));
+    // Prepared at one size and drawn at another: drawn as if never prepared.
+    renderer->ForgetPictures();
+    renderer->PreparePicture(texture, {0, 0, 300, 300});
+    const Frame other = drawAt(100, 50, 200, 150);
+    EXPECT_EQ(renderer->PreparedPicturesUsed(), 1u);
+    EXPECT_EQ(other.pixels, prepared.pixels);
     EXPECT_TRUE(log.Errors().empty());
 }
 
