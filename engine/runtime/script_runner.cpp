@@ -260,7 +260,11 @@ void ScriptRunner::Poll(std::vector<InputEvent>& out) {
 void ScriptRunner::AfterFrame() {
     if (pendingScreenshot_.empty()) return;
     IRenderer* renderer = Engine::Current().renderer;
-    if (!renderer || !renderer->SaveScreenshot(pendingScreenshot_))
+    const bool saved = renderer && renderer->SaveScreenshot(pendingScreenshot_);
+    // A run's first frames may be left undrawn (a first scene leaving at once for another): a
+    // screenshot asked for then is of the first frame that is drawn.
+    if (!saved && renderer && renderer->NeedsRedraw() && ++waitFrames_ < kMaxLoadFrames) return;
+    if (!saved)
         Log::Error("script line " + std::to_string(steps_[index_].line) + ": the screenshot " + pendingScreenshot_ +
                    " could not be written");
     else

@@ -3,8 +3,11 @@
 // the one the frame draws.
 #include <memory>
 
+#include <SDL_image.h>
+
 #include "engine/core/scene.h"
 #include "engine/runtime/engine.h"
+#include "engine/runtime/script_runner.h"
 #include "tests/engine/sdl/sdl_fixture.h"
 
 namespace bs {
@@ -47,6 +50,31 @@ TEST_F(SdlFirstFrame, AFirstSceneLeavingAtOnceIsNotShownAndTheOneThatStaysIsDraw
     EXPECT_TRUE(Near(Read().At(width / 2, height / 2), {255, 0, 0, 255})) << "the leaving scene's clear colour";
     Engine::Shutdown();
     EXPECT_TRUE(log.Errors().empty());
+}
+
+TEST_F(SdlFirstFrame, AScriptsScreenshotBeforeTheFirstDrawnFrameIsOfThatFrame) {
+    AssetRegistry::SetContentRoot(BRAINSPROUTS_SOURCE_DIR "/tests/engine/content");
+    const std::string png = TempFile("first.png");
+    ScriptParseResult script = ParseScript("screenshot " + png + "\n", "first.txt");
+    ASSERT_TRUE(script.error.empty()) << script.error;
+    Backends b = sdl->Get();
+    ScriptRunner runner(std::move(script.steps), b.input);
+    b.input = &runner;
+    Engine::Init(b);
+    ASSERT_TRUE(SceneManager::LoadScene("TestLeavesAtOnce"));
+    for (int i = 0; i < 10 && !runner.Finished(); ++i) {
+        Engine::RunFrame();
+        runner.AfterFrame();
+    }
+    Engine::Shutdown();
+    EXPECT_TRUE(log.Errors().empty()) << log.Errors()[0];
+    SDL_Surface* shot = IMG_Load(png.c_str());
+    ASSERT_TRUE(shot);
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(shot, SDL_PIXELFORMAT_RGBA32, 0);
+    const uint8_t* p = static_cast<const uint8_t*>(rgba->pixels) + (height / 2) * rgba->pitch + (width / 2) * 4;
+    EXPECT_TRUE(Near({p[0], p[1], p[2], 255}, {0, 0, 255, 255})) << "the scene that stays";
+    SDL_FreeSurface(rgba);
+    SDL_FreeSurface(shot);
 }
 
 TEST_F(SdlFirstFrame, APicturePreparedAheadIsTheOneASpriteOfItsFileDrawsAtThatSize) {
