@@ -43,7 +43,8 @@ public:
             Add(w);
         }
         uint64_t tail = 0;
-        std::memcpy(&tail, bytes.data() + i, bytes.size() - i);
+        // An empty view may hold no pointer at all, and memcpy wants one even for no bytes.
+        if (i < bytes.size()) std::memcpy(&tail, bytes.data() + i, bytes.size() - i);
         Add(tail);
     }
     uint64_t Value() const { return h_; }
