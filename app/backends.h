@@ -2,10 +2,15 @@
 // (app/backends_sdl.cpp).
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/command_line.h"
+#include "engine/core/asset.h"
+#include "engine/core/math.h"
 #include "engine/runtime/engine.h"
 
 namespace bs {
@@ -16,7 +21,12 @@ public:
     virtual Backends Get() = 0;
 };
 
-// nullptr and `error` filled when no backend can start.
-std::unique_ptr<AppBackends> CreateBackends(const Options& options, const std::string& dataDir, std::string& error);
+// The first screen's pictures in a window of that size (textures and where they are drawn).
+using FirstPictures = std::function<std::vector<std::pair<const Texture*, Rect>>(float width, float height)>;
+
+// nullptr and `error` filled when no backend can start. `firstPictures`, when given, are
+// rasterised while the window opens.
+std::unique_ptr<AppBackends> CreateBackends(const Options& options, const std::string& dataDir, const FirstPictures& firstPictures,
+                                            std::string& error);
 
 }  // namespace bs

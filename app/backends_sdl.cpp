@@ -25,7 +25,8 @@ private:
 };
 }  // namespace
 
-std::unique_ptr<AppBackends> CreateBackends(const Options& options, const std::string& dataDir, std::string& error) {
+std::unique_ptr<AppBackends> CreateBackends(const Options& options, const std::string& dataDir, const FirstPictures& firstPictures,
+                                            std::string& error) {
     SdlOptions o;
     o.headless = options.headless;
     o.width = options.width;
@@ -33,6 +34,11 @@ std::unique_ptr<AppBackends> CreateBackends(const Options& options, const std::s
     o.fullscreen = options.fullscreen;
     o.dataDir = dataDir;
     o.cacheDir = PictureCacheDir();
+    // A full screen's size is known only once it is open.
+    if (firstPictures && !o.fullscreen)
+        for (const auto& [texture, rect] : firstPictures(static_cast<float>(o.width > 0 ? o.width : SdlOptions::kDefaultWidth),
+                                                          static_cast<float>(o.height > 0 ? o.height : SdlOptions::kDefaultHeight)))
+            o.firstPictures.push_back({texture, rect});
     auto sdl = SdlBackends::Create(o, error);
     if (!sdl) return nullptr;
     return std::make_unique<SdlAppBackends>(std::move(sdl));

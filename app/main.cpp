@@ -22,6 +22,7 @@
 #include "engine/runtime/script_runner.h"
 #include "framework/progress_store.h"
 #include "localization/language_utils.h"
+#include "menus/tiled_autoscaled_bg.h"
 #include "services/config_loader.h"
 #include "services/kiosk_mode.h"
 
@@ -139,7 +140,10 @@ int main(int argc, char** argv) {
     KioskMode::SetForRun(options.kiosk);
     // Kiosk mode opens in full screen rather than showing a window first.
     if (KioskMode::IsOn()) options.fullscreen = true;
-    auto backends = CreateBackends(options, dataDir, error);
+    // The first screen's backdrop is rasterised while the window opens.
+    const std::string firstScene = options.scene;
+    auto backends = CreateBackends(
+        options, dataDir, [&firstScene](float w, float h) { return TiledAutoscaledBg::TilesOf(firstScene, w, h); }, error);
     if (!backends) {
         Log::Error(error);
         return 1;

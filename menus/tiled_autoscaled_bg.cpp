@@ -2,7 +2,10 @@
 
 #include <string>
 
+#include "engine/core/asset.h"
+#include "engine/core/content_loader.h"
 #include "engine/core/log.h"
+#include "engine/core/scene.h"
 #include "engine/imgui/gui.h"
 #include "engine/platform/platform.h"
 
@@ -43,6 +46,10 @@ void TiledAutoscaledBg::DetermineBgSize() {
         std::swap(W, H);
         Log::Info("The screen orientation was falsely reported as portrait; correcting it to landscape");
     }
+    CoverScreen(W, H);
+}
+
+void TiledAutoscaledBg::CoverScreen(float W, float H) {
     bgWidth = W;
     bgHeight = baseBgHeight * W / baseBgWidth;
     if (bgHeight < H) {
@@ -62,6 +69,24 @@ void TiledAutoscaledBg::InitBgTiles() {
                 bgLeft + bgWidth / static_cast<float>(tilesColumns) * static_cast<float>(j),
                 bgTop + bgHeight / static_cast<float>(tilesRows) * static_cast<float>(i),
                 bgWidth / static_cast<float>(tilesColumns), bgHeight / static_cast<float>(tilesRows)};
+}
+
+std::vector<std::pair<const Texture*, Rect>> TiledAutoscaledBg::TilesOf(const std::string& sceneName, float width, float height) {
+    std::vector<std::pair<const Texture*, Rect>> tiles;
+    if (!SceneManager::SceneExists(sceneName)) return tiles;
+    // The scene's objects as its load makes them, never woken: only their fields are read.
+    const LoadedObjects loaded =
+        ContentLoader::LoadFile(AssetRegistry::ContentRoot() + "/scenes/" + sceneName + ".json", ObjectHome::Scene);
+    for (const auto& o : loaded.objects) {
+        TiledAutoscaledBg* bg = o->GetComponent<TiledAutoscaledBg>();
+        if (!bg) continue;
+        bg->numTiles = bg->tilesColumns * bg->tilesRows;
+        bg->CoverScreen(width, height);
+        bg->InitBgTiles();
+        for (size_t i = 0; i < bg->rectBgTiles.size() && i < bg->texBgTiles.size(); ++i)
+            if (bg->texBgTiles[i]) tiles.emplace_back(bg->texBgTiles[i], bg->rectBgTiles[i]);
+    }
+    return tiles;
 }
 
 Rect TiledAutoscaledBg::GetRectFromBaseRect(const Rect& b) {

@@ -29,6 +29,11 @@ public:
     // Covers the new screen as at the start.
     void OnViewportChanged() override;
 
+    // The tiles of that scene's backdrop and where they cover a screen of that size, read from
+    // the scene's file before anything runs (the first screen's pictures are rasterised while
+    // the window opens). Empty for a scene without one.
+    static std::vector<std::pair<const bs::Texture*, bs::Rect>> TilesOf(const std::string& sceneName, float width, float height);
+
     // A rectangle in picture pixels, on the screen.
     bs::Rect GetRectFromBaseRect(const bs::Rect& rectBase);
 
@@ -43,6 +48,7 @@ protected:
 
 private:
     void DetermineBgSize();
+    void CoverScreen(float width, float height);
     void InitBgTiles();
 
     int numTiles = 0;

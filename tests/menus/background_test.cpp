@@ -42,6 +42,24 @@ TEST_F(MenusTest, BackgroundCoversTheScreenWithoutStretching) {
     }
 }
 
+TEST_F(MenusTest, ABackdropReadFromTheSceneFileIsWhereTheScreenDrawsIt) {
+    // Read before anything runs, at the window's size; then drawn by the screen at that size.
+    null.renderer.SetScreenSize({1280, 800});
+    null.platform.platform = RuntimePlatform::LinuxPlayer;
+    const auto tiles = TiledAutoscaledBg::TilesOf("ResolutionSetup", 1280, 800);
+    ASSERT_EQ(tiles.size(), 1u);
+    Launch("ResolutionSetup");
+    bool drawn = false;
+    for (const TextureDrawCmd& t : null.renderer.lastTextures)
+        drawn |= t.texture == tiles[0].first && t.rect.x == tiles[0].second.x && t.rect.y == tiles[0].second.y &&
+                 t.rect.width == tiles[0].second.width && t.rect.height == tiles[0].second.height;
+    EXPECT_TRUE(drawn) << tiles[0].first->name;
+    // A minigame's background is no tiled backdrop, and an unknown scene has none.
+    EXPECT_TRUE(TiledAutoscaledBg::TilesOf("SchulteTable", 1280, 800).empty());
+    EXPECT_TRUE(TiledAutoscaledBg::TilesOf("NoSuchScene", 1280, 800).empty());
+    EXPECT_TRUE(log.Errors().empty());
+}
+
 TEST_F(MenusTest, EveryMenuDrawsItsBackgroundBehindEverythingElse) {
     null.platform.platform = RuntimePlatform::Android;
     for (const char* scene : {"StartScreen", "MinigamesSelection", "LanguageSetup", "ResolutionSetup", "Testing"}) {

@@ -77,6 +77,9 @@ std::unique_ptr<SdlBackends> SdlBackends::Create(const SdlOptions& o, std::strin
     std::future<FontLookup> latinFiles = FindFontFilesInBackground(FamilyOf(FontFace::Latin));
     // So is the loading of the sound library.
     std::future<MixerLibrary> mixer = o.audio ? LoadMixerInBackground() : std::future<MixerLibrary>();
+    // And so are the first screen's largest pictures.
+    std::unique_ptr<SdlRenderer> early = SdlRenderer::Unattached(o.cacheDir);
+    for (const SdlOptions::Picture& p : o.firstPictures) early->PreparePicture(p.texture, p.rect);
     const Uint32 systems = SDL_INIT_VIDEO | SDL_INIT_EVENTS | (o.audio ? SDL_INIT_AUDIO : 0u);
     if (SDL_Init(systems) != 0) {
         // Sound is optional: try again without it.
@@ -95,23 +98,24 @@ std::unique_ptr<SdlBackends> SdlBackends::Create(const SdlOptions& o, std::strin
     s.imgUp = true;
 
     if (o.headless) {
-        s.renderer = SdlRenderer::Headless(o.width > 0 ? o.width : 1280, o.height > 0 ? o.height : 800, error);
+        s.renderer = SdlRenderer::Headless(o.width > 0 ? o.width : SdlOptions::kDefaultWidth, o.height > 0 ? o.height : SdlOptions::kDefaultHeight, error,
+                                           std::move(early));
     } else {
         Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
         if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-        s.context.window = SDL_CreateWindow("Brain Sprouts", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width > 0 ? o.width : 1280,
-                                            o.height > 0 ? o.height : 800, flags);
+        s.context.window = SDL_CreateWindow("Brain Sprouts", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                            o.width > 0 ? o.width : SdlOptions::kDefaultWidth,
+                                            o.height > 0 ? o.height : SdlOptions::kDefaultHeight, flags);
         if (!s.context.window) {
             error = std::string("SDL can't open a window: ") + SDL_GetError();
             return nullptr;
         }
         SDL_SetWindowMinimumSize(s.context.window, 480, 320);
         SetIcon(s.context.window);
-        s.renderer = SdlRenderer::ForWindow(s.context.window, error);
+        s.renderer = SdlRenderer::ForWindow(s.context.window, error, std::move(early));
     }
     if (!s.renderer) return nullptr;
     s.renderer->ExpectFontFiles(FontFace::Latin, std::move(latinFiles));
-    s.renderer->SetRasterCache(o.cacheDir);
     s.context.renderer = s.renderer.get();
     s.input = std::make_unique<SdlInput>(s.context);
     const bool audioUp = o.audio && SDL_WasInit(SDL_INIT_AUDIO);

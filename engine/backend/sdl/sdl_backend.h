@@ -6,11 +6,14 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "engine/core/math.h"
 #include "engine/runtime/engine.h"
 
 namespace bs {
 
+struct Texture;
 class SdlRenderer;
 class SdlInput;
 class SdlAudio;
@@ -18,12 +21,20 @@ class SdlPlatform;
 
 struct SdlOptions {
     bool headless = false;
-    int width = 0, height = 0;  // 0: a default window, or 1280 x 800 headless
+    static constexpr int kDefaultWidth = 1280, kDefaultHeight = 800;
+    int width = 0, height = 0;  // 0: the default size
     bool fullscreen = false;
     std::string dataDir = ".";
     // Where rasterised pictures are kept between runs; "" keeps none.
     std::string cacheDir;
     bool audio = true;  // false: no mixer at all
+    // Pictures the first screen will draw (a texture stretched over a rectangle of the window
+    // of the size asked): rasterised while SDL starts and the window opens.
+    struct Picture {
+        const Texture* texture = nullptr;
+        Rect rect;
+    };
+    std::vector<Picture> firstPictures;
 };
 
 class SdlBackends {

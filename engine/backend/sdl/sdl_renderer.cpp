@@ -98,8 +98,14 @@ bool GlWouldBeSoftware(SDL_Window* window) {
 }
 }  // namespace
 
-std::unique_ptr<SdlRenderer> SdlRenderer::ForWindow(SDL_Window* window, std::string& error) {
+std::unique_ptr<SdlRenderer> SdlRenderer::Unattached(const std::string& rasterCacheFolder) {
     std::unique_ptr<SdlRenderer> r(new SdlRenderer());
+    r->SetRasterCache(rasterCacheFolder);
+    return r;
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::ForWindow(SDL_Window* window, std::string& error, std::unique_ptr<SdlRenderer> early) {
+    std::unique_ptr<SdlRenderer> r = early ? std::move(early) : std::unique_ptr<SdlRenderer>(new SdlRenderer());
     r->window_ = window;
     // SDL_RENDER_DRIVER, when set, names the renderer to use.
     const char* chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
@@ -126,8 +132,8 @@ std::unique_ptr<SdlRenderer> SdlRenderer::ForWindow(SDL_Window* window, std::str
     return r;
 }
 
-std::unique_ptr<SdlRenderer> SdlRenderer::Headless(int width, int height, std::string& error) {
-    std::unique_ptr<SdlRenderer> r(new SdlRenderer());
+std::unique_ptr<SdlRenderer> SdlRenderer::Headless(int width, int height, std::string& error, std::unique_ptr<SdlRenderer> early) {
+    std::unique_ptr<SdlRenderer> r = early ? std::move(early) : std::unique_ptr<SdlRenderer>(new SdlRenderer());
     r->surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     r->renderer_ = r->surface_ ? SDL_CreateSoftwareRenderer(r->surface_) : nullptr;
     if (!r->renderer_) {
@@ -415,7 +421,12 @@ bool SdlRenderer::SaveScreenshot(const std::string& pngPath) {
     return true;
 }
 
-void SdlRenderer::SetRasterCache(const std::string& folder) { diskCache_ = std::make_unique<RasterCache>(folder, kDiskCacheBytes); }
+void SdlRenderer::SetRasterCache(const std::string& folder) {
+    // Preparations under way read and write the cache they started with.
+    for (auto& [path, p] : prepared_)
+        if (p.surface.valid()) p.surface.wait();
+    diskCache_ = std::make_unique<RasterCache>(folder, kDiskCacheBytes);
+}
 
 SDL_Surface* SdlRenderer::LoadSurface(const std::string& path, int longSide) const {
     // Small pictures rasterise about as fast as their file is read back.

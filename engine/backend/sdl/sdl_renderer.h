@@ -26,10 +26,15 @@ namespace bs {
 
 class SdlRenderer final : public IRenderer {
 public:
-    // Draws into `window` (nullptr and `error` filled when no renderer can be made).
-    static std::unique_ptr<SdlRenderer> ForWindow(SDL_Window* window, std::string& error);
+    // A renderer with its picture cache and nothing to draw into yet: pictures can be prepared
+    // on it (PreparePicture) while SDL starts and the window opens; ForWindow or Headless then
+    // makes it draw.
+    static std::unique_ptr<SdlRenderer> Unattached(const std::string& rasterCacheFolder);
+    // Draws into `window` (nullptr and `error` filled when no renderer can be made); `early`,
+    // from Unattached, keeps what was prepared on it.
+    static std::unique_ptr<SdlRenderer> ForWindow(SDL_Window* window, std::string& error, std::unique_ptr<SdlRenderer> early = nullptr);
     // Draws into an offscreen surface of that size with the software renderer.
-    static std::unique_ptr<SdlRenderer> Headless(int width, int height, std::string& error);
+    static std::unique_ptr<SdlRenderer> Headless(int width, int height, std::string& error, std::unique_ptr<SdlRenderer> early = nullptr);
     ~SdlRenderer() override;
 
     Vec2 ScreenSize() const override;

@@ -105,6 +105,22 @@ TEST_F(SdlFirstFrame, APicturePreparedAheadIsTheOneASpriteOfItsFileDrawsAtThatSi
     EXPECT_EQ(renderer->PreparedPicturesUsed(), 1u);
     EXPECT_TRUE(Near(prepared.At(120, 100), {255, 0, 0, 255}));
     EXPECT_TRUE(Near(prepared.At(180, 100), {0, 0, 255, 255}));
+    // Prepared before the renderer has anything to draw into (while the window opens).
+    {
+        std::unique_ptr<SdlRenderer> early = SdlRenderer::Unattached("");
+        early->PreparePicture(texture, {0, 0, 100, 100});
+        std::string error;
+        std::unique_ptr<SdlRenderer> headless = SdlRenderer::Headless(width, height, error, std::move(early));
+        ASSERT_TRUE(headless) << error;
+        headless->BeginFrame(Color::Hex(0x141e28));
+        TextureDrawCmd cmd;
+        cmd.texture = texture;
+        cmd.rect = {0, 0, 100, 100};
+        cmd.tint = Color::White();
+        headless->DrawTexture(cmd);
+        headless->EndFrame();
+        EXPECT_EQ(headless->PreparedPicturesUsed(), 1u);
+    }
     // Prepared at one size and drawn at another: drawn as if never prepared.
     renderer->ForgetPictures();
     renderer->PreparePicture(texture, {0, 0, 300, 300});
