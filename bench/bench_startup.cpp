@@ -29,6 +29,7 @@
 #include "engine/l10n/localization.h"
 #include "engine/platform/preferences.h"
 #include "engine/runtime/engine.h"
+#include "menus/tiled_autoscaled_bg.h"
 
 extern char** environ;
 
@@ -71,6 +72,9 @@ int MeasureOneStart(const std::string& prefix, const std::string& cacheDir) {
     o.height = 800;
     o.dataDir = data;
     o.cacheDir = cacheDir;
+    // As the binary does: the first screen's backdrop is rasterised while the window opens.
+    for (const auto& [texture, rect] : TiledAutoscaledBg::TilesOf("StartScreen", 1280, 800)) o.firstPictures.push_back({texture, rect});
+    steps.push_back(step("first_backdrop_lookup"));
     std::string error;
     auto sdl = SdlBackends::Create(o, error);
     if (!sdl) {
@@ -93,7 +97,9 @@ int MeasureOneStart(const std::string& prefix, const std::string& cacheDir) {
     steps.push_back(step("first_scene_load"));
 
     const uint64_t pictures = sdl->Renderer().SpriteRasterisations();
-    Engine::RunFrame();
+    // To the first frame drawn: a first scene that leaves at once (the window sizes of a
+    // desktop run) is not drawn, the one it leaves for is.
+    for (int i = 0; i < 10 && sdl->Renderer().FramesDrawn() == 0; ++i) Engine::RunFrame();
     steps.push_back(step("first_frame"));
     const uint64_t rasterised = sdl->Renderer().SpriteRasterisations() - pictures;
 
