@@ -236,6 +236,15 @@ TTF_Font* SdlText::Font(FontFace face, bool bold, int size, int outline) {
 }
 
 int SdlText::MeasureSpan(FontFace face, bool bold, int size, std::string_view text, std::vector<Run>* runs) {
+    // Wrapping and shrinking measure the same pieces again and again (a timer's "00:" at each
+    // size it tries, every second): their widths are remembered in a small table.
+    SpanWidth* slot = nullptr;
+    uint64_t key = 0;
+    if (!runs) {
+        key = Mix(Mix(Fnv(text), static_cast<uint64_t>(face)), (uint64_t{bold} << 40) | (uint64_t{latinScript_[0] == 'C'} << 32) | static_cast<uint32_t>(size));
+        slot = &spanWidths_[key % spanWidths_.size()];
+        if (slot->set && slot->key == key && slot->text == text) return slot->width;
+    }
     TTF_Font* primary = Font(face, bold, size, 0);
     if (!primary) return 0;
     TTF_Font* latin = face == FontFace::Latin ? primary : Font(FontFace::Latin, bold, size, 0);
@@ -271,6 +280,12 @@ int SdlText::MeasureSpan(FontFace face, bool bold, int size, std::string_view te
         }
     }
     flush(text.size());
+    if (slot) {
+        slot->set = true;
+        slot->key = key;
+        slot->text.assign(text);
+        slot->width = total;
+    }
     return total;
 }
 

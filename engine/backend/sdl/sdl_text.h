@@ -133,6 +133,14 @@ private:
     uint64_t frame_ = 0;
     uint64_t rasterised_ = 0;
     std::string scratch_;
+    // Widths of pieces measured without their runs, by face, weight, size, script and text.
+    struct SpanWidth {
+        bool set = false;
+        uint64_t key = 0;
+        std::string text;
+        int width = 0;
+    };
+    std::vector<SpanWidth> spanWidths_ = std::vector<SpanWidth>(256);
     // ICU's line breaker for the language of the last wrapped text.
     UBreakIterator* lineBreaks_ = nullptr;
     char lineBreaksLocale_[8] = {};
