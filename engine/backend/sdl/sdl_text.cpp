@@ -422,13 +422,13 @@ bool SdlText::LayOut(FontFace face, const TextStyleSpec& style, int size, std::s
     return true;
 }
 
-SDL_Texture* SdlText::Render(const TextStyleSpec& style, int size, bool bakeColor, const Layout& layout, TextAnchor anchor) {
+SDL_Texture* SdlText::Render(const TextStyleSpec& style, int size, const Layout& layout, TextAnchor anchor) {
     if (!renderer_ || layout.width <= 0 || layout.height <= 0) return nullptr;
     SDL_Surface* block = SDL_CreateRGBSurfaceWithFormat(0, layout.width, layout.height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!block) return nullptr;
     SDL_FillRect(block, nullptr, 0);
     const int a = static_cast<int>(anchor) % 3;  // 0 left, 1 centre, 2 right
-    const SDL_Color text = bakeColor ? SDL_Color{Byte(style.color.r), Byte(style.color.g), Byte(style.color.b), 255} : SDL_Color{255, 255, 255, 255};
+    const SDL_Color text{Byte(style.color.r), Byte(style.color.g), Byte(style.color.b), 255};
     const SDL_Color outline{Byte(style.outlineColor.r), Byte(style.outlineColor.g), Byte(style.outlineColor.b), Byte(style.outlineColor.a)};
     // Outlines of every line first, so that no outline covers the letters of the line above.
     for (int pass = layout.outline > 0 ? 0 : 1; pass < 2; ++pass) {
@@ -538,9 +538,9 @@ SDL_Texture* SdlText::Place(const TextDrawCmd& cmd, SDL_Rect& dst) {
     if (cmd.text.empty() || !renderer_) return nullptr;
     const TextStyleSpec& style = cmd.style;
     const FontFace face = FaceForText(cmd.text, language_);
-    // Texts without an outline are drawn white and coloured when drawn; outlined ones carry
-    // both colours, all but the text's alpha, which fades without a new rasterisation.
-    const bool bake = style.outlineWidth > 0;
+    // A text carries its colours, all but the text's alpha, which fades without a new
+    // rasterisation. (A white text coloured as it is drawn costs SDL's software blitter several
+    // times a plain blend, each time it is drawn; colours of texts seldom change.)
     const bool fitting = cmd.shrinkToFit && cmd.rect.width > 0;
     uint64_t params = Mix(static_cast<uint64_t>(face), style.bold);
     params = Mix(params, static_cast<uint64_t>(SizeOf(style)));
@@ -550,11 +550,9 @@ SDL_Texture* SdlText::Place(const TextDrawCmd& cmd, SDL_Rect& dst) {
         params = Mix(params, static_cast<uint64_t>(std::lround(cmd.rect.height)));
     }
     params = Mix(params, static_cast<uint64_t>(cmd.anchor) % 3);
-    if (bake) {
-        params = Mix(params, static_cast<uint64_t>(std::lround(style.outlineWidth * 16)));
-        params = Mix(params, (uint64_t{Rgb(style.color)} << 32) | Rgb(style.outlineColor));
-        params = Mix(params, Byte(style.outlineColor.a));
-    }
+    params = Mix(params, static_cast<uint64_t>(std::lround(style.outlineWidth * 16)));
+    params = Mix(params, (uint64_t{Rgb(style.color)} << 32) | Rgb(style.outlineColor));
+    params = Mix(params, Byte(style.outlineColor.a));
     const uint64_t key = Mix(Fnv(cmd.text), params);
     auto it = drawn_.find(key);
     if (it == drawn_.end() || it->second.params != params || it->second.text != cmd.text) {
@@ -565,7 +563,7 @@ SDL_Texture* SdlText::Place(const TextDrawCmd& cmd, SDL_Rect& dst) {
         Drawn d;
         d.text.assign(cmd.text);
         d.params = params;
-        d.texture = ok ? Render(style, size, bake, layout, cmd.anchor) : nullptr;
+        d.texture = ok ? Render(style, size, layout, cmd.anchor) : nullptr;
         d.w = layout.width;
         d.h = layout.height;
         // The line boxes of the faces differ a lot (Devanagari and Thai faces leave room for
@@ -597,10 +595,7 @@ void SdlText::Draw(const TextDrawCmd& cmd) {
     SDL_Rect dst;
     SDL_Texture* texture = Place(cmd, dst);
     if (!texture) return;
-    const TextStyleSpec& style = cmd.style;
-    if (style.outlineWidth > 0) SDL_SetTextureColorMod(texture, 255, 255, 255);
-    else SDL_SetTextureColorMod(texture, Byte(style.color.r), Byte(style.color.g), Byte(style.color.b));
-    SDL_SetTextureAlphaMod(texture, Byte(style.color.a));
+    SDL_SetTextureAlphaMod(texture, Byte(cmd.style.color.a));
     SDL_RenderCopy(renderer_, texture, nullptr, &dst);
 }
 

@@ -116,7 +116,7 @@ private:
     // Lays the text out at its style's size, then smaller while it does not fit its box (when
     // the command asks for that). `size` ends at the size used.
     bool FitLayout(const TextDrawCmd& cmd, FontFace face, int& size, Layout& layout, bool* fits);
-    SDL_Texture* Render(const TextStyleSpec& style, int size, bool bakeColor, const Layout& layout, TextAnchor anchor);
+    SDL_Texture* Render(const TextStyleSpec& style, int size, const Layout& layout, TextAnchor anchor);
 
     SDL_Renderer* renderer_ = nullptr;
     std::string language_;
