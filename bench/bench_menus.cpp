@@ -30,6 +30,7 @@
 #include "engine/runtime/engine.h"
 #include "menus/gui_minigames_selection.h"
 #include "menus/gui_start_screen.h"
+#include "menus/tiled_autoscaled_bg.h"
 
 extern char** environ;
 
@@ -151,6 +152,8 @@ int main() {
     o.audio = false;
     o.dataDir = data;
     o.cacheDir = FreshDataDir("bs-bench-menus-pictures");  // as the binary keeps rasters, from empty
+    // As the binary does: the first screen's backdrop is rasterised while the backends start.
+    for (const auto& [texture, rect] : TiledAutoscaledBg::TilesOf("StartScreen", 1280, 800)) o.firstPictures.push_back({texture, rect});
     std::string error;
     auto sdl = SdlBackends::Create(o, error);
     if (!sdl) {
@@ -163,7 +166,9 @@ int main() {
     Engine::Init(b);
     L10n::Init();
     SceneManager::LoadScene("StartScreen");
-    Engine::RunFrame();
+    // To the first frame drawn: the start screen of a desktop run leaves at once for the window
+    // sizes, and is not drawn.
+    for (int i = 0; i < 10 && sdl->Renderer().FramesDrawn() == 0; ++i) Engine::RunFrame();
     const double firstStartFrame = Ms(beforeMain + (Clock::now() - startupBegin));
     // A desktop run shows the window sizes first; Escape goes back, as a user would.
     RunUntilScene("ResolutionSetup", 10);
