@@ -6,7 +6,8 @@
 //     Wake::In(1.0 - fraction);    // nothing moves now, but something is due later
 //
 // Routines need nothing: a routine's wait wakes the loop when it is over. A picture that changed
-// since the last frame also keeps the loop awake for one more frame, as a safety net.
+// since the last frame also keeps the loop awake for one more frame, as a safety net, unless the
+// frame was the one a wake asked for (a timer's next second: one frame, then the sleep again).
 #pragma once
 
 namespace bs::Wake {

@@ -45,6 +45,9 @@ struct State {
     uint64_t lastHash = 0;
     bool pictureChanged = true;
     bool slept = false;
+    // This frame is the one a requested wake asked for after a sleep (no routine due, no input):
+    // what it changes in the picture was asked for and needs no frame after it.
+    bool askedFor = false;
     bool idleSleep = true;
     // The screen size that the components were last laid out for.
     Vec2 laidOutFor;
@@ -202,7 +205,7 @@ double NextWakeTime(double now) {
     // A held pointer too: a press and release in one poll deliver the release a frame later,
     // and drags step every frame while held.
     const bool pointerHeld = Input::TouchCount() > 0 || Input::GetMouseButton(0);
-    const bool busy = !s.events.empty() || !Input::FrameEvents().empty() || pointerHeld || Wake::AnimatingThisFrame() || s.pictureChanged || SceneManager::IsLoading() ||
+    const bool busy = !s.events.empty() || !Input::FrameEvents().empty() || pointerHeld || Wake::AnimatingThisFrame() || (s.pictureChanged && !s.askedFor) || SceneManager::IsLoading() ||
                       Lifecycle::StartPending() || s.backends.renderer->NeedsRedraw();
     if (busy || !s.idleSleep) return now;
     return std::min(Wake::RequestedAt(), Routines::NextWakeTime());
@@ -220,6 +223,7 @@ void Init(const Backends& backends) {
     S().drewOnce = false;
     S().pictureChanged = true;
     S().slept = false;
+    S().askedFor = false;
     S().idleSleep = true;
     Wake::BeginFrame(0);
     Audio::SetBackend(backends.audio);
@@ -246,6 +250,7 @@ bool RunFrame() {
     State& s = S();
     Backends& b = s.backends;
     const double now = b.clock->Now();
+    s.askedFor = s.slept && Wake::RequestedAt() <= now && Routines::NextWakeTime() > now;
     Time::BeginFrame(now, s.slept);
     Wake::BeginFrame(now);
 

@@ -2,11 +2,14 @@
 // sleeps, to the wake time or to the moment the test's input comes.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
 #include <vector>
 
 #include "engine/core/routine.h"
 #include "engine/core/time.h"
 #include "engine/core/wake.h"
+#include "engine/imgui/gui.h"
 #include "engine/input/input.h"
 #include "engine/runtime/engine.h"
 #include "tests/support/engine_fixture.h"
@@ -41,6 +44,20 @@ public:
 };
 BS_REGISTER_COMPONENT(Watcher);
 void Watcher::DescribeFields(TypeBuilder<Watcher>&) {}
+
+// Shows the whole seconds gone by and asks for a frame at the next one, as the timer display does.
+class Ticker : public Component {
+    BS_COMPONENT(Ticker, Component)
+public:
+    std::string shown;
+    void OnGUI() override {
+        shown = std::to_string(static_cast<int>(std::floor(Time::time())));
+        Wake::At(std::floor(Time::time()) + 1);
+        GUI::Label({10, 10, 200, 40}, shown);
+    }
+};
+BS_REGISTER_COMPONENT(Ticker);
+void Ticker::DescribeFields(TypeBuilder<Ticker>&) {}
 
 class IdleLoopTest : public EngineTest {
 protected:
@@ -96,6 +113,21 @@ TEST_F(IdleLoopTest, ARoutineWaitWakesTheLoopWhenItIsOver) {
     for (int i = 0; i < 5 && w->resumed.empty(); ++i) RunFrames(1);
     ASSERT_EQ(w->resumed.size(), 1u);
     EXPECT_NEAR(w->resumed[0], start + 5, 1.0 / 60.0 + 1e-6);
+}
+
+TEST_F(IdleLoopTest, AChangeThatAWakeAskedForIsOneFrameAndTheLoopSleepsRightAfter) {
+    Ticker* ticker = CreateSceneObject("ticker")->AddComponent<Ticker>();
+    RunFrames(3);  // started, the picture settled
+    const double from = null.clock.Now();
+    // Each frame is one second's change, then a sleep to the next second: no frame after it.
+    RunFrames(10);
+    EXPECT_NEAR(null.clock.Now() - from, 10, 0.05);
+    EXPECT_TRUE(Engine::LastFrameSlept());
+    EXPECT_EQ(ticker->shown, std::to_string(static_cast<int>(std::floor(Time::time()))));
+    // A change that came with input still gets its frame after.
+    null.input.KeyDown(Key::Space);
+    RunFrames(1);
+    EXPECT_FALSE(Engine::LastFrameSlept());
 }
 
 TEST_F(IdleLoopTest, APlainVirtualClockStepsEveryFrameAsBefore) {
