@@ -40,6 +40,15 @@ env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$binary" --frames 1 --data
 [ "$(wc -l < "$tmp/err")" -eq 1 ] || fail "no display: $(wc -l < "$tmp/err") lines on stderr, not 1: $(cat "$tmp/err")"
 grep -q -- "--headless" "$tmp/err" || fail "no display: the line does not suggest --headless"
 
+# A display that is named but can't be reached: exit 1 with the same advice, not a run that
+# draws nowhere (SDL's own fallback, its offscreen driver).
+unreachable=990
+while [ -e "/tmp/.X11-unix/X$unreachable" ]; do unreachable=$((unreachable + 1)); done
+status=0
+env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=":$unreachable" "$binary" --frames 1 --data-dir "$tmp/data" > "$tmp/out" 2> "$tmp/err" || status=$?
+[ "$status" -eq 1 ] || fail "unreachable display: exit $status, not 1"
+grep -q -- "--headless" "$tmp/err" || fail "unreachable display: no line suggests --headless: $(cat "$tmp/err")"
+
 # A quit signal (a desktop's logout, kill, Ctrl+C, a closed terminal) ends the game within a
 # second with exit 0: headless, and in a window whose still start screen sleeps in its wait.
 quits_on() {  # SIGNAL headless|window

@@ -4,6 +4,8 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <cstring>
+
 #include "engine/backend/null/null_backend.h"
 #include "engine/backend/sdl/quit_signal.h"
 #include "engine/backend/sdl/sdl_audio.h"
@@ -89,6 +91,18 @@ std::unique_ptr<SdlBackends> SdlBackends::Create(const SdlOptions& o, std::strin
         }
     }
     s.sdlUp = true;
+    if (!o.headless) {
+        // A display that is named but can't be reached (its server gone, or restarting) makes
+        // SDL fall back on a driver that shows nothing: the game would run where nobody sees it.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+        const bool drawsNowhere = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+        if (drawsNowhere && !(asked && *asked)) {
+            error = std::string("no display can be opened (SDL found only its ") + driver +
+                    " driver); run with --headless to play without a window";
+            return nullptr;
+        }
+    }
     if (TTF_Init() != 0) {
         error = std::string("SDL_ttf can't start: ") + TTF_GetError();
         return nullptr;
