@@ -514,13 +514,14 @@ void SdlRenderer::PreparePicture(const Texture* texture, const Rect& rect) {
     int longSide = 0;
     if (!TextureRaster(cmd, key, path, longSide) || !path || cache_.count(key) || PreparedFor(*path, longSide)) return;
     // The same raster the frame would make (and keep on disk), made beside whatever the frames
-    // do meanwhile. The path belongs to the texture asset, which lives for the run.
+    // do meanwhile. The worker keeps its own copy of the path: the texture asset it came from
+    // may be let go (a scene left) before the raster is done.
     Prepared& p = prepared_[*path];
     if (p.surface.valid())
         if (SDL_Surface* old = p.surface.get()) SDL_FreeSurface(old);  // the same file at another size
     p.longSide = longSide;
     p.askedAt = -1;
-    p.surface = std::async(std::launch::async, [this, path, longSide] { return LoadSurface(*path, longSide); });
+    p.surface = std::async(std::launch::async, [this, file = *path, longSide] { return LoadSurface(file, longSide); });
 }
 
 void SdlRenderer::RasterMissing() {
