@@ -110,9 +110,12 @@ std::unique_ptr<SdlRenderer> SdlRenderer::ForWindow(SDL_Window* window, std::str
     // SDL_RENDER_DRIVER, when set, names the renderer to use.
     const char* chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
     const bool software = !(chosen && *chosen) && GlWouldBeSoftware(window);
+    const bool softwareChosen = chosen && SDL_strcasecmp(chosen, "software") == 0;
     // The software renderer draws into the window's own shared-memory picture; left to itself,
-    // SDL would first open a test window with OpenGL to decide how to show it.
-    if (software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // SDL would first open a test window with OpenGL to decide how to show it, and keep the GL
+    // driver loaded for the run (about 100 MB more). A framebuffer choice of the user's own stays.
+    if ((software || softwareChosen) && !SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION))
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     const Uint32 kind = chosen && *chosen ? 0u : static_cast<Uint32>(software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED);
     r->renderer_ = SDL_CreateRenderer(window, -1, kind | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
     if (r->renderer_) Log::Info(std::string("renderer: ") + r->DriverName() + (software ? " (OpenGL here would be software as well)" : ""));

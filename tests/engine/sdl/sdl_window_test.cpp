@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,39 @@
 
 namespace bs {
 namespace {
+
+bool OpenGlLoaded() {
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line))
+        if (line.find("/libGL") != std::string::npos) return true;
+    return false;
+}
+
+// First in this file, before any other window: a library once loaded stays for the process.
+TEST(SdlWindow, TheSoftwareRendererAskedForByNameLoadsNoOpenGl) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
+    ASSERT_FALSE(OpenGlLoaded());
+    AssetRegistry::SetContentRoot(BRAINSPROUTS_TEST_CONTENT);
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+    {
+        SdlOptions o;
+        o.width = 320;
+        o.height = 200;
+        o.audio = false;
+        std::string error;
+        auto sdl = SdlBackends::Create(o, error);
+        ASSERT_TRUE(sdl) << error;
+        SdlRenderer& r = sdl->Renderer();
+        EXPECT_STREQ(r.DriverName(), "software");
+        r.BeginFrame(Color::Hex(0x102030));
+        r.EndFrame();
+        // SDL would otherwise open OpenGL to decide how to show a software picture, and the
+        // GL driver stays loaded (about 100 MB) for the rest of the run.
+        EXPECT_FALSE(OpenGlLoaded());
+    }
+    unsetenv("SDL_RENDER_DRIVER");
+}
 
 TEST(SdlWindow, OpensDrawsAndReadsBack) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
