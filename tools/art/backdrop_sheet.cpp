@@ -3,12 +3,12 @@
 // the minigame's English title in the game's own font. One PNG.
 // Usage: brainsprouts-backdrop-sheet OUT.png
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "engine/backend/sdl/image_library.h"
 #include "engine/backend/sdl/sdl_backend.h"
 #include "engine/backend/sdl/sdl_renderer.h"
 #include "engine/core/asset.h"
@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
                         &sheet[(static_cast<size_t>(y0 + y) * sheetW + x0) * 4]);
     }
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(sheet.data(), sheetW, sheetH, 32, sheetW * 4, SDL_PIXELFORMAT_RGBA32);
-    if (!surface || IMG_SavePNG(surface, argv[1]) != 0) {
+    if (!surface || Images().SavePNG_RW(surface, SDL_RWFromFile(argv[1], "wb"), 1) != 0) {
         std::fprintf(stderr, "error: %s can't be written: %s\n", argv[1], SDL_GetError());
         return 1;
     }

@@ -1,12 +1,12 @@
 #include "engine/backend/sdl/sdl_backend.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <cstring>
 
 #include "engine/backend/null/null_backend.h"
+#include "engine/backend/sdl/image_library.h"
 #include "engine/backend/sdl/quit_signal.h"
 #include "engine/backend/sdl/sdl_audio.h"
 #include "engine/backend/sdl/sdl_context.h"
@@ -19,7 +19,7 @@
 namespace bs {
 
 struct SdlBackends::Impl {
-    bool sdlUp = false, ttfUp = false, imgUp = false;
+    bool sdlUp = false, ttfUp = false;
     SdlContext context;
     std::unique_ptr<SdlRenderer> renderer;
     std::unique_ptr<SdlInput> input;
@@ -32,7 +32,6 @@ struct SdlBackends::Impl {
         audio.reset();
         renderer.reset();
         if (context.window) SDL_DestroyWindow(context.window);
-        if (imgUp) IMG_Quit();
         if (ttfUp) TTF_Quit();
         if (sdlUp) SDL_Quit();
     }
@@ -43,9 +42,10 @@ SdlBackends::~SdlBackends() = default;
 
 namespace {
 void SetIcon(SDL_Window* window) {
+    if (!Images().error.empty()) return;  // said once the renderer is up
     const std::string path = AssetRegistry::ContentRoot() + "/textures/gui/app_icon.svg";
     SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
-    SDL_Surface* icon = rw ? IMG_LoadSizedSVG_RW(rw, 128, 128) : nullptr;
+    SDL_Surface* icon = rw ? Images().LoadSizedSVG_RW(rw, 128, 128) : nullptr;
     if (rw) SDL_RWclose(rw);
     if (!icon) {
         Log::Warning(path + ": the window icon can't be drawn");
@@ -75,6 +75,8 @@ std::unique_ptr<SdlBackends> SdlBackends::Create(const SdlOptions& o, std::strin
     // events are next pumped, which an idle wait never does.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     CatchQuitSignals();
+    // The image library opens first: the first screen's pictures below wait for it.
+    LoadImagesInBackground();
     // Fontconfig's first lookup loads its config: done beside SDL's start and the window's.
     std::future<FontLookup> latinFiles = FindFontFilesInBackground(FamilyOf(FontFace::Latin));
     // So is the loading of the sound library.
@@ -108,8 +110,6 @@ std::unique_ptr<SdlBackends> SdlBackends::Create(const SdlOptions& o, std::strin
         return nullptr;
     }
     s.ttfUp = true;
-    IMG_Init(IMG_INIT_PNG);
-    s.imgUp = true;
 
     if (o.headless) {
         s.renderer = SdlRenderer::Headless(o.width > 0 ? o.width : SdlOptions::kDefaultWidth, o.height > 0 ? o.height : SdlOptions::kDefaultHeight, error,
@@ -129,6 +129,8 @@ std::unique_ptr<SdlBackends> SdlBackends::Create(const SdlOptions& o, std::strin
         s.renderer = SdlRenderer::ForWindow(s.context.window, error, std::move(early));
     }
     if (!s.renderer) return nullptr;
+    if (const std::string& noImages = Images().error; !noImages.empty())
+        Log::Error(noImages + ": every picture is drawn as a placeholder and no screenshot can be taken");
     s.renderer->ExpectFontFiles(FontFace::Latin, std::move(latinFiles));
     s.context.renderer = s.renderer.get();
     s.input = std::make_unique<SdlInput>(s.context);

@@ -1,6 +1,5 @@
 #include "engine/backend/sdl/sdl_renderer.h"
 
-#include <SDL_image.h>
 #include <SDL_syswm.h>
 
 #include <algorithm>
@@ -12,6 +11,7 @@
 #include <iterator>
 #include <limits>
 
+#include "engine/backend/sdl/image_library.h"
 #include "engine/backend/sdl/svg_bands.h"
 #include "engine/core/log.h"
 #include "engine/platform/atomic_file.h"
@@ -411,8 +411,8 @@ bool SdlRenderer::SaveScreenshot(const std::string& pngPath) {
             SDL_FreeRW(rw);
             return 0;
         };
-        ok = IMG_SavePNG_RW(s, out, 1) == 0;
-        if (!ok) Log::Error(pngPath + ": the screenshot can't be encoded: " + IMG_GetError());
+        ok = Images().SavePNG_RW(s, out, 1) == 0;
+        if (!ok) Log::Error(pngPath + ": the screenshot can't be encoded: " + SDL_GetError());
     }
     SDL_FreeSurface(s);
     if (!ok) return false;
@@ -438,7 +438,7 @@ SDL_Surface* SdlRenderer::LoadSurface(const std::string& path, int longSide) con
         if (SDL_Surface* kept = diskCache_->Load(path, longSide)) return kept;
     SDL_Surface* s = nullptr;
     if (longSide == 0) {
-        s = IMG_Load(path.c_str());
+        s = Images().Load(path.c_str());
     } else if (longSide >= kBandedMinSide) {
         // A backdrop: the screen waits for it, so it is cut into bands rasterised side by side.
         std::ifstream in(path, std::ios::binary);
@@ -446,11 +446,11 @@ SDL_Surface* SdlRenderer::LoadSurface(const std::string& path, int longSide) con
         s = in ? RasteriseSvgInBands(text, longSide, kBands) : nullptr;
         if (!s && !text.empty())
             if (SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()))) {
-                s = IMG_LoadSizedSVG_RW(rw, longSide, longSide);
+                s = Images().LoadSizedSVG_RW(rw, longSide, longSide);
                 SDL_RWclose(rw);
             }
     } else if (SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb")) {
-        s = IMG_LoadSizedSVG_RW(rw, longSide, longSide);
+        s = Images().LoadSizedSVG_RW(rw, longSide, longSide);
         SDL_RWclose(rw);
     }
     // In the frame's own format, the software renderer blends without converting each pixel.
@@ -478,7 +478,8 @@ SdlRenderer::Cached* SdlRenderer::Store(uint64_t key, const std::string& path, S
         ++rasterised_;
     } else {
         const uint64_t pathKey = std::hash<std::string>{}(path);
-        if (std::find(reportedBroken_.begin(), reportedBroken_.end(), pathKey) == reportedBroken_.end()) {
+        // Without the image library every picture fails: that was said once, at the start.
+        if (Images().error.empty() && std::find(reportedBroken_.begin(), reportedBroken_.end(), pathKey) == reportedBroken_.end()) {
             reportedBroken_.push_back(pathKey);
             Log::Error(path + ": the picture can't be rasterised (" + error + "); a placeholder is drawn");
         }
@@ -500,7 +501,7 @@ SdlRenderer::Cached* SdlRenderer::Raster(uint64_t key, const std::string& path, 
     } else {
         s = LoadSurface(path, longSide);
     }
-    return Store(key, path, s, s ? "" : IMG_GetError());
+    return Store(key, path, s, s ? "" : SDL_GetError());
 }
 
 std::future<SDL_Surface*>* SdlRenderer::PreparedFor(const std::string& path, int longSide) {
@@ -553,7 +554,7 @@ void SdlRenderer::RasterMissing() {
         for (size_t i; (i = next.fetch_add(1)) < jobs_.size();) {
             RasterJob& j = jobs_[i];
             j.surface = j.prepared ? j.prepared->get() : LoadSurface(*j.path, j.longSide);
-            if (!j.surface) j.error = IMG_GetError();
+            if (!j.surface) j.error = SDL_GetError();
         }
     };
     std::vector<std::thread> pool;

@@ -1,7 +1,5 @@
 #include "engine/backend/sdl/svg_bands.h"
 
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -10,6 +8,8 @@
 #include <regex>
 #include <thread>
 #include <vector>
+
+#include "engine/backend/sdl/image_library.h"
 
 namespace bs {
 
@@ -83,7 +83,7 @@ SDL_Surface* RasteriseSvgInBands(const std::string& svgText, int longSide, int b
         for (const auto& [at, length] : blank) text.replace(at, length, length, ' ');
         text.replace(v.at, v.length, box);
         SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
-        SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, width, rows) : nullptr;
+        SDL_Surface* s = rw ? Images().LoadSizedSVG_RW(rw, width, rows) : nullptr;
         if (rw) SDL_RWclose(rw);
         if (s && s->format->format != SDL_PIXELFORMAT_ARGB8888) {
             SDL_Surface* converted = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);

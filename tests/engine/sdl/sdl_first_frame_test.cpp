@@ -3,8 +3,7 @@
 // the one the frame draws.
 #include <memory>
 
-#include <SDL_image.h>
-
+#include "engine/backend/sdl/image_library.h"
 #include "engine/core/scene.h"
 #include "engine/runtime/engine.h"
 #include "engine/runtime/script_runner.h"
@@ -68,7 +67,7 @@ TEST_F(SdlFirstFrame, AScriptsScreenshotBeforeTheFirstDrawnFrameIsOfThatFrame) {
     }
     Engine::Shutdown();
     EXPECT_TRUE(log.Errors().empty()) << log.Errors()[0];
-    SDL_Surface* shot = IMG_Load(png.c_str());
+    SDL_Surface* shot = Images().Load(png.c_str());
     ASSERT_TRUE(shot);
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(shot, SDL_PIXELFORMAT_RGBA32, 0);
     const uint8_t* p = static_cast<const uint8_t*>(rgba->pixels) + (height / 2) * rgba->pitch + (width / 2) * 4;

@@ -1,10 +1,9 @@
 // The headless SDL renderer, read back pixel by pixel: sprites, z order through the engine,
 // nine-slice corners, placeholders, texts of every script, and the caches.
-#include <SDL_image.h>
-
 #include <functional>
 
 #include "engine/backend/sdl/font_files.h"
+#include "engine/backend/sdl/image_library.h"
 #include "engine/backend/sdl/sdl_platform.h"
 #include "engine/backend/sdl/sdl_text.h"
 #include "engine/core/scene_object.h"
@@ -168,7 +167,7 @@ TEST_F(SdlRender, UnchangedFramesAreSkippedAndAChangeOrAnExposeDrawsAgain) {
     // The screenshot after the skipped frames is the moved sprite's frame.
     const std::string path = TempFile("after_skips.png");
     ASSERT_TRUE(renderer->SaveScreenshot(path));
-    SDL_Surface* png = IMG_Load(path.c_str());
+    SDL_Surface* png = Images().Load(path.c_str());
     ASSERT_TRUE(png);
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(png, SDL_PIXELFORMAT_RGBA32, 0);
     auto at = [&](int x, int y) {
@@ -313,7 +312,7 @@ TEST_F(SdlRender, ScreenshotIsThePngOfTheLastFrame) {
     renderer->EndFrame();
     const std::string path = TempFile("shot.png");
     ASSERT_TRUE(renderer->SaveScreenshot(path));
-    SDL_Surface* png = IMG_Load(path.c_str());
+    SDL_Surface* png = Images().Load(path.c_str());
     ASSERT_TRUE(png);
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(png, SDL_PIXELFORMAT_RGBA32, 0);
     EXPECT_EQ(rgba->w, width);

@@ -2,11 +2,10 @@
 // gradients crossing the cuts included. Pictures the cut would change are left to the caller.
 #include <gtest/gtest.h>
 
-#include <SDL_image.h>
-
 #include <cstdlib>
 #include <string>
 
+#include "engine/backend/sdl/image_library.h"
 #include "engine/backend/sdl/svg_bands.h"
 
 namespace bs {
@@ -26,7 +25,7 @@ const std::string kScene = R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox
 
 SDL_Surface* Whole(const std::string& text, int longSide) {
     SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
-    SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, longSide, longSide);
+    SDL_Surface* s = Images().LoadSizedSVG_RW(rw, longSide, longSide);
     SDL_RWclose(rw);
     SDL_Surface* argb = s ? SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
     if (s) SDL_FreeSurface(s);
