@@ -4,6 +4,21 @@
 // and the CPU the binary takes while it idles on the start screen with a real clock (a window,
 // under xvfb-run when there is no display), and the first start of the menu music on SDL's dummy
 // sound driver (what a scene with music adds to its load). Prints "name: value unit"; never fails on speed.
+//
+//   bench_menus [--taps]      --taps: only the start-up in this process and the taps
+//
+// The taps, on each minigame button of the selection screen (headless, 1280 x 800):
+//   tap_to_first_frame_SCENE     a child's short tap, as bench_window makes it: the finger is
+//                                held 30 ms while the frames go on at 60 a second, and the time
+//                                counts from the release to the end of the minigame's first
+//                                frame (the release is seen by the next frame, 3 ms later);
+//   tap_back_to_back_to_first_frame_SCENE
+//                                the press frame, then at once the release: no time to prepare
+//                                anything while the finger is down; counted from the release;
+//   ..._worst                    the slowest minigame of each;
+//   without "warm_"              a first run: none of the minigame's pictures was rasterised
+//                                before, in this process or on disk;
+//   with "warm_"                 a later run: the pictures come from the raster cache on disk.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -13,6 +28,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <thread>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -107,12 +124,37 @@ std::string FreshDataDir(const char* name) {
     return dir;
 }
 
-void Tap(InjectedInput& input, Rect r) {
-    const Vec2 p{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+void Press(InjectedInput& input, Vec2 p) {
     input.Push({InputEvent::Type::MouseMove, p, 0, Key::None});
     input.Push({InputEvent::Type::MouseDown, p, 0, Key::None});
+}
+void Release(InjectedInput& input, Vec2 p) { input.Push({InputEvent::Type::MouseUp, p, 0, Key::None}); }
+Vec2 Centre(Rect r) { return {r.x + r.width * 0.5f, r.y + r.height * 0.5f}; }
+
+// A tap of no length: the press frame, then the release for the next frame.
+void Tap(InjectedInput& input, Rect r) {
+    Press(input, Centre(r));
     Engine::RunFrame();
-    input.Push({InputEvent::Type::MouseUp, p, 0, Key::None});
+    Release(input, Centre(r));
+}
+
+// A child's short tap: the finger down for `held`, the frames meanwhile at the frame rate, as
+// the loop runs them while a pointer is held. Returns when the release was made; the frame
+// that sees it is the next one at the frame rate, which this waits for too.
+Clock::time_point HeldTap(InjectedInput& input, Rect r, Clock::duration held) {
+    const auto step = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / 60));
+    const auto pressed = Clock::now();
+    Press(input, Centre(r));
+    auto frame = pressed;
+    for (; frame < pressed + held; frame += step) {
+        std::this_thread::sleep_until(frame);
+        Engine::RunFrame();
+    }
+    std::this_thread::sleep_until(pressed + held);
+    const auto released = Clock::now();
+    Release(input, Centre(r));
+    std::this_thread::sleep_until(frame);
+    return released;
 }
 
 bool RunUntilScene(const std::string& name, int maxFrames) {
@@ -125,13 +167,16 @@ bool RunUntilScene(const std::string& name, int maxFrames) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    const bool onlyTaps = argc > 1 && std::strcmp(argv[1], "--taps") == 0;
     const std::string binary = BRAINSPROUTS_BINARY;
     const Clock::time_point mainEntry = Clock::now();
     // Each scene alone, in a process of its own: the peak resident memory of a second of it.
     // First, while this process is still small: a spawned child starts from its parent's peak.
-    for (const char* scene : {"StartScreen", "MinigamesSelection", "SchulteTableVeryHard", "MemoryVeryHard", "ReactionVeryHard",
-                              "CorrectionVeryHard", "RecallSubsetVeryHard", "DragIntoBucketsVeryHard", "RecallBucketsVeryHard"}) {
+    std::vector<const char*> alone = {"StartScreen", "MinigamesSelection", "SchulteTableVeryHard", "MemoryVeryHard", "ReactionVeryHard",
+                                      "CorrectionVeryHard", "RecallSubsetVeryHard", "DragIntoBucketsVeryHard", "RecallBucketsVeryHard"};
+    if (onlyTaps) alone.clear();
+    for (const char* scene : alone) {
         const ChildRun r = RunChild({binary, "--headless", "--size", "1280x800", "--scene", scene, "--frames", "60", "--data-dir",
                                      FreshDataDir("bs-bench-menus-5")});
         if (r.peakRssMb > 0) std::printf("peak_rss_alone_%s: %.1f MB\n", scene, r.peakRssMb);
@@ -179,9 +224,9 @@ int main() {
     std::printf("process_start_to_start_screen_drawn_via_window_sizes: %.1f ms\n", Ms(beforeMain + (Clock::now() - startupBegin)));
     std::printf("rss_start_screen: %.1f MB\n", VmRssMb());
 
-    // 2. A tap on each minigame button to that minigame's first drawn frame: first with none of
-    // its pictures rasterised before (a first run), then as in a later run, whose pictures come
-    // from the raster cache on disk ("warm").
+    // 2. A tap on each minigame button to that minigame's first drawn frame (the kinds of tap
+    // and of run in the header): first with none of its pictures rasterised before (a first
+    // run), then as in a later run, whose pictures come from the raster cache on disk.
     auto* start = FindObjectOfType<GUIStartScreen>();
     if (!start) return 1;
     Tap(input, start->rectStartBtn);
@@ -193,14 +238,26 @@ int main() {
     if (!menu) return 1;
     menu->SelectDifficulty(3);  // the largest scenes
     const int games = static_cast<int>(menu->games.size());
-    for (const char* pass : {"", "warm_"}) {
+    struct Pass {
+        const char* name;
+        bool held, warm;
+    };
+    int coldPasses = 0;
+    for (const Pass pass : {Pass{"tap_to_first_frame_", true, false}, Pass{"tap_back_to_back_to_first_frame_", false, false},
+                            Pass{"tap_to_first_frame_warm_", true, true}, Pass{"tap_back_to_back_to_first_frame_warm_", false, true}}) {
+        // A first run again: no picture in memory or on disk (the menu's are drawn again).
+        if (!pass.warm && coldPasses++ > 0) {
+            sdl->Renderer().SetRasterCache(FreshDataDir("bs-bench-menus-pictures"));
+            sdl->Renderer().ForgetPictures();
+            Engine::RunFrame();
+        }
         double worstTap = 0;
         std::string worstTapScene;
         for (int n = 0; n < games; ++n) {
             menu = FindObjectOfType<GUIMinigamesSelection>();
             const std::string scene = menu->SceneNameFor(n);
             if (!SceneManager::SceneExists(scene)) {
-                std::printf("tap_to_first_frame_%s%s: skipped (no scene yet)\n", pass, scene.c_str());
+                std::printf("%s%s: skipped (no scene yet)\n", pass.name, scene.c_str());
                 continue;
             }
             if (menu->PageInFocus() != menu->PageOfButton(n)) {
@@ -210,23 +267,29 @@ int main() {
             const Rect target = menu->RectOfButton(n);
             // A later run: this process forgets the pictures it drew (the menu's are drawn
             // again before the tap), so the minigame's come from the disk.
-            if (*pass) {
+            if (pass.warm) {
                 sdl->Renderer().ForgetPictures();
                 Engine::RunFrame();
             }
-            Tap(input, target);
-            const auto t0 = Clock::now();  // the frame of the release, the load, the new scene's first frame
+            Clock::time_point t0;
+            if (pass.held) {
+                t0 = HeldTap(input, target, std::chrono::milliseconds(30));
+            } else {
+                Tap(input, target);
+                t0 = Clock::now();
+            }
+            // The frame of the release, the load, the new scene's first frame.
             const bool reached = RunUntilScene(scene, 10);
             Engine::RunFrame();
             const double ms = Ms(Clock::now() - t0);
             if (!reached) {
-                std::printf("tap_to_first_frame_%s%s: not reached\n", pass, scene.c_str());
+                std::printf("%s%s: not reached\n", pass.name, scene.c_str());
                 continue;
             }
-            std::printf("tap_to_first_frame_%s%s: %.1f ms\n", pass, scene.c_str(), ms);
+            std::printf("%s%s: %.1f ms\n", pass.name, scene.c_str(), ms);
             if (ms > worstTap) worstTap = ms, worstTapScene = scene;
             for (int i = 0; i < 60; ++i) Engine::RunFrame();
-            if (!*pass) {
+            if (coldPasses == 1 && !pass.warm) {
                 const double rss = VmRssMb();
                 std::printf("rss_after_visiting_%s: %.1f MB\n", scene.c_str(), rss);
                 if (rss > maxRss) maxRss = rss, maxRssScene = scene;
@@ -234,11 +297,12 @@ int main() {
             SceneManager::LoadScene("MinigamesSelection");
             Engine::RunFrame();
         }
-        std::printf("tap_to_first_frame_%sworst: %.1f ms (%s)\n", pass, worstTap, worstTapScene.c_str());
+        std::printf("%sworst: %.1f ms (%s)\n", pass.name, worstTap, worstTapScene.c_str());
     }
     std::printf("rss_after_visiting_every_minigame: %.1f MB (last %s)\n", maxRss, maxRssScene.c_str());
     Engine::Shutdown();
     AssetRegistry::Clear();
+    if (onlyTaps) return 0;
 
     // 3. The binary, from spawn to exit after its first frame (best of five).
     double firstFrame = 1e9;

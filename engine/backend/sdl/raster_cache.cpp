@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -43,6 +44,61 @@ uint32_t GetU32(const unsigned char* p) {
 }  // namespace
 
 RasterCache::RasterCache(std::string folder, uint64_t maxBytes) : folder_(std::move(folder)), maxBytes_(maxBytes) {}
+
+RasterCache::~RasterCache() {
+    {
+        std::lock_guard<std::mutex> lock(queueMutex_);
+        stopping_ = true;
+    }
+    queued_.notify_all();
+    if (writer_.joinable()) writer_.join();
+    for (Pending& p : queue_) SDL_FreeSurface(p.surface);  // none unless the writer could not start
+}
+
+void RasterCache::StoreLater(const std::string& path, int longSide, SDL_Surface* surface) {
+    if (!surface) return;
+    if (!Enabled()) {
+        SDL_FreeSurface(surface);
+        return;
+    }
+    std::lock_guard<std::mutex> lock(queueMutex_);
+    if (!writer_.joinable()) {
+        try {
+            writer_ = std::thread([this] { WriteQueued(); });
+        } catch (const std::system_error&) {  // no thread to be had: written here and now
+            Store(path, longSide, surface);
+            SDL_FreeSurface(surface);
+            return;
+        }
+    }
+    queue_.push_back({path, longSide, surface});
+    queued_.notify_one();
+}
+
+void RasterCache::Flush() {
+    std::unique_lock<std::mutex> lock(queueMutex_);
+    written_.wait(lock, [&] { return queue_.empty() && !writing_; });
+}
+
+void RasterCache::WriteQueued() {
+    // Behind the frames and the rasterising: a write that waits a little only delays the
+    // next run's read.
+    SDL_SetThreadPriority(SDL_THREAD_PRIORITY_LOW);
+    std::unique_lock<std::mutex> lock(queueMutex_);
+    for (;;) {
+        queued_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+        if (queue_.empty()) return;  // stopping, all written
+        Pending p = std::move(queue_.front());
+        queue_.pop_front();
+        writing_ = true;
+        lock.unlock();
+        Store(p.path, p.longSide, p.surface);
+        SDL_FreeSurface(p.surface);
+        lock.lock();
+        writing_ = false;
+        if (queue_.empty()) written_.notify_all();
+    }
+}
 
 std::string RasterCache::EntryPath(const std::string& path, int longSide) const {
     if (folder_.empty()) return "";

@@ -3,13 +3,18 @@
 // named by the picture's path, its file's size and modification time and the raster size, so an
 // edited picture is rasterised afresh. The folder is kept under a byte budget: when a store
 // passes it, the entries used least recently go first. Safe to use from several threads.
+// A store can also be left to a worker of its own (StoreLater), so that a frame waiting for
+// a picture does not wait for its write as well.
 #pragma once
 
 #include <SDL.h>
 
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <mutex>
 #include <string>
+#include <thread>
 
 namespace bs {
 
@@ -17,6 +22,10 @@ class RasterCache {
 public:
     // An empty folder turns the cache off.
     RasterCache(std::string folder, uint64_t maxBytes);
+    // Writes what StoreLater still holds first.
+    ~RasterCache();
+    RasterCache(const RasterCache&) = delete;
+    RasterCache& operator=(const RasterCache&) = delete;
     bool Enabled() const { return !folder_.empty(); }
 
     // The picture rasterised at `longSide`, as an ARGB8888 surface (the caller frees it), or
@@ -24,18 +33,36 @@ public:
     SDL_Surface* Load(const std::string& path, int longSide);
     // Keeps an ARGB8888 surface for later runs. Failures only cost the next run the rasterising.
     void Store(const std::string& path, int longSide, const SDL_Surface* surface);
+    // As Store, on a low-priority worker, which then frees the surface (it is the cache's from
+    // this call on).
+    void StoreLater(const std::string& path, int longSide, SDL_Surface* surface);
+    // Returns once every StoreLater so far is written.
+    void Flush();
 
     // The entry's file, "" when the picture can't be looked at (for tests).
     std::string EntryPath(const std::string& path, int longSide) const;
     uint64_t BytesOnDisk();
 
 private:
+    struct Pending {
+        std::string path;
+        int longSide;
+        SDL_Surface* surface;
+    };
     void TrimLocked();
+    void WriteQueued();
     std::string folder_;
     uint64_t maxBytes_;
     std::mutex mutex_;
     bool counted_ = false;
     uint64_t bytes_ = 0;
+    // The writer's queue; `writing_` while it writes one it took off the queue.
+    std::mutex queueMutex_;
+    std::condition_variable queued_, written_;
+    std::deque<Pending> queue_;
+    bool writing_ = false;
+    bool stopping_ = false;
+    std::thread writer_;
 };
 
 }  // namespace bs

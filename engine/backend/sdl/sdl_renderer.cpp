@@ -1,6 +1,9 @@
 #include "engine/backend/sdl/sdl_renderer.h"
 
 #include <SDL_syswm.h>
+#if defined(__linux__)
+#include <sched.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -28,12 +31,24 @@ constexpr int kMaxRaster = 4096;
 // Rasters kept on disk between runs: about the pictures of a dozen screens at 1280 x 800.
 constexpr uint64_t kDiskCacheBytes = 64ull << 20;
 constexpr int kDiskCacheMinSide = 96;
-// Pictures this large are rasterised in this many bands at once.
+// Pictures this large are rasterised in bands at once, one a core up to this many (more bands
+// spend more on reading the file again than they save).
 constexpr int kBandedMinSide = 640;
-constexpr int kBands = 4;
+constexpr unsigned kMaxBands = 8;
 // A frame whose changes reach over more of the screen than this is drawn whole: putting back
 // and drawing again that much costs about as much, and the kept copy would rarely serve.
 constexpr int64_t kMaxPartialShare = 3;  // a third
+
+// The cores this process may run on: a CPU set or a container may leave it fewer than the
+// machine has.
+unsigned UsableCores() {
+#if defined(__linux__)
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return static_cast<unsigned>(CPU_COUNT(&set));
+#endif
+    return std::max(1u, std::thread::hardware_concurrency());
+}
 
 uint8_t Byte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 SDL_Color ToSdl(Color c) { return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}; }
@@ -179,7 +194,7 @@ double SdlRenderer::TrimCaches(double now) {
         Prepared& p = it->second;
         if (p.askedAt < 0) p.askedAt = now;
         if (now - p.askedAt >= kUnusedSeconds) {
-            if (SDL_Surface* s = p.surface.get()) SDL_FreeSurface(s);
+            Let(it->first, p.longSide, p.surface.get());  // kept on disk: the next finger there finds it
             it = prepared_.erase(it);
             continue;
         }
@@ -212,8 +227,7 @@ SdlRenderer::~SdlRenderer() {
 }
 
 void SdlRenderer::DropCaches() {
-    for (auto& [key, p] : prepared_)
-        if (SDL_Surface* s = p.surface.get()) SDL_FreeSurface(s);
+    for (auto& [path, p] : prepared_) Let(path, p.longSide, p.surface.get());
     prepared_.clear();
     text_.SetRenderer(nullptr);
     for (auto& [key, c] : cache_)
@@ -431,11 +445,11 @@ void SdlRenderer::SetRasterCache(const std::string& folder) {
     diskCache_ = std::make_unique<RasterCache>(folder, kDiskCacheBytes);
 }
 
-SDL_Surface* SdlRenderer::LoadSurface(const std::string& path, int longSide) const {
+SdlRenderer::Loaded SdlRenderer::LoadSurface(const std::string& path, int longSide) const {
     // Small pictures rasterise about as fast as their file is read back.
     const bool keep = diskCache_ && diskCache_->Enabled() && longSide >= kDiskCacheMinSide;
     if (keep)
-        if (SDL_Surface* kept = diskCache_->Load(path, longSide)) return kept;
+        if (SDL_Surface* kept = diskCache_->Load(path, longSide)) return {kept, false};
     SDL_Surface* s = nullptr;
     if (longSide == 0) {
         s = Images().Load(path.c_str());
@@ -443,7 +457,8 @@ SDL_Surface* SdlRenderer::LoadSurface(const std::string& path, int longSide) con
         // A backdrop: the screen waits for it, so it is cut into bands rasterised side by side.
         std::ifstream in(path, std::ios::binary);
         const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        s = in ? RasteriseSvgInBands(text, longSide, kBands) : nullptr;
+        static const int bands = static_cast<int>(std::min(kMaxBands, UsableCores()));
+        s = in ? RasteriseSvgInBands(text, longSide, bands) : nullptr;
         if (!s && !text.empty())
             if (SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()))) {
                 s = Images().LoadSizedSVG_RW(rw, longSide, longSide);
@@ -459,18 +474,19 @@ SDL_Surface* SdlRenderer::LoadSurface(const std::string& path, int longSide) con
         SDL_FreeSurface(s);
         s = converted;
     }
-    if (keep && s) diskCache_->Store(path, longSide, s);
-    return s;
+    return {s, keep && s};
 }
 
-SdlRenderer::Cached* SdlRenderer::Store(uint64_t key, const std::string& path, SDL_Surface* s, const char* error) {
+SdlRenderer::Cached* SdlRenderer::Store(uint64_t key, const std::string& path, int longSide, Loaded loaded, const char* error) {
+    SDL_Surface* s = loaded.surface;
     Cached c;
     c.lastFrame = frame_count_;
     if (s) {
         c.texture = SDL_CreateTextureFromSurface(renderer_, s);
         c.w = s->w;
         c.h = s->h;
-        SDL_FreeSurface(s);
+        // Written for the next run by the cache's worker, after this frame has its texture.
+        Let(path, longSide, loaded);
         if (c.texture) {
             SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_BLEND);
             SDL_SetTextureScaleMode(c.texture, SDL_ScaleModeLinear);
@@ -487,24 +503,29 @@ SdlRenderer::Cached* SdlRenderer::Store(uint64_t key, const std::string& path, S
     return &cache_.emplace(key, c).first->second;
 }
 
+void SdlRenderer::Let(const std::string& path, int longSide, Loaded loaded) {
+    if (loaded.rasterised) diskCache_->StoreLater(path, longSide, loaded.surface);
+    else if (loaded.surface) SDL_FreeSurface(loaded.surface);
+}
+
 SdlRenderer::Cached* SdlRenderer::Raster(uint64_t key, const std::string& path, int longSide) {
     auto it = cache_.find(key);
     if (it != cache_.end()) {
         it->second.lastFrame = frame_count_;
         return &it->second;
     }
-    SDL_Surface* s = nullptr;
-    if (std::future<SDL_Surface*>* prepared = PreparedFor(path, longSide)) {
-        s = prepared->get();
+    Loaded loaded;
+    if (std::future<Loaded>* prepared = PreparedFor(path, longSide)) {
+        loaded = prepared->get();
         prepared_.erase(path);
         ++preparedUsed_;
     } else {
-        s = LoadSurface(path, longSide);
+        loaded = LoadSurface(path, longSide);
     }
-    return Store(key, path, s, s ? "" : SDL_GetError());
+    return Store(key, path, longSide, loaded, loaded.surface ? "" : SDL_GetError());
 }
 
-std::future<SDL_Surface*>* SdlRenderer::PreparedFor(const std::string& path, int longSide) {
+std::future<SdlRenderer::Loaded>* SdlRenderer::PreparedFor(const std::string& path, int longSide) {
     auto p = prepared_.find(path);
     return p != prepared_.end() && p->second.longSide == longSide ? &p->second.surface : nullptr;
 }
@@ -522,7 +543,7 @@ void SdlRenderer::PreparePicture(const Texture* texture, const Rect& rect) {
     // may be let go (a scene left) before the raster is done.
     Prepared& p = prepared_[*path];
     if (p.surface.valid())
-        if (SDL_Surface* old = p.surface.get()) SDL_FreeSurface(old);  // the same file at another size
+        Let(*path, p.longSide, p.surface.get());  // the same file at another size
     p.longSide = longSide;
     p.askedAt = -1;
     p.surface = std::async(std::launch::async, [this, file = *path, longSide] { return LoadSurface(file, longSide); });
@@ -532,12 +553,12 @@ void SdlRenderer::RasterMissing() {
     jobs_.clear();
     auto want = [&](uint64_t key, const std::string* path, int longSide) {
         if (cache_.count(key)) return;
-        std::future<SDL_Surface*>* prepared = path ? PreparedFor(*path, longSide) : nullptr;
+        std::future<Loaded>* prepared = path ? PreparedFor(*path, longSide) : nullptr;
         for (const RasterJob& j : jobs_) {
             if (j.key == key) return;
             if (j.prepared == prepared) prepared = nullptr;  // one draw takes it, the other rasterises
         }
-        jobs_.push_back({key, path, longSide, nullptr, {}, prepared});
+        jobs_.push_back({key, path, longSide, {}, {}, prepared});
     };
     for (const Deferred& d : deferred_) {
         uint64_t key = 0;
@@ -548,13 +569,14 @@ void SdlRenderer::RasterMissing() {
     }
     // A new screen brings many pictures at once: they are rasterised side by side.
     if (jobs_.size() < 2) return;
-    const unsigned threads = std::min<unsigned>({4u, std::max(1u, std::thread::hardware_concurrency()), static_cast<unsigned>(jobs_.size())});
+    static const unsigned cores = UsableCores();
+    const unsigned threads = std::min<unsigned>({4u, cores, static_cast<unsigned>(jobs_.size())});
     std::atomic<size_t> next{0};
     auto work = [&] {
         for (size_t i; (i = next.fetch_add(1)) < jobs_.size();) {
             RasterJob& j = jobs_[i];
-            j.surface = j.prepared ? j.prepared->get() : LoadSurface(*j.path, j.longSide);
-            if (!j.surface) j.error = SDL_GetError();
+            j.loaded = j.prepared ? j.prepared->get() : LoadSurface(*j.path, j.longSide);
+            if (!j.loaded.surface) j.error = SDL_GetError();
         }
     };
     std::vector<std::thread> pool;
@@ -566,7 +588,7 @@ void SdlRenderer::RasterMissing() {
             prepared_.erase(*j.path);
             ++preparedUsed_;
         }
-        Store(j.key, *j.path, j.surface, j.error.c_str());
+        Store(j.key, *j.path, j.longSide, j.loaded, j.error.c_str());
     }
 }
 

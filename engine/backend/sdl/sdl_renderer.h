@@ -110,31 +110,41 @@ private:
         Rect rect;
         Color color;
     };
+    // A picture's pixels, and whether they were rasterised just now (then they go to the disk
+    // cache once they are on a texture) or read back from it.
+    struct Loaded {
+        SDL_Surface* surface = nullptr;
+        bool rasterised = false;
+    };
     struct RasterJob {
         uint64_t key;
         const std::string* path;
         int longSide;
-        SDL_Surface* surface;
+        Loaded loaded;
         std::string error;
-        std::future<SDL_Surface*>* prepared = nullptr;  // rasterised ahead (PreparePicture)
+        std::future<Loaded>* prepared = nullptr;  // rasterised ahead (PreparePicture)
     };
     // A picture rasterised ahead, by file: a texture's and a sprite's draws of one file at one
     // size take the same raster.
     struct Prepared {
         int longSide = 0;
-        std::future<SDL_Surface*> surface;
+        std::future<Loaded> surface;
         double askedAt = -1;  // engine time of the first trim after the ask
     };
     // The preparation of that file at that size, if there is one.
-    std::future<SDL_Surface*>* PreparedFor(const std::string& path, int longSide);
+    std::future<Loaded>* PreparedFor(const std::string& path, int longSide);
     void DropCaches();
     void EnsureFrameTarget();
     // The cache key, file and raster size of what a draw shows; false when nothing is drawn
     // (off screen, empty); `path` null for a placeholder.
     bool SpriteRaster(const SpriteDrawCmd& cmd, uint64_t& key, const std::string*& path, int& longSide) const;
     bool TextureRaster(const TextureDrawCmd& cmd, uint64_t& key, const std::string*& path, int& longSide) const;
-    SDL_Surface* LoadSurface(const std::string& path, int longSide) const;  // any thread
-    Cached* Store(uint64_t key, const std::string& path, SDL_Surface* surface, const char* error);
+    Loaded LoadSurface(const std::string& path, int longSide) const;  // any thread
+    // Makes the texture of a loaded picture and keeps it under `key`; the pixels then go to the
+    // disk cache (when just rasterised) or are let go.
+    Cached* Store(uint64_t key, const std::string& path, int longSide, Loaded loaded, const char* error);
+    // Pixels no longer needed here: to the disk cache when just rasterised, else freed.
+    void Let(const std::string& path, int longSide, Loaded loaded);
     Cached* Raster(uint64_t key, const std::string& path, int longSide);
     // Rasterises what the kept draws miss, on worker threads, then draws them in order.
     void RasterMissing();

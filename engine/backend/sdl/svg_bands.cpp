@@ -17,6 +17,27 @@ namespace {
 
 // Bands shorter than this spend more on reading the file again than they save.
 constexpr int kMinBandRows = 96;
+// A backdrop's lower part (the ground, with its plants, toys and water) holds most of its
+// shapes; its rows take about this much longer than the sky's, so the bands there are cut
+// thinner and all of them end at about the same time.
+constexpr double kBusyFrom = 0.55;
+constexpr double kBusyCost = 1.6;
+
+// The first row of each band, and the picture's height after the last.
+std::vector<int> BandCuts(int height, int bands) {
+    const double busyFrom = kBusyFrom * height;
+    auto costAbove = [&](double y) { return std::min(y, busyFrom) + kBusyCost * std::max(0.0, y - busyFrom); };
+    const double total = costAbove(height);
+    std::vector<int> cuts{0};
+    for (int b = 1; b < bands; ++b) {
+        const double share = total * b / bands;
+        // The cost rises with y: the row where the share is reached.
+        const double y = share <= busyFrom ? share : busyFrom + (share - busyFrom) / kBusyCost;
+        cuts.push_back(std::clamp(static_cast<int>(std::lround(y)), cuts.back() + 1, height - (bands - b)));
+    }
+    cuts.push_back(height);
+    return cuts;
+}
 
 struct ViewBox {
     float x = 0, y = 0, w = 0, h = 0;
@@ -71,9 +92,10 @@ SDL_Surface* RasteriseSvgInBands(const std::string& svgText, int longSide, int b
     if (bands < 2 || width <= 0) return nullptr;
     SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!out) return nullptr;
+    const std::vector<int> cuts = BandCuts(height, bands);
     std::vector<char> ok(static_cast<size_t>(bands), 0);
     auto band = [&](int b) {
-        const int top = height * b / bands, rows = height * (b + 1) / bands - top;
+        const int top = cuts[static_cast<size_t>(b)], rows = cuts[static_cast<size_t>(b) + 1] - top;
         char box[160];
         std::snprintf(box, sizeof box, " viewBox=\"%.9g %.9g %.9g %.9g\"", static_cast<double>(v.x),
                       static_cast<double>(v.y) + top / static_cast<double>(scale), static_cast<double>(v.w),
@@ -85,22 +107,13 @@ SDL_Surface* RasteriseSvgInBands(const std::string& svgText, int longSide, int b
         SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
         SDL_Surface* s = rw ? Images().LoadSizedSVG_RW(rw, width, rows) : nullptr;
         if (rw) SDL_RWclose(rw);
-        if (s && s->format->format != SDL_PIXELFORMAT_ARGB8888) {
-            SDL_Surface* converted = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-            SDL_FreeSurface(s);
-            s = converted;
-        }
-        // A rounding step may make the band a pixel larger; never smaller.
-        if (!s || s->w < width || s->h < rows) {
-            if (s) SDL_FreeSurface(s);
-            return;
-        }
-        for (int y = 0; y < rows; ++y)
-            std::memcpy(static_cast<uint8_t*>(out->pixels) + static_cast<size_t>(top + y) * static_cast<size_t>(out->pitch),
-                        static_cast<const uint8_t*>(s->pixels) + static_cast<size_t>(y) * static_cast<size_t>(s->pitch),
-                        static_cast<size_t>(width) * 4);
-        SDL_FreeSurface(s);
-        ok[static_cast<size_t>(b)] = 1;
+        // A rounding step may make the band a pixel larger; never smaller. Its rows go straight
+        // into their place, in the picture's format.
+        if (s && s->w >= width && s->h >= rows &&
+            SDL_ConvertPixels(width, rows, s->format->format, s->pixels, s->pitch, SDL_PIXELFORMAT_ARGB8888,
+                              static_cast<uint8_t*>(out->pixels) + static_cast<size_t>(top) * static_cast<size_t>(out->pitch), out->pitch) == 0)
+            ok[static_cast<size_t>(b)] = 1;
+        if (s) SDL_FreeSurface(s);
     };
     std::vector<std::thread> pool;
     for (int b = 1; b < bands; ++b) pool.emplace_back(band, b);

@@ -11,7 +11,8 @@
 namespace bs {
 
 // The raster of `svgText` whose long side is `longSide` (as IMG_LoadSizedSVG_RW makes it), in
-// ARGB8888, made in up to `bands` bands on as many threads; nullptr when the picture is too
+// ARGB8888, made in up to `bands` bands on as many threads (thinner ones in the lower part,
+// where a backdrop's ground holds most of its shapes); nullptr when the picture is too
 // small to gain from it or its root has no plain view box (the caller rasterises it whole).
 // The rasteriser steps a long straight edge in fixed point from where the edge starts, so a
 // band, which starts its edges afresh, may shade an edge pixel a little differently.

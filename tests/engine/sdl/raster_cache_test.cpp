@@ -71,6 +71,20 @@ TEST_F(RasterCacheTest, AStoredRasterComesBackAsItWasForThatPictureAndSizeOnly) 
     EXPECT_EQ(later.Load((dir / "none.svg").string(), 128), nullptr) << "a missing file";
 }
 
+TEST_F(RasterCacheTest, ARasterLeftToTheWriterIsOnDiskOnceFlushedOrOnceTheCacheGoes) {
+    const std::string a = Picture("a.svg"), b = Picture("b.svg", "<svg></svg>");
+    SDL_Surface* pixels = Pattern(40, 30, 3);
+    {
+        RasterCache cache((dir / "cache").string(), 1 << 20);
+        cache.StoreLater(a, 128, SDL_DuplicateSurface(pixels));  // the cache frees its copy
+        cache.Flush();
+        EXPECT_TRUE(Same(Keep(cache.Load(a, 128)), pixels));
+        cache.StoreLater(b, 128, SDL_DuplicateSurface(pixels));
+    }
+    RasterCache later((dir / "cache").string(), 1 << 20);
+    EXPECT_TRUE(Same(Keep(later.Load(b, 128)), pixels)) << "written before the cache went";
+}
+
 TEST_F(RasterCacheTest, AnEditedPictureIsNotServedItsOldRaster) {
     RasterCache cache((dir / "cache").string(), 1 << 20);
     const std::string a = Picture("a.svg");

@@ -1,6 +1,8 @@
 // The first frames of a screen on the SDL renderer: a first scene that leaves for another at once
 // is never shown, so the first frame drawn is the screen that stays; a picture prepared ahead is
-// the one the frame draws.
+// the one the frame draws, and what is rasterised is kept on disk for the next run.
+#include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "engine/backend/sdl/image_library.h"
@@ -126,6 +128,59 @@ TEST_F(SdlFirstFrame, APicturePreparedAheadIsTheOneASpriteOfItsFileDrawsAtThatSi
     const Frame other = drawAt(100, 50, 200, 150);
     EXPECT_EQ(renderer->PreparedPicturesUsed(), 1u);
     EXPECT_EQ(other.pixels, prepared.pixels);
+    EXPECT_TRUE(log.Errors().empty());
+}
+
+TEST_F(SdlFirstFrame, WhatARunRasterisesIsReadBackByTheNextRunFromDisk) {
+    namespace fs = std::filesystem;
+    const std::string folder = TempFile("pictures");
+    // Two pictures of one length, so that one can take the other's place unseen by the cache.
+    const char* red = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 100 100"><rect width="100" height="100" fill="#ff0000"/></svg>)";
+    const char* blue = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 100 100"><rect width="100" height="100" fill="#0000ff"/></svg>)";
+    SpriteCollection* c = MakeCollection("kept", {{"drawn", red}, {"prepared", red}});
+    std::vector<const Texture*> textures;
+    for (const Sprite& sprite : c->sprites) {
+        auto t = std::make_unique<Texture>();
+        t->name = sprite.name;
+        t->path = sprite.path;
+        t->width = t->height = 100;
+        textures.push_back(static_cast<const Texture*>(AssetRegistry::Add(Texture::kKind, std::move(t))));
+    }
+    auto run = [&](bool prepareOnly) {
+        std::string error;
+        std::unique_ptr<SdlRenderer> r = SdlRenderer::Headless(width, height, error, SdlRenderer::Unattached(folder));
+        EXPECT_TRUE(r) << error;
+        if (!r) return Rgba{};
+        // One picture drawn; the other prepared, never drawn, and let go.
+        r->PreparePicture(textures[1], {0, 0, 160, 160});
+        r->BeginFrame(Color::Hex(0x141e28));
+        TextureDrawCmd cmd;
+        cmd.texture = textures[prepareOnly ? 1 : 0];
+        cmd.rect = {0, 0, 160, 160};
+        cmd.tint = Color::White();
+        r->DrawTexture(cmd);
+        r->EndFrame();
+        std::vector<uint8_t> rgba;
+        int w = 0, h = 0;
+        EXPECT_TRUE(r->ReadPixels(rgba, w, h));
+        r->TrimCaches(0);
+        r->TrimCaches(10);
+        return Rgba{rgba[(80 * static_cast<size_t>(w) + 80) * 4], rgba[(80 * static_cast<size_t>(w) + 80) * 4 + 1], rgba[(80 * static_cast<size_t>(w) + 80) * 4 + 2], 255};
+    };
+    EXPECT_TRUE(Near(run(false), {255, 0, 0, 255}));
+    // The run is over: both its rasters are on disk, the one drawn and the one only prepared.
+    int entries = 0;
+    for (const auto& e : fs::directory_iterator(folder)) entries += e.path().extension() == ".raster";
+    EXPECT_EQ(entries, 2);
+    // Blue now, with the red file's length and time: a run that drew it from its file would
+    // show blue; the next runs show the red kept on disk.
+    for (const Sprite& sprite : c->sprites) {
+        const auto time = fs::last_write_time(sprite.path);
+        std::ofstream(sprite.path) << blue;
+        fs::last_write_time(sprite.path, time);
+    }
+    EXPECT_TRUE(Near(run(false), {255, 0, 0, 255})) << "drawn before";
+    EXPECT_TRUE(Near(run(true), {255, 0, 0, 255})) << "prepared before";
     EXPECT_TRUE(log.Errors().empty());
 }
 

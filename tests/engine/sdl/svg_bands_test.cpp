@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "engine/backend/sdl/image_library.h"
 #include "engine/backend/sdl/svg_bands.h"
@@ -33,11 +34,12 @@ SDL_Surface* Whole(const std::string& text, int longSide) {
 }
 
 TEST(SvgBands, ABandedRasterIsTheWholeRaster) {
-    for (int longSide : {1280, 1000, 777}) {
+    // Bands of uneven heights (the lower ones are thinner), as many as the machine has cores.
+    for (auto [longSide, bands] : {std::pair{1280, 8}, {1280, 2}, {1000, 3}, {777, 4}}) {
         SDL_Surface* whole = Whole(kScene, longSide);
-        SDL_Surface* banded = RasteriseSvgInBands(kScene, longSide, 4);
+        SDL_Surface* banded = RasteriseSvgInBands(kScene, longSide, bands);
         ASSERT_NE(whole, nullptr);
-        ASSERT_NE(banded, nullptr) << longSide;
+        ASSERT_NE(banded, nullptr) << longSide << " in " << bands;
         ASSERT_EQ(banded->w, whole->w);
         ASSERT_EQ(banded->h, whole->h);
         int worst = 0;
@@ -50,8 +52,8 @@ TEST(SvgBands, ABandedRasterIsTheWholeRaster) {
                 total += d;
             }
         // An edge pixel may differ by a shade; no seam, no shifted band.
-        EXPECT_LE(worst, 48) << longSide;
-        EXPECT_LT(static_cast<double>(total) / (whole->w * whole->h * 4.0), 0.01) << longSide;
+        EXPECT_LE(worst, 48) << longSide << " in " << bands;
+        EXPECT_LT(static_cast<double>(total) / (whole->w * whole->h * 4.0), 0.01) << longSide << " in " << bands;
         SDL_FreeSurface(whole);
         SDL_FreeSurface(banded);
     }
