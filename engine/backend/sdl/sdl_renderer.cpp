@@ -59,6 +59,18 @@ bool EndsWith(const std::string& s, const char* suffix) {
     return s.size() >= n && s.compare(s.size() - n, n, suffix) == 0;
 }
 
+// Whether no pixel of an ARGB8888 surface lets anything through. Pictures with a transparent
+// corner, as most sprites have, are told at their first row.
+bool EveryPixelOpaque(const SDL_Surface* s) {
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + static_cast<size_t>(y) * static_cast<size_t>(s->pitch));
+        uint32_t all = 0xff000000u;
+        for (int x = 0; x < s->w; ++x) all &= row[x];
+        if ((all & 0xff000000u) != 0xff000000u) return false;
+    }
+    return true;
+}
+
 // A magenta rounded box with a darker rim: what a missing picture looks like.
 SDL_Surface* MakePlaceholder() {
     constexpr int n = 64;
@@ -449,7 +461,7 @@ SdlRenderer::Loaded SdlRenderer::LoadSurface(const std::string& path, int longSi
     // Small pictures rasterise about as fast as their file is read back.
     const bool keep = diskCache_ && diskCache_->Enabled() && longSide >= kDiskCacheMinSide;
     if (keep)
-        if (SDL_Surface* kept = diskCache_->Load(path, longSide)) return {kept, false};
+        if (SDL_Surface* kept = diskCache_->Load(path, longSide)) return {kept, false, EveryPixelOpaque(kept)};
     SDL_Surface* s = nullptr;
     if (longSide == 0) {
         s = Images().Load(path.c_str());
@@ -474,7 +486,7 @@ SdlRenderer::Loaded SdlRenderer::LoadSurface(const std::string& path, int longSi
         SDL_FreeSurface(s);
         s = converted;
     }
-    return {s, keep && s};
+    return {s, keep && s, s && EveryPixelOpaque(s)};
 }
 
 SdlRenderer::Cached* SdlRenderer::Store(uint64_t key, const std::string& path, int longSide, Loaded loaded, const char* error) {
@@ -485,6 +497,7 @@ SdlRenderer::Cached* SdlRenderer::Store(uint64_t key, const std::string& path, i
         c.texture = SDL_CreateTextureFromSurface(renderer_, s);
         c.w = s->w;
         c.h = s->h;
+        c.opaque = loaded.opaque;
         // Written for the next run by the cache's worker, after this frame has its texture.
         Let(path, longSide, loaded);
         if (c.texture) {
@@ -605,6 +618,11 @@ SDL_Texture* SdlRenderer::Placeholder() {
     return placeholder_;
 }
 
+SDL_Texture* SdlRenderer::ToDraw(const Cached& c, Color tint) {
+    if (c.texture && c.opaque) SDL_SetTextureBlendMode(c.texture, ToSdl(tint).a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    return c.texture;
+}
+
 void SdlRenderer::DrawQuad(SDL_Texture* texture, const Vec2 corners[4], Color color) {
     const SDL_Color c = ToSdl(color);
     static constexpr float u[4] = {0, 1, 1, 0}, v[4] = {0, 0, 1, 1};
@@ -645,7 +663,7 @@ void SdlRenderer::DrawSprite(const SpriteDrawCmd& cmd) {
     const std::string* path = nullptr;
     int longSide = 0;
     if (!SpriteRaster(cmd, key, path, longSide)) return;
-    SDL_Texture* texture = path ? Raster(key, *path, longSide)->texture : nullptr;
+    SDL_Texture* texture = path ? ToDraw(*Raster(key, *path, longSide), cmd.color) : nullptr;
     if (!texture) {
         texture = Placeholder();
         if (texture) SDL_SetTextureColorMod(texture, 255, 255, 255);
@@ -706,7 +724,7 @@ void SdlRenderer::DrawTexture(const TextureDrawCmd& cmd) {
     int longSide = 0;
     TextureRaster(cmd, key, path, longSide);
     Cached* c = Raster(key, *path, longSide);
-    SDL_Texture* texture = c->texture;
+    SDL_Texture* texture = ToDraw(*c, cmd.tint);
     if (!texture) {
         const Vec2 corners[4] = {{r.x, r.y}, {r.xMax(), r.y}, {r.xMax(), r.yMax()}, {r.x, r.yMax()}};
         if (SDL_Texture* p = Placeholder()) DrawQuad(p, corners, cmd.tint);

@@ -98,6 +98,7 @@ private:
     struct Cached {
         SDL_Texture* texture = nullptr;  // nullptr: the file could not be rasterised
         int w = 0, h = 0;
+        bool opaque = false;  // every pixel: drawn untinted, it is copied rather than blended
         uint64_t lastFrame = 0;
         double lastSeen = -1;  // engine time it was last on screen; -1 before the first trim
     };
@@ -115,6 +116,7 @@ private:
     struct Loaded {
         SDL_Surface* surface = nullptr;
         bool rasterised = false;
+        bool opaque = false;
     };
     struct RasterJob {
         uint64_t key;
@@ -161,6 +163,9 @@ private:
     // changed and the window keeps the rest (the software renderer's window picture does).
     void Present(const PixelBox& box, bool partly);
     SDL_Texture* Placeholder();
+    // A cached picture's texture set to be drawn with `tint`: an opaque one drawn at full alpha
+    // is copied, which gives the same pixels as blending and takes a fraction of the time.
+    static SDL_Texture* ToDraw(const Cached& c, Color tint);
     void DrawQuad(SDL_Texture* texture, const Vec2 corners[4], Color color);
 
     SDL_Window* window_ = nullptr;

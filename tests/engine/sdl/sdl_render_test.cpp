@@ -71,17 +71,35 @@ TEST_F(SdlRender, SpriteCornersPlaceAndFlipTheImage) {
     }
 }
 
-TEST_F(SdlRender, SpriteColourModulatesTheImage) {
+TEST_F(SdlRender, ColourModulatesTheImageAndItsAlphaLetsTheBackgroundThrough) {
+    // An opaque picture, as a sprite and as a texture, solid and half faded, in turns: each draw
+    // is as its own colour says, whatever the draw before it.
     SpriteCollection* c = MakeCollection("white", {{"white", kWhite}});
-    renderer->BeginFrame(kClearColor);
-    SpriteDrawCmd cmd;
-    cmd.collection = c;
-    cmd.spriteIndex = 0;
-    cmd.color = Color::Hex(0x40c060);
-    Square(cmd.corners, 10, 10, 60, 60);
-    renderer->DrawSprite(cmd);
-    renderer->EndFrame();
-    EXPECT_TRUE(Near(Read().At(35, 35), {0x40, 0xc0, 0x60, 255}, 8));
+    Texture texture;
+    texture.path = c->sprites[0].path;
+    texture.width = texture.height = 100;
+    const Rgba solid{0x40, 0xc0, 0x60, 255}, half{(0x40 + 20) / 2, (0xc0 + 30) / 2, (0x60 + 40) / 2, 255};
+    for (int round = 0; round < 2; ++round)
+        for (float alpha : {1.0f, 0.5f}) {
+            Color colour = Color::Hex(0x40c060);
+            colour.a = alpha;
+            renderer->BeginFrame(kClearColor);
+            SpriteDrawCmd cmd;
+            cmd.collection = c;
+            cmd.spriteIndex = 0;
+            cmd.color = colour;
+            Square(cmd.corners, 10, 10, 60, 60);
+            renderer->DrawSprite(cmd);
+            TextureDrawCmd t;
+            t.texture = &texture;
+            t.rect = {100, 10, 50, 50};
+            t.tint = colour;
+            renderer->DrawTexture(t);
+            renderer->EndFrame();
+            const Frame f = Read();
+            EXPECT_TRUE(Near(f.At(35, 35), alpha < 1 ? half : solid, 8)) << "sprite at alpha " << alpha;
+            EXPECT_TRUE(Near(f.At(125, 35), alpha < 1 ? half : solid, 8)) << "texture at alpha " << alpha;
+        }
 }
 
 TEST_F(SdlRender, MissingSpriteAndTextureDrawThePlaceholder) {
