@@ -245,9 +245,10 @@ int main(int argc, char** argv) {
     int coldPasses = 0;
     for (const Pass pass : {Pass{"tap_to_first_frame_", true, false}, Pass{"tap_back_to_back_to_first_frame_", false, false},
                             Pass{"tap_to_first_frame_warm_", true, true}, Pass{"tap_back_to_back_to_first_frame_warm_", false, true}}) {
-        // A first run again: no picture in memory or on disk (the menu's are drawn again).
+        // A first run again: no picture in memory or on disk (the menu's are drawn again). A
+        // folder of its own: the last one's writer may still be at work in it.
         if (!pass.warm && coldPasses++ > 0) {
-            sdl->Renderer().SetRasterCache(FreshDataDir("bs-bench-menus-pictures"));
+            sdl->Renderer().SetRasterCache(FreshDataDir("bs-bench-menus-pictures-again"));
             sdl->Renderer().ForgetPictures();
             Engine::RunFrame();
         }
