@@ -32,9 +32,11 @@ constexpr int kMaxRaster = 4096;
 constexpr uint64_t kDiskCacheBytes = 64ull << 20;
 constexpr int kDiskCacheMinSide = 96;
 // Pictures this large are rasterised in bands at once, one a core up to this many (more bands
-// spend more on reading the file again than they save).
+// spend more on reading the file again than they save), and no fewer than the least: with two
+// cores, which the frames and the other pictures share, four bands still end together where
+// two would leave one waiting behind the rest.
 constexpr int kBandedMinSide = 640;
-constexpr unsigned kMaxBands = 8;
+constexpr unsigned kMinBands = 4, kMaxBands = 8;
 // A frame whose changes reach over more of the screen than this is drawn whole: putting back
 // and drawing again that much costs about as much, and the kept copy would rarely serve.
 constexpr int64_t kMaxPartialShare = 3;  // a third
@@ -469,7 +471,7 @@ SdlRenderer::Loaded SdlRenderer::LoadSurface(const std::string& path, int longSi
         // A backdrop: the screen waits for it, so it is cut into bands rasterised side by side.
         std::ifstream in(path, std::ios::binary);
         const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        static const int bands = static_cast<int>(std::min(kMaxBands, UsableCores()));
+        static const int bands = UsableCores() < 2 ? 1 : static_cast<int>(std::clamp(UsableCores(), kMinBands, kMaxBands));
         s = in ? RasteriseSvgInBands(text, longSide, bands) : nullptr;
         if (!s && !text.empty())
             if (SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()))) {
