@@ -267,8 +267,10 @@ int main(int argc, char** argv) {
             }
             const Rect target = menu->RectOfButton(n);
             // A later run: this process forgets the pictures it drew (the menu's are drawn
-            // again before the tap), so the minigame's come from the disk.
+            // again before the tap), so the minigame's come from the disk, where the first
+            // run's end would have left all it rasterised.
             if (pass.warm) {
+                sdl->Renderer().FlushRasterCache();
                 sdl->Renderer().ForgetPictures();
                 Engine::RunFrame();
             }

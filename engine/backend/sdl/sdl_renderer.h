@@ -86,6 +86,9 @@ public:
     void ForgetPictures();
     // Keeps rasters in `folder` between runs ("" keeps none).
     void SetRasterCache(const std::string& folder);
+    // Returns once every raster so far is written to that folder (the writer works at low
+    // priority, behind the frames; the end of a run waits for it too).
+    void FlushRasterCache() { diskCache_->Flush(); }
 
     // Rasterisations so far (tests and benchmarks see that steady frames make none).
     uint64_t SpriteRasterisations() const { return rasterised_; }
