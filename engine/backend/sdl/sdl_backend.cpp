@@ -3,7 +3,10 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <future>
+#include <optional>
 
 #include "engine/backend/null/null_backend.h"
 #include "engine/backend/sdl/image_library.h"
@@ -41,19 +44,57 @@ SdlBackends::SdlBackends() : impl_(std::make_unique<Impl>()) {}
 SdlBackends::~SdlBackends() = default;
 
 namespace {
-void SetIcon(SDL_Window* window) {
-    if (!Images().error.empty()) return;  // said once the renderer is up
-    const std::string path = AssetRegistry::ContentRoot() + "/textures/gui/app_icon.svg";
-    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
-    SDL_Surface* icon = rw ? Images().LoadSizedSVG_RW(rw, 128, 128) : nullptr;
-    if (rw) SDL_RWclose(rw);
-    if (!icon) {
-        Log::Warning(path + ": the window icon can't be drawn");
-        return;
+// The window's icon, rasterised on a worker thread while SDL starts. A start that fails before
+// the window takes it still frees it.
+class IconRaster {
+public:
+    void Start() {
+        surface_ = std::async(std::launch::async, [] {
+            const std::string path = AssetRegistry::ContentRoot() + "/textures/gui/app_icon.svg";
+            SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+            SDL_Surface* icon = rw ? Images().LoadSizedSVG_RW(rw, 128, 128) : nullptr;
+            if (rw) SDL_RWclose(rw);
+            return icon;
+        });
     }
-    SDL_SetWindowIcon(window, icon);
-    SDL_FreeSurface(icon);
-}
+    ~IconRaster() {
+        if (surface_.valid())
+            if (SDL_Surface* icon = surface_.get()) SDL_FreeSurface(icon);
+    }
+    void SetOn(SDL_Window* window) {
+        SDL_Surface* icon = surface_.valid() ? surface_.get() : nullptr;
+        if (!icon) {
+            // Without the image library that is said once the renderer is up.
+            if (Images().error.empty()) Log::Warning(AssetRegistry::ContentRoot() + "/textures/gui/app_icon.svg: the window icon can't be drawn");
+            return;
+        }
+        SDL_SetWindowIcon(window, icon);
+        SDL_FreeSurface(icon);
+    }
+
+private:
+    std::future<SDL_Surface*> surface_;
+};
+
+// Xlib's own input method reads the locale's whole compose table (thousands of dead-key and
+// Compose-key sequences) while SDL starts its video: about 10 ms of every start in a UTF-8
+// locale. The game takes no typed text, so its window needs none of them. The variable names an
+// empty table only while SDL starts and is set before any worker thread of the start reads the
+// environment; a new variable goes at the end of the environment, and taking the last one away
+// moves no other, so the workers reading it meanwhile see it whole. Programs the game opens later
+// (a link's browser) get the user's environment as it was.
+class NoComposeTableWhileSdlStarts {
+public:
+    NoComposeTableWhileSdlStarts() { set_ = !std::getenv("XCOMPOSEFILE") && setenv("XCOMPOSEFILE", "/dev/null", 0) == 0; }
+    ~NoComposeTableWhileSdlStarts() { End(); }
+    void End() {
+        if (set_) unsetenv("XCOMPOSEFILE");
+        set_ = false;
+    }
+
+private:
+    bool set_ = false;
+};
 }  // namespace
 
 std::unique_ptr<SdlBackends> SdlBackends::Create(const SdlOptions& o, std::string& error) {
@@ -75,8 +116,12 @@ std::unique_ptr<SdlBackends> SdlBackends::Create(const SdlOptions& o, std::strin
     // events are next pumped, which an idle wait never does.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     CatchQuitSignals();
+    std::optional<NoComposeTableWhileSdlStarts> noComposeTable;
+    if (!o.headless) noComposeTable.emplace();
     // The image library opens first: the first screen's pictures below wait for it.
     LoadImagesInBackground();
+    IconRaster icon;
+    if (!o.headless) icon.Start();
     // Fontconfig's first lookup loads its config: done beside SDL's start and the window's.
     std::future<FontLookup> latinFiles = FindFontFilesInBackground(FamilyOf(FontFace::Latin));
     // So is the loading of the sound library.
@@ -93,6 +138,7 @@ std::unique_ptr<SdlBackends> SdlBackends::Create(const SdlOptions& o, std::strin
         }
     }
     s.sdlUp = true;
+    if (noComposeTable) noComposeTable->End();
     if (!o.headless) {
         // A display that is named but can't be reached (its server gone, or restarting) makes
         // SDL fall back on a driver that shows nothing: the game would run where nobody sees it.
@@ -125,7 +171,7 @@ std::unique_ptr<SdlBackends> SdlBackends::Create(const SdlOptions& o, std::strin
             return nullptr;
         }
         SDL_SetWindowMinimumSize(s.context.window, 480, 320);
-        SetIcon(s.context.window);
+        icon.SetOn(s.context.window);
         s.renderer = SdlRenderer::ForWindow(s.context.window, error, std::move(early));
     }
     if (!s.renderer) return nullptr;

@@ -160,5 +160,49 @@ TEST(SdlWindow, AFrameShownInPartLeavesTheWindowShowingTheWholeFrame) {
     EXPECT_EQ(differing, 0);
 }
 
+// The window's icon is rasterised beside SDL's start and reaches the window; the start opens the
+// window without the locale's compose table and leaves that setting as it found it, so programs
+// the game opens later get the user's own.
+TEST(SdlWindow, AStartGivesTheWindowItsIconAndLeavesTheComposeSettingAsItWas) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
+    AssetRegistry::SetContentRoot(BRAINSPROUTS_TEST_CONTENT);
+    for (const char* users : {static_cast<const char*>(nullptr), "/nonexistent/own-compose"}) {
+        SCOPED_TRACE(users ? users : "(not set)");
+        if (users) setenv("XCOMPOSEFILE", users, 1);
+        else unsetenv("XCOMPOSEFILE");
+        SdlOptions o;
+        o.width = 320;
+        o.height = 200;
+        o.audio = false;
+        std::string error;
+        auto sdl = SdlBackends::Create(o, error);
+        ASSERT_TRUE(sdl) << error;
+        const char* after = std::getenv("XCOMPOSEFILE");
+        if (users) EXPECT_STREQ(after, users);
+        else EXPECT_EQ(after, nullptr) << after;
+
+        SDL_Window* window = nullptr;
+        for (Uint32 id = 1; id < 64 && !window; ++id) window = SDL_GetWindowFromID(id);
+        ASSERT_TRUE(window);
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        ASSERT_TRUE(SDL_GetWindowWMInfo(window, &info));
+        Display* display = info.info.x11.display;
+        Atom type = 0;
+        int format = 0;
+        unsigned long items = 0, left = 0;
+        unsigned char* data = nullptr;
+        ASSERT_EQ(XGetWindowProperty(display, info.info.x11.window, XInternAtom(display, "_NET_WM_ICON", False), 0, 2, False,
+                                     AnyPropertyType, &type, &format, &items, &left, &data),
+                  Success);
+        ASSERT_EQ(items, 2u) << "the window has no icon";
+        const auto* size = reinterpret_cast<const unsigned long*>(data);
+        EXPECT_EQ(size[0], 128u);
+        EXPECT_EQ(size[1], 128u);
+        XFree(data);
+    }
+    unsetenv("XCOMPOSEFILE");
+}
+
 }  // namespace
 }  // namespace bs
