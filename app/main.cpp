@@ -104,6 +104,9 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    // The language files are read and checked while the window opens.
+    L10n::ReadInBackground(AssetRegistry::ContentRoot() + "/languages");
+
     std::vector<ScriptStep> steps;
     if (!options.scriptFile.empty()) {
         std::ifstream in(options.scriptFile);

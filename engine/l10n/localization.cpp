@@ -4,6 +4,7 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <sstream>
 
 #include "engine/core/asset.h"
@@ -24,6 +25,12 @@ struct Language {
     TextMap texts;
 };
 
+// The language files of a folder as read and checked, with the lines to log about them.
+struct ReadLanguages {
+    std::vector<Language> languages;  // sorted by code
+    std::vector<LogLine> lines;
+};
+
 struct State {
     // Every readable language stays loaded: switching is then a pointer change, and all of them
     // together take a few hundred kilobytes at most.
@@ -34,6 +41,9 @@ struct State {
     LanguageCode currentValue = LanguageCode::N;
     // Marked keys handed out so far, so that a missing key costs one allocation per run.
     TextMap marked;
+    // A reading started ahead, for the next Init of that folder.
+    std::string readingDir;
+    std::future<ReadLanguages> reading;
 };
 State& S() {
     static State s;
@@ -74,25 +84,16 @@ std::string Lower(std::string_view s) {
     return out;
 }
 
-}  // namespace
-
-void Init() { Init(AssetRegistry::ContentRoot() + "/languages"); }
-
-void Init(const std::string& languagesDir) {
+// Touches nothing but its own result: it may run on a worker thread.
+ReadLanguages Read(const std::string& languagesDir) {
     namespace fs = std::filesystem;
-    State& s = S();
-    s.languages.clear();
-    s.available.clear();
-    s.current = nullptr;
-    s.currentCode = "N";
-    s.currentValue = LanguageCode::N;
-    s.marked.clear();
-
+    ReadLanguages read;
+    auto log = [&read](LogLevel level, std::string text) { read.lines.push_back({level, std::move(text)}); };
     std::vector<fs::path> files;
     std::error_code ec;
     for (fs::directory_iterator it(languagesDir, ec), end; !ec && it != end; it.increment(ec))
         if (it->path().extension() == ".json" && it->is_regular_file(ec)) files.push_back(it->path());
-    if (ec && files.empty()) Log::Error("The language folder " + languagesDir + " can't be read: " + ec.message());
+    if (ec && files.empty()) log(LogLevel::Error, "The language folder " + languagesDir + " can't be read: " + ec.message());
     std::sort(files.begin(), files.end(), [](const fs::path& a, const fs::path& b) { return a.stem() < b.stem(); });
 
     std::string text;
@@ -100,11 +101,11 @@ void Init(const std::string& languagesDir) {
         const std::string code = path.stem().string();
         const auto value = LanguageCodeFromName(code);
         if (!value || *value == LanguageCode::N) {
-            Log::Error("Language file " + path.string() + ": " + code + " is not a language code name; the file is not used");
+            log(LogLevel::Error, "Language file " + path.string() + ": " + code + " is not a language code name; the file is not used");
             continue;
         }
         if (!ReadFile(path, text)) {
-            Log::Error("Language file " + path.string() + " can't be read; the language is not offered");
+            log(LogLevel::Error, "Language file " + path.string() + " can't be read; the language is not offered");
             continue;
         }
         Language language;
@@ -113,15 +114,44 @@ void Init(const std::string& languagesDir) {
         LanguageFileIssue error;
         std::vector<LanguageFileIssue> duplicates;
         if (!ParseLanguageFile(text, language.texts, error, &duplicates)) {
-            Log::Error("Language file " + path.string() + ", line " + std::to_string(error.line) + ", column " +
-                       std::to_string(error.column) + ": " + error.what + "; the language is not offered");
+            log(LogLevel::Error, "Language file " + path.string() + ", line " + std::to_string(error.line) + ", column " +
+                                     std::to_string(error.column) + ": " + error.what + "; the language is not offered");
             continue;
         }
         for (const LanguageFileIssue& d : duplicates)
-            Log::Warning("Language file " + path.string() + ", line " + std::to_string(d.line) + ", column " +
-                         std::to_string(d.column) + ": " + d.what + "; the last text is used");
-        s.languages.push_back(std::move(language));
+            log(LogLevel::Warning, "Language file " + path.string() + ", line " + std::to_string(d.line) + ", column " +
+                                       std::to_string(d.column) + ": " + d.what + "; the last text is used");
+        read.languages.push_back(std::move(language));
     }
+    return read;
+}
+}  // namespace
+
+void Init() { Init(AssetRegistry::ContentRoot() + "/languages"); }
+
+void ReadInBackground(const std::string& languagesDir) {
+    State& s = S();
+    if (s.reading.valid()) s.reading.wait();  // an earlier one nobody took
+    s.readingDir = languagesDir;
+    s.reading = std::async(std::launch::async, Read, languagesDir);
+}
+
+void Init(const std::string& languagesDir) {
+    State& s = S();
+    s.languages.clear();
+    s.available.clear();
+    s.current = nullptr;
+    s.currentCode = "N";
+    s.currentValue = LanguageCode::N;
+    s.marked.clear();
+
+    // A reading of another folder is not kept past the Init it was meant for.
+    ReadLanguages read;
+    if (s.reading.valid()) read = s.reading.get();
+    if (s.readingDir != languagesDir) read = Read(languagesDir);
+    s.readingDir.clear();
+    for (const LogLine& line : read.lines) Log::Write(line.level, line.text);
+    s.languages = std::move(read.languages);
     for (const Language& l : s.languages) s.available.push_back(l.code);
     if (s.languages.empty()) {
         Log::Error("No language file could be used in " + languagesDir + "; every text shows its key");

@@ -22,6 +22,10 @@ inline constexpr const char* kPrefsKey = "language";
 // position, and that language is not offered. Tells the renderer (when the engine has one).
 void Init();
 void Init(const std::string& languagesDir);
+// Starts reading and checking the language files of `languagesDir` on a worker thread; the next
+// Init of that folder takes what it read (and logs its lines then) instead of reading them
+// itself. A start does this while the window opens.
+void ReadInBackground(const std::string& languagesDir);
 
 // The text of `key` in the current language; for a key without text, the key between "#!#"
 // markers. The reference stays valid until the next Init. No allocation when the text exists.

@@ -102,6 +102,7 @@ protected:
     std::string dir_;
 };
 
+// Read at Init, or read ahead on a worker (as a start does) and taken by Init: the same.
 TEST_F(LocalizationTest, BrokenFilesAreReportedAndNotOffered) {
     ShipGood("EN");
     ShipGood("NL");
@@ -109,26 +110,42 @@ TEST_F(LocalizationTest, BrokenFilesAreReportedAndNotOffered) {
     Ship("FR", "{\n  \"STR_PLAY\": \"Jou\xE9r\"\n}\n");
     Ship("IT", "{\n  \"STR_PLAY\": \"Gioca\",\n  \"STR_COUNT\": 3\n}\n");
     Ship("notes", "{}");
-    null.platform.locales = {"de_DE", "fr_FR", "it_IT"};
-    Start();
+    for (const bool ahead : {false, true}) {
+        SCOPED_TRACE(ahead ? "read ahead" : "read at Init");
+        log.Clear();
+        if (ahead) {
+            L10n::ReadInBackground(dir_);
+            EXPECT_TRUE(log.Errors().empty()) << "the lines wait for Init";
+        }
+        null.platform.locales = {"de_DE", "fr_FR", "it_IT"};
+        Start();
 
-    EXPECT_EQ(L10n::AvailableLanguages(), (Codes{"EN", "NL"}));
-    EXPECT_EQ(L10n::CurrentLanguageName(), "EN");
-    EXPECT_EQ(L10n::Get("STR_PLAY"), "play-EN");
-    const auto errors = log.Errors();
-    ASSERT_EQ(errors.size(), 4u);
-    auto errorAbout = [&](const std::string& file) {
-        for (const auto& e : errors)
-            if (e.find(file) != std::string::npos) return e;
-        return std::string("(no error names " + file + ")");
-    };
-    EXPECT_NE(errorAbout("DE.json").find("line 3, column 3"), std::string::npos) << errorAbout("DE.json");
-    EXPECT_NE(errorAbout("FR.json").find("line 2, column 19: invalid UTF-8"), std::string::npos) << errorAbout("FR.json");
-    EXPECT_NE(errorAbout("IT.json").find("line 3, column 16: the value of \"STR_COUNT\" is not a text"), std::string::npos)
-        << errorAbout("IT.json");
-    EXPECT_NE(errorAbout("notes.json").find("not a language code name"), std::string::npos);
-    EXPECT_FALSE(L10n::SwitchLanguage("DE"));
-    EXPECT_EQ(L10n::CurrentLanguageName(), "EN");
+        EXPECT_EQ(L10n::AvailableLanguages(), (Codes{"EN", "NL"}));
+        EXPECT_EQ(L10n::CurrentLanguageName(), "EN");
+        EXPECT_EQ(L10n::Get("STR_PLAY"), "play-EN");
+        const auto errors = log.Errors();
+        ASSERT_EQ(errors.size(), 4u);
+        auto errorAbout = [&](const std::string& file) {
+            for (const auto& e : errors)
+                if (e.find(file) != std::string::npos) return e;
+            return std::string("(no error names " + file + ")");
+        };
+        EXPECT_NE(errorAbout("DE.json").find("line 3, column 3"), std::string::npos) << errorAbout("DE.json");
+        EXPECT_NE(errorAbout("FR.json").find("line 2, column 19: invalid UTF-8"), std::string::npos) << errorAbout("FR.json");
+        EXPECT_NE(errorAbout("IT.json").find("line 3, column 16: the value of \"STR_COUNT\" is not a text"), std::string::npos)
+            << errorAbout("IT.json");
+        EXPECT_NE(errorAbout("notes.json").find("not a language code name"), std::string::npos);
+        EXPECT_FALSE(L10n::SwitchLanguage("DE"));
+        EXPECT_EQ(L10n::CurrentLanguageName(), "EN");
+    }
+}
+
+TEST_F(LocalizationTest, AReadingAheadOfAnotherFolderIsNotUsed) {
+    ShipGood("EN");
+    L10n::ReadInBackground(TempDir() + "/no-languages-here");
+    Start();
+    EXPECT_EQ(L10n::AvailableLanguages(), (Codes{"EN"}));
+    EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
 }
 
 TEST_F(LocalizationTest, BrokenSavedLanguageFallsToTheSystemLanguage) {
