@@ -2,7 +2,6 @@
 // no less than 12 px and inside its box once the text has been fitted to it. The screens run on
 // the null backend; only the text goes through the real renderer's layout (real faces, shaping,
 // line breaking and shrinking), measured without drawing a pixel.
-#include <SDL_ttf.h>
 
 #include <algorithm>
 #include <map>
@@ -79,7 +78,6 @@ private:
 class ReadableCaptions : public MenusTest, public ::testing::WithParamInterface<std::string> {
 protected:
     void SetUp() override {
-        ASSERT_EQ(TTF_Init(), 0);
         MenusTest::SetUp();
         // The engine again, on the same null backends but with the fitting renderer.
         Engine::Shutdown();
@@ -94,8 +92,7 @@ protected:
     }
     void TearDown() override {
         MenusTest::TearDown();
-        fitting.reset();  // its faces close before the font library does
-        TTF_Quit();
+        fitting.reset();
     }
 
     // Checks the captions of the last drawn frame; `where` names the screen in a failure.

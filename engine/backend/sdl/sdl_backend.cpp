@@ -1,7 +1,6 @@
 #include "engine/backend/sdl/sdl_backend.h"
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +8,7 @@
 #include <optional>
 
 #include "engine/backend/null/null_backend.h"
+#include "engine/backend/sdl/font_library.h"
 #include "engine/backend/sdl/image_library.h"
 #include "engine/backend/sdl/quit_signal.h"
 #include "engine/backend/sdl/sdl_audio.h"
@@ -22,7 +22,7 @@
 namespace bs {
 
 struct SdlBackends::Impl {
-    bool sdlUp = false, ttfUp = false;
+    bool sdlUp = false;
     SdlContext context;
     std::unique_ptr<SdlRenderer> renderer;
     std::unique_ptr<SdlInput> input;
@@ -35,7 +35,6 @@ struct SdlBackends::Impl {
         audio.reset();
         renderer.reset();
         if (context.window) SDL_DestroyWindow(context.window);
-        if (ttfUp) TTF_Quit();
         if (sdlUp) SDL_Quit();
     }
 };
@@ -118,8 +117,10 @@ std::unique_ptr<SdlBackends> SdlBackends::Create(const SdlOptions& o, std::strin
     CatchQuitSignals();
     std::optional<NoComposeTableWhileSdlStarts> noComposeTable;
     if (!o.headless) noComposeTable.emplace();
-    // The image library opens first: the first screen's pictures below wait for it.
+    // The image and font libraries open first: the first screen's pictures below wait for the
+    // one, its first texts for the other.
     LoadImagesInBackground();
+    LoadFontsInBackground();
     IconRaster icon;
     if (!o.headless) icon.Start();
     // Fontconfig's first lookup loads its config: done beside SDL's start and the window's.
@@ -151,11 +152,6 @@ std::unique_ptr<SdlBackends> SdlBackends::Create(const SdlOptions& o, std::strin
             return nullptr;
         }
     }
-    if (TTF_Init() != 0) {
-        error = std::string("SDL_ttf can't start: ") + TTF_GetError();
-        return nullptr;
-    }
-    s.ttfUp = true;
 
     if (o.headless) {
         s.renderer = SdlRenderer::Headless(o.width > 0 ? o.width : SdlOptions::kDefaultWidth, o.height > 0 ? o.height : SdlOptions::kDefaultHeight, error,
@@ -177,6 +173,7 @@ std::unique_ptr<SdlBackends> SdlBackends::Create(const SdlOptions& o, std::strin
     if (!s.renderer) return nullptr;
     if (const std::string& noImages = Images().error; !noImages.empty())
         Log::Error(noImages + ": every picture is drawn as a placeholder and no screenshot can be taken");
+    if (const std::string& noFonts = Fonts().error; !noFonts.empty()) Log::Error(noFonts + ": no text can be drawn");
     s.renderer->ExpectFontFiles(FontFace::Latin, std::move(latinFiles));
     s.context.renderer = s.renderer.get();
     s.input = std::make_unique<SdlInput>(s.context);

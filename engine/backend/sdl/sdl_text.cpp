@@ -10,6 +10,7 @@
 #include <limits>
 
 #include "engine/backend/sdl/font_files.h"
+#include "engine/backend/sdl/font_library.h"
 #include "engine/core/log.h"
 
 namespace bs {
@@ -182,7 +183,7 @@ void SdlText::ExpectFontFiles(FontFace face, std::future<FontLookup> files) {
 SdlText::~SdlText() {
     SetRenderer(nullptr);
     if (lineBreaks_) ubrk_close(lineBreaks_);
-    for (auto& [key, font] : fonts_) TTF_CloseFont(font);
+    for (auto& [key, font] : fonts_) Fonts().CloseFont(font);
 }
 
 void SdlText::SetRenderer(SDL_Renderer* renderer) {
@@ -218,17 +219,19 @@ TTF_Font* SdlText::Font(FontFace face, bool bold, int size, int outline) {
         if (!files_[slot].exact) reported_[static_cast<size_t>(face)] = true;
     }
     const FontFile& file = files_[slot];
-    TTF_Font* font = file.path.empty() ? nullptr : TTF_OpenFontIndex(file.path.c_str(), size, file.index);
+    const FontLibrary& ttf = Fonts();
+    TTF_Font* font = file.path.empty() ? nullptr : ttf.OpenFontIndex(file.path.c_str(), size, file.index);
     if (!font) {
-        if (!missingReported_[slot] && !file.path.empty()) {
+        // Without the font library no face opens: that was said once, at the start.
+        if (!missingReported_[slot] && !file.path.empty() && ttf.error.empty()) {
             missingReported_[slot] = true;
-            Log::Error(file.path + ": the font can't be opened (" + TTF_GetError() + "); its texts are not drawn");
+            Log::Error(file.path + ": the font can't be opened (" + SDL_GetError() + "); its texts are not drawn");
         }
     } else {
-        TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
-        TTF_SetFontDirection(font, TTF_DIRECTION_LTR);
-        TTF_SetFontScriptName(font, f.script);
-        if (outline > 0) TTF_SetFontOutline(font, outline);
+        ttf.SetFontHinting(font, TTF_HINTING_LIGHT);
+        ttf.SetFontDirection(font, TTF_DIRECTION_LTR);
+        ttf.SetFontScriptName(font, f.script);
+        if (outline > 0) ttf.SetFontOutline(font, outline);
     }
     // A face that failed is remembered as null so the file is not tried every frame.
     fonts_[key] = font;
@@ -258,8 +261,8 @@ int SdlText::MeasureSpan(FontFace face, bool bold, int size, std::string_view te
         scratch_.assign(text.substr(runStart, end - runStart));
         int w = 0, h = 0;
         TTF_Font* f = runFace == face ? primary : runFace == FontFace::Latin ? latin : greek;
-        if (f && runFace == FontFace::Latin) TTF_SetFontScriptName(f, latinScript_);
-        if (f) TTF_SizeUTF8(f, scratch_.c_str(), &w, &h);
+        if (f && runFace == FontFace::Latin) Fonts().SetFontScriptName(f, latinScript_);
+        if (f) Fonts().SizeUTF8(f, scratch_.c_str(), &w, &h);
         total += w;
         if (runs) runs->push_back({runFace, scratch_, w});
     };
@@ -268,9 +271,9 @@ int SdlText::MeasureSpan(FontFace face, bool bold, int size, std::string_view te
         const uint32_t c = NextCodePoint(text, i);
         FontFace want = runFace;
         if (!IsCombining(c) && !(IsSpace(c) && at > 0)) {
-            if (TTF_GlyphIsProvided32(primary, c)) want = face;
-            else if (latin && TTF_GlyphIsProvided32(latin, c)) want = FontFace::Latin;
-            else if (greek && TTF_GlyphIsProvided32(greek, c)) want = FontFace::Greek;
+            if (Fonts().GlyphIsProvided32(primary, c)) want = face;
+            else if (latin && Fonts().GlyphIsProvided32(latin, c)) want = FontFace::Latin;
+            else if (greek && Fonts().GlyphIsProvided32(greek, c)) want = FontFace::Greek;
             else want = face;
         }
         if (want != runFace) {
@@ -397,8 +400,8 @@ bool SdlText::LayOut(FontFace face, const TextStyleSpec& style, int size, std::s
             break;
         }
     out.outline = style.outlineWidth > 0 ? std::max(1, static_cast<int>(std::lround(style.outlineWidth))) : 0;
-    out.lineSkip = TTF_FontLineSkip(font);
-    out.ascent = TTF_FontAscent(font);
+    out.lineSkip = Fonts().FontLineSkip(font);
+    out.ascent = Fonts().FontAscent(font);
     std::vector<std::string_view> pieces;
     size_t from = 0;
     while (from <= text.size()) {
@@ -418,7 +421,7 @@ bool SdlText::LayOut(FontFace face, const TextStyleSpec& style, int size, std::s
         out.lines.push_back(std::move(line));
     }
     out.width += 2 * out.outline;
-    out.height = static_cast<int>(out.lines.size() - 1) * out.lineSkip + TTF_FontHeight(font) + 2 * out.outline;
+    out.height = static_cast<int>(out.lines.size() - 1) * out.lineSkip + Fonts().FontHeight(font) + 2 * out.outline;
     return true;
 }
 
@@ -440,9 +443,9 @@ SDL_Texture* SdlText::Render(const TextStyleSpec& style, int size, const Layout&
                 TTF_Font* f = Font(run.face, style.bold, size, pass == 0 ? layout.outline : 0);
                 TTF_Font* plain = Font(run.face, style.bold, size, 0);
                 if (f && plain && !run.text.empty()) {
-                    if (run.face == FontFace::Latin) TTF_SetFontScriptName(f, latinScript_);
-                    const int baseline = y + layout.ascent - TTF_FontAscent(plain);
-                    if (SDL_Surface* s = TTF_RenderUTF8_Blended(f, run.text.c_str(), pass == 0 ? outline : text)) {
+                    if (run.face == FontFace::Latin) Fonts().SetFontScriptName(f, latinScript_);
+                    const int baseline = y + layout.ascent - Fonts().FontAscent(plain);
+                    if (SDL_Surface* s = Fonts().RenderUTF8_Blended(f, run.text.c_str(), pass == 0 ? outline : text)) {
                         const int off = pass == 0 ? layout.outline : 0;
                         Over(s, block, x - off, baseline - off);
                         SDL_FreeSurface(s);
@@ -471,11 +474,11 @@ bool SdlText::CanDraw(std::string_view text) {
         TTF_Font* greek = nullptr;
         for (size_t i = 0; i < text.size();) {
             const uint32_t c = NextCodePoint(text, i);
-            if (NeedsNoGlyph(c) || TTF_GlyphIsProvided32(primary, c)) continue;
+            if (NeedsNoGlyph(c) || Fonts().GlyphIsProvided32(primary, c)) continue;
             if (!latin) latin = face == FontFace::Latin ? primary : Font(FontFace::Latin, bold, kDefaultFontSize, 0);
-            if (latin && TTF_GlyphIsProvided32(latin, c)) continue;
+            if (latin && Fonts().GlyphIsProvided32(latin, c)) continue;
             if (!greek) greek = face == FontFace::Greek ? primary : Font(FontFace::Greek, bold, kDefaultFontSize, 0);
-            if (greek && TTF_GlyphIsProvided32(greek, c)) continue;
+            if (greek && Fonts().GlyphIsProvided32(greek, c)) continue;
             return false;
         }
     }
@@ -573,7 +576,7 @@ SDL_Texture* SdlText::Place(const TextDrawCmd& cmd, SDL_Rect& dst) {
         if (ok && layout.lines.size() == 1) {
             int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
             TTF_Font* latin = Font(FontFace::Latin, style.bold, size, 0);
-            if (latin && TTF_GlyphMetrics32(latin, 'H', &minx, &maxx, &miny, &maxy, &advance) == 0 && maxy > 0) {
+            if (latin && Fonts().GlyphMetrics32(latin, 'H', &minx, &maxx, &miny, &maxy, &advance) == 0 && maxy > 0) {
                 d.baseline = layout.outline + layout.ascent;
                 d.capHeight = maxy;
             }
