@@ -57,7 +57,8 @@ quits_on() {  # SIGNAL headless|window
   if [ "$where" = headless ]; then
     "$binary" --headless --data-dir "$data" --scene StartScreen > "$tmp/out" 2> "$tmp/err" &
   else
-    xvfb-run -a -s "-screen 0 800x480x24" env SDL_AUDIODRIVER=dummy \
+    # No session bus: D-Bus would fork a launcher for one during the window's start.
+    xvfb-run -a -s "-screen 0 800x480x24" env SDL_AUDIODRIVER=dummy DBUS_SESSION_BUS_ADDRESS=disabled: \
       "$binary" --data-dir "$data" --scene StartScreen > "$tmp/out" 2> "$tmp/err" &
   fi
   runner=$!

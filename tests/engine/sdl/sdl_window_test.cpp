@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,16 @@
 
 namespace bs {
 namespace {
+
+// A window of that size on the X display, without sound; nullptr and `error` filled when it
+// can't be opened.
+std::unique_ptr<SdlBackends> OpenWindow(int width, int height, std::string& error) {
+    SdlOptions o;
+    o.width = width;
+    o.height = height;
+    o.audio = false;
+    return SdlBackends::Create(o, error);
+}
 
 bool OpenGlLoaded() {
     std::ifstream maps("/proc/self/maps");
@@ -36,12 +47,8 @@ TEST(SdlWindow, TheSoftwareRendererAskedForByNameLoadsNoOpenGl) {
     AssetRegistry::SetContentRoot(BRAINSPROUTS_TEST_CONTENT);
     setenv("SDL_RENDER_DRIVER", "software", 1);
     {
-        SdlOptions o;
-        o.width = 320;
-        o.height = 200;
-        o.audio = false;
         std::string error;
-        auto sdl = SdlBackends::Create(o, error);
+        auto sdl = OpenWindow(320, 200, error);
         ASSERT_TRUE(sdl) << error;
         SdlRenderer& r = sdl->Renderer();
         EXPECT_STREQ(r.DriverName(), "software");
@@ -57,12 +64,8 @@ TEST(SdlWindow, TheSoftwareRendererAskedForByNameLoadsNoOpenGl) {
 TEST(SdlWindow, OpensDrawsAndReadsBack) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
     AssetRegistry::SetContentRoot(BRAINSPROUTS_TEST_CONTENT);
-    SdlOptions o;
-    o.width = 640;
-    o.height = 400;
-    o.audio = false;
     std::string error;
-    auto sdl = SdlBackends::Create(o, error);
+    auto sdl = OpenWindow(640, 400, error);
     ASSERT_TRUE(sdl) << error;
     EXPECT_STREQ(SDL_GetCurrentVideoDriver(), "x11");
     SdlRenderer& r = sdl->Renderer();
@@ -109,12 +112,8 @@ TEST(SdlWindow, OpensDrawsAndReadsBack) {
 TEST(SdlWindow, AFrameShownInPartLeavesTheWindowShowingTheWholeFrame) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
     AssetRegistry::SetContentRoot(BRAINSPROUTS_TEST_CONTENT);
-    SdlOptions o;
-    o.width = 640;
-    o.height = 400;
-    o.audio = false;
     std::string error;
-    auto sdl = SdlBackends::Create(o, error);
+    auto sdl = OpenWindow(640, 400, error);
     ASSERT_TRUE(sdl) << error;
     SdlRenderer& r = sdl->Renderer();
     // Only SDL's software renderer keeps the window's picture in memory where it can be read.
@@ -170,12 +169,8 @@ TEST(SdlWindow, AStartGivesTheWindowItsIconAndLeavesTheComposeSettingAsItWas) {
         SCOPED_TRACE(users ? users : "(not set)");
         if (users) setenv("XCOMPOSEFILE", users, 1);
         else unsetenv("XCOMPOSEFILE");
-        SdlOptions o;
-        o.width = 320;
-        o.height = 200;
-        o.audio = false;
         std::string error;
-        auto sdl = SdlBackends::Create(o, error);
+        auto sdl = OpenWindow(320, 200, error);
         ASSERT_TRUE(sdl) << error;
         const char* after = std::getenv("XCOMPOSEFILE");
         if (users) EXPECT_STREQ(after, users);
