@@ -1,5 +1,7 @@
 #include "gui/popup.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/core/run_state.h"
@@ -29,6 +31,37 @@ namespace {
 [[maybe_unused]] const bool joinedSizeChanged = Screen::JoinSizeChanged("Popup", &Popup::Reset);
 }  // namespace
 
+namespace {
+// The dialog of the screen's shape: the largest 4:3 box (3:4 on an upright screen) that leaves
+// the margin free on every side. 1.333 rather than 4/3, so that the landscape layouts match the
+// authored ones to the pixel.
+Rect DialogBox(float w, float h) {
+    const float margin = Popup::Margin(w, h);
+    const float roomW = std::max(w - 2 * margin, 1.0f), roomH = std::max(h - 2 * margin, 1.0f);
+    float dw, dh;
+    if (h > w) {
+        dw = roomW;
+        dh = dw * 1.333f;
+        if (dh > roomH) {
+            dh = roomH;
+            dw = dh / 1.333f;
+        }
+    } else {
+        dh = roomH;
+        dw = dh * 1.333f;
+        if (dw > roomW) {
+            dw = roomW;
+            dh = dw / 1.333f;
+        }
+    }
+    return {w * 0.5f - dw * 0.5f, h * 0.5f - dh * 0.5f, dw, dh};
+}
+}  // namespace
+
+float Popup::Margin(float screenWidth, float screenHeight) {
+    return std::ceil(std::min(screenWidth, screenHeight) / 20.0f);
+}
+
 void Popup::Initialize() {
     const float w = static_cast<float>(Screen::Width());
     const float h = static_cast<float>(Screen::Height());
@@ -37,20 +70,22 @@ void Popup::Initialize() {
     const float halfH = static_cast<float>(Screen::Height() / 2);
     const float s = GUIScale::Scale();
 
-    // A 4:3 box of full screen height; 1.333 rather than 4/3, so that layouts match the
-    // authored ones to the pixel. On screens narrower than 4:3 it is wider than the screen.
-    rectDialog = {w * 0.5f - (h * 1.333f) * 0.5f, 0, h * 1.333f, h};
+    // Never wider or taller than the screen: a child reads the whole message before the tick.
+    rectDialog = DialogBox(w, h);
     const float left = rectDialog.x, top = rectDialog.y;
     const float right = rectDialog.x + rectDialog.width, bottom = rectDialog.y + rectDialog.height;
+    // An upright dialog is narrow: the message takes more of its width, clear of the leaves,
+    // which sit in the corners only.
+    const float messageSide = h > w ? 30 : 50;
 
     rectHeader = {left + 35 * s, top + 35 * s, rectDialog.width - 70 * s, 64 * s};
-    rectMessage = {left + 50 * s, top + 40 * s, rectDialog.width - 100 * s, rectDialog.height - 100 * s};
+    // It ends above the OK button, so a long message shrinks rather than run under the tick.
+    rectMessage = {left + messageSide * s, top + 36 * s, rectDialog.width - 2 * messageSide * s, rectDialog.height - 120 * s};
     rectIconLeft = {left + 15 * s, top + 15 * s, 128 * s, 128 * s};
     rectIconRight = {right - 143 * s, top + 15 * s, 128 * s, 128 * s};
     rectIllustration = {halfW - 64 * s, bottom - 153 * s, 128 * s, 128 * s};
     rectBtnLeft = {left + 15 * s, bottom - 63 * s, 48 * s, 48 * s};
-    // Placed from the screen's half, not the dialog's, so it stays on screen when the dialog
-    // is wider than the screen.
+    // Placed from the screen's half, not the dialog's: the same on every shape.
     rectBtnCenter = {halfW - 32 * s, bottom - 79 * s, 64 * s, 64 * s};
     rectBtnRight = {right - 63 * s, bottom - 63 * s, 48 * s, 48 * s};
     // In its picture's 2:1 shape, tall enough for a child's finger, above the next button.
@@ -77,7 +112,15 @@ void Popup::DrawBackground() {
     CheckInitialized();
     Assets* assets = Assets::Instance();
     GUI::DrawTexture(rectFullScreen, assets ? assets->texShadeEven50 : nullptr);
-    GUI::DrawTexture(rectDialog, assets ? assets->texBgDialog : nullptr);
+    DrawDialogBg();
+}
+
+void Popup::DrawDialogBg() {
+    CheckInitialized();
+    Assets* assets = Assets::Instance();
+    // Nine-sliced: on an upright dialog the rounded corners and their leaves keep their shape
+    // instead of being squeezed (on a 4:3 one it is the picture stretched, as before).
+    GUI::DrawTexture(rectDialog, assets ? assets->texBgDialog : nullptr, NineSlice{60, 60, 60, 60});
 }
 
 namespace {

@@ -36,6 +36,10 @@ public:
     static void DrawLoadingLevelProgress(const std::shared_ptr<bs::AsyncOperation>& loadingLevelProgress);
     // The layout is rebuilt for the current screen size on next use.
     static void Reset();
+    // The dialog's background alone, over RectBg (the other dialogs draw their own content on it).
+    static void DrawDialogBg();
+    // What every dialog leaves free around it: a twentieth of the screen's short side.
+    static float Margin(float screenWidth, float screenHeight);
 
     static bs::Rect RectBg();
     static bs::Rect RectFullScreen();

@@ -293,7 +293,7 @@ void GUIParentsPage::DrawRow(int nGame, const Rect& r) {
 void GUIParentsPage::DrawConfirmation() {
     Assets* assets = Assets::Instance();
     GUI::DrawTexture(Popup::RectFullScreen(), assets ? assets->texShadeEven50 : nullptr);
-    GUI::DrawTexture(Popup::RectBg(), assets ? assets->texBgDialog : nullptr);
+    Popup::DrawDialogBg();
     const Rect message = Popup::RectMessage();
     GUIUtils::DrawLabelCentered({message.x, message.y, message.width, rectConfirmNo.y - message.y}, LanguageUtils::Get("STR_PARENTS_RESET_CONFIRM"));
     if (GUIUtils::DrawButton(rectConfirmNo, nullptr, CustomStyle::BTN_CLOSE)) {

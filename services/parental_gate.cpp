@@ -86,7 +86,11 @@ void ParentalGate::OnAwake() {
 
 void ParentalGate::LayOut() {
     const bs::Rect b = Popup::RectBtnCenter();
-    const float w = b.width, h = b.height, s = relBtnSpacing;
+    const bs::Rect bg = Popup::RectBg();
+    // The row stays inside the dialog: on a narrow (upright) one the answers get smaller
+    // rather than running off its sides.
+    const float fitWidth = (bg.width - 24 * GUIScale::Scale()) / (MAX_BUTTONS_IN_ROW + MAX_BUTTONS_IN_ROW * relBtnSpacing);
+    const float w = std::min(b.width, fitWidth), h = w, s = relBtnSpacing;
     const int columns = std::min(NUM_REPLIES, MAX_BUTTONS_IN_ROW);
     const int rows = (NUM_REPLIES + MAX_BUTTONS_IN_ROW - 1) / MAX_BUTTONS_IN_ROW;
     const float totalWidth = columns * w + (columns - 1) * w * s;
@@ -100,7 +104,6 @@ void ParentalGate::LayOut() {
         // the bottom of the centre button, as the dialog art expects.
         rectReplies[i] = {x0 + w * column + w * (column - 1) * s, y0 + h * row + h * (row - 1) * s, w, h};
     }
-    const bs::Rect bg = Popup::RectBg();
     const float closeSize = 48 * GUIScale::Scale();
     rectClose = {bg.x, bg.y, closeSize, closeSize};
 }
@@ -140,7 +143,7 @@ void ParentalGate::OnGUI() {
     if (!assets) return;
     bs::GUI::SetSkin(assets->guiSkin());
     bs::GUI::SetDepth(-100);
-    bs::GUI::DrawTexture(Popup::RectBg(), assets->texBgDialog);
+    Popup::DrawDialogBg();
     GUIUtils::DrawLabelCentered(Popup::RectMessage(), sMessage);
     for (int i = 0; i < NUM_REPLIES; ++i) {
         if (GUIUtils::DrawButton(rectReplies[i], nullptr, CustomStyle::BTN_1_1)) {

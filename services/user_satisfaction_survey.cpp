@@ -1,5 +1,7 @@
 #include "services/user_satisfaction_survey.h"
 
+#include <algorithm>
+
 #include "engine/core/log.h"
 #include "engine/core/run_state.h"
 #include "engine/imgui/gui.h"
@@ -61,9 +63,11 @@ void UserSatisfactionSurvey::OnAwake() {
 void UserSatisfactionSurvey::LayOut() {
     const bs::Rect bg = Popup::RectBg();
     const float s = GUIScale::Scale();
-    const float x = bg.x + bg.width * 0.5f - buttonWidth * 0.5f * s;
-    rectYes = {x, (bg.y + bg.height) - s * (2 * buttonHeight + 30), buttonWidth * s, buttonHeight * s};
-    rectNo = {x, (bg.y + bg.height) - (buttonHeight + 30) * s, buttonWidth * s, buttonHeight * s};
+    // No wider than the dialog leaves room for (an upright one is narrower than the buttons).
+    const float width = std::min(buttonWidth * s, bg.width - 40 * s);
+    const float x = bg.x + bg.width * 0.5f - width * 0.5f;
+    rectYes = {x, (bg.y + bg.height) - s * (2 * buttonHeight + 30), width, buttonHeight * s};
+    rectNo = {x, (bg.y + bg.height) - (buttonHeight + 30) * s, width, buttonHeight * s};
     rectClose = {bg.x, bg.y, 48 * s, 48 * s};
 }
 
@@ -76,7 +80,7 @@ void UserSatisfactionSurvey::OnGUI() {
     if (!assets) return;
     bs::GUI::SetSkin(assets->guiSkin());
     bs::GUI::SetDepth(-100);
-    bs::GUI::DrawTexture(Popup::RectBg(), assets->texBgDialog);
+    Popup::DrawDialogBg();
     GUIUtils::DrawLabelCentered(Popup::RectMessage(), LanguageUtils::Get("STR_USER_SATISFACTION_SURVEY"));
     if (GUIUtils::DrawButton(rectYes, LanguageUtils::Get("STR_USER_SATISFACTION_SURVEY_YES"), CustomStyle::BTN_4_1)) {
         bs::Destroy(GetSceneObject());

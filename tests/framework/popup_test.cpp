@@ -51,43 +51,54 @@ void ExpectRect(const Rect& r, float x, float y, float w, float h) {
     EXPECT_NEAR(r.height, h, 0.01f);
 }
 
-TEST_F(PopupTest, TheDialogIsAFullHeightBoxOf1333AndTheRestHangsOnIt) {
-    Resize(960, 640);  // scale 2
-    const float dw = 640 * 1.333f, dl = 480 - dw / 2;
-    ExpectRect(Popup::RectBg(), dl, 0, dw, 640);
-    ExpectRect(Popup::RectHeader(), dl + 70, 70, dw - 140, 128);
-    ExpectRect(Popup::RectMessage(), dl + 100, 80, dw - 200, 440);
-    ExpectRect(Popup::RectIconLeft(), dl + 30, 30, 256, 256);
-    ExpectRect(Popup::RectIconRight(), dl + dw - 286, 30, 256, 256);
-    ExpectRect(Popup::RectBtnLeft(), dl + 30, 640 - 126, 96, 96);
-    ExpectRect(Popup::RectBtnCenter(), 480 - 64, 640 - 158, 128, 128);
-    ExpectRect(Popup::RectBtnRight(), dl + dw - 126, 640 - 126, 96, 96);
+TEST_F(PopupTest, TheDialogIsA1333BoxInsideTheMarginAndTheRestHangsOnIt) {
+    Resize(960, 640);  // scale 2; the margin is 640 / 20
+    const float dh = 640 - 2 * 32, dw = dh * 1.333f, dl = 480 - dw / 2, dt = 32, db = dt + dh;
+    ExpectRect(Popup::RectBg(), dl, dt, dw, dh);
+    ExpectRect(Popup::RectHeader(), dl + 70, dt + 70, dw - 140, 128);
+    ExpectRect(Popup::RectMessage(), dl + 100, dt + 72, dw - 200, dh - 240);
+    EXPECT_LT(Popup::RectMessage().yMax(), Popup::RectBtnCenter().y);
+    ExpectRect(Popup::RectIconLeft(), dl + 30, dt + 30, 256, 256);
+    ExpectRect(Popup::RectIconRight(), dl + dw - 286, dt + 30, 256, 256);
+    ExpectRect(Popup::RectBtnLeft(), dl + 30, db - 126, 96, 96);
+    ExpectRect(Popup::RectBtnCenter(), 480 - 64, db - 158, 128, 128);
+    ExpectRect(Popup::RectBtnRight(), dl + dw - 126, db - 126, 96, 96);
     ExpectRect(Popup::RectFullScreen(), 0, 0, 960, 640);
     ExpectRect(Popup::RectLoading(), 480 - 256, 320 - 40, 512, 80);
 }
 
-TEST_F(PopupTest, CentredPiecesStandOnTheScreensWholeHalfEvenWhenTheDialogIsWiderThanTheScreen) {
+// From a phone held upright (9:21) to a wide monitor (21:9): the dialog keeps a twentieth of the
+// short side free all round, is 4:3 on a landscape screen and 3:4 on an upright one, and what
+// hangs on it stays inside it.
+TEST_F(PopupTest, TheDialogFitsInsideTheScreenWithAMarginAtEveryShape) {
     const struct {
-        float w, h, scale;
-        float btnCenterLeft, loadingTop, dialogLeft;
-    } cases[] = {
-        // Odd width: 1081 / 2 is 540 whole pixels; portrait, so the width gives the scale.
-        {1081, 1440, 1081 / 480.0f, 540 - 32 * (1081 / 480.0f), 720 - 20 * (1081 / 480.0f), 540.5f - 1440 * 1.333f / 2},
-        {481, 321, 481 / 480.0f, 240 - 32 * (481 / 480.0f), 160 - 20 * (481 / 480.0f), 240.5f - 321 * 1.333f / 2},
-        // Narrower than 4:3: the dialog sticks out on both sides, the OK button stays on screen.
-        {1280, 1024, 1280 / 480.0f, 640 - 32 * (1280 / 480.0f), 512 - 20 * (1280 / 480.0f), 640 - 1024 * 1.333f / 2},
-    };
+        float w, h;
+        bool upright;
+    } cases[] = {{1080, 2520, true}, {1080, 2400, true}, {720, 1280, true}, {320, 480, true}, {768, 1024, true},
+                 {1024, 1024, false}, {1280, 1024, false}, {480, 320, false}, {1920, 1080, false}, {2520, 1080, false},
+                 {1081, 1440, true}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.w)) + " x " + std::to_string(static_cast<int>(c.h)));
         Resize(c.w, c.h);
-        ASSERT_NEAR(GUIScale::Scale(), c.scale, 1e-4f);
-        EXPECT_NEAR(Popup::RectBtnCenter().x, c.btnCenterLeft, 0.01f);
-        EXPECT_NEAR(Popup::RectLoading().y, c.loadingTop, 0.01f);
-        EXPECT_NEAR(Popup::RectBg().x, c.dialogLeft, 0.01f);
-        EXPECT_GE(Popup::RectBtnCenter().x, 0);
-        EXPECT_LE(Popup::RectBtnCenter().x + Popup::RectBtnCenter().width, c.w);
+        const float margin = std::min(c.w, c.h) / 20;
+        const Rect bg = Popup::RectBg();
+        EXPECT_GE(bg.x, margin - 0.01f);
+        EXPECT_GE(bg.y, margin - 0.01f);
+        EXPECT_LE(bg.xMax(), c.w - margin + 0.01f);
+        EXPECT_LE(bg.yMax(), c.h - margin + 0.01f);
+        EXPECT_NEAR(c.upright ? bg.height / bg.width : bg.width / bg.height, 1.333f, 0.001f);
+        // It fills the room in one direction at least.
+        EXPECT_TRUE(bg.width >= c.w - 2 * margin - 2 || bg.height >= c.h - 2 * margin - 2);
+        for (const Rect& r : {Popup::RectMessage(), Popup::RectBtnCenter(), Popup::RectBtnLeft(), Popup::RectBtnRight(),
+                              Popup::RectIconLeft(), Popup::RectIconRight(), Popup::RectHeader()}) {
+            EXPECT_GE(r.x, bg.x - 0.01f);
+            EXPECT_GE(r.y, bg.y - 0.01f);
+            EXPECT_LE(r.xMax(), bg.xMax() + 0.01f);
+            EXPECT_LE(r.yMax(), bg.yMax() + 0.01f);
+        }
+        // The OK button is placed from the screen's whole half: 1081 / 2 is 540 pixels.
+        EXPECT_NEAR(Popup::RectBtnCenter().x, static_cast<float>(static_cast<int>(c.w) / 2) - 32 * GUIScale::Scale(), 0.01f);
     }
-    EXPECT_LT(Popup::RectBg().x, 0);  // the last case, narrower than 4:3
 }
 
 // Measured once for a screen size; a window resized is measured again from its first frame.
@@ -98,7 +109,7 @@ TEST_F(PopupTest, TheLayoutFollowsAChangeOfTheScreenSize) {
     EXPECT_EQ(Popup::RectBtnCenter(), before);
     null.renderer.SetScreenSize({1920, 1080});  // scale 3.375
     RunFrames(1);
-    ExpectRect(Popup::RectBtnCenter(), 960 - 32 * 3.375f, 1080 - 79 * 3.375f, 64 * 3.375f, 64 * 3.375f);
+    ExpectRect(Popup::RectBtnCenter(), 960 - 32 * 3.375f, 1080 - 54 - 79 * 3.375f, 64 * 3.375f, 64 * 3.375f);
 }
 
 TEST_F(PopupTest, TheOkButtonPlaysTheClickAndThenCallsBack) {

@@ -88,18 +88,44 @@ TEST_F(DialogsTest, GateSumsAndRepliesStayInTheirRanges) {
 
 TEST_F(DialogsTest, GateLaysOutOneRowBelowTheMessage) {
     ParentalGate::OpenURLWithExplanation("u", "e");
-    // 960 x 640, scale 2: the centre button is 128 px at (416, 482); gaps of 12.8 px; the row
-    // starts one gap left of centred and one gap above the centre button's bottom edge.
+    // 960 x 640, scale 2: the dialog stands 32 px from the top and bottom, so the centre button
+    // is 128 px at (416, 450); gaps of 12.8 px; the row starts one gap left of centred and one
+    // gap above the centre button's bottom edge.
     const auto& rects = Gate()->RectReplies();
     EXPECT_FLOAT_EQ(rects[0].x, 121.6f);
-    EXPECT_FLOAT_EQ(rects[0].y, 469.2f);
+    EXPECT_FLOAT_EQ(rects[0].y, 437.2f);
     EXPECT_FLOAT_EQ(rects[4].x, 121.6f + 4 * 140.8f);
-    EXPECT_FLOAT_EQ(rects[4].y, 469.2f);
+    EXPECT_FLOAT_EQ(rects[4].y, 437.2f);
     EXPECT_FLOAT_EQ(rects[2].width, 128);
     const Rect close = Gate()->RectClose();
     EXPECT_FLOAT_EQ(close.x, Popup::RectBg().x);
-    EXPECT_FLOAT_EQ(close.y, 0);
+    EXPECT_FLOAT_EQ(close.y, 32);
     EXPECT_FLOAT_EQ(close.width, 96);
+}
+
+// On an upright screen the dialog is narrower than five answers of the usual size: they shrink
+// to stay in one row inside it, square, and the close button stays on the screen.
+TEST_F(DialogsTest, GateAnswersAndCloseStayInsideANarrowDialog) {
+    ParentalGate::OpenURLWithExplanation("u", "e");
+    for (const Vec2 size : {Vec2{720, 1280}, Vec2{320, 480}, Vec2{1080, 2400}}) {
+        SCOPED_TRACE(std::to_string(size.x) + " x " + std::to_string(size.y));
+        null.renderer.SetScreenSize(size);  // the open gate lays itself out again
+        RunFrames(1);
+        ASSERT_NE(Gate(), nullptr);
+        const Rect bg = Popup::RectBg();
+        for (const Rect& r : Gate()->RectReplies()) {
+            EXPECT_GE(r.x, bg.x);
+            EXPECT_LE(r.xMax(), bg.xMax());
+            EXPECT_GT(r.y, Popup::RectMessage().y);
+            EXPECT_LE(r.yMax(), bg.yMax());
+            EXPECT_FLOAT_EQ(r.width, r.height);
+            EXPECT_GE(r.width, 44 * GUIScale::Scale());  // still a finger's size
+        }
+        const Rect close = Gate()->RectClose();
+        EXPECT_GE(close.x, 0);
+        EXPECT_GE(close.y, 0);
+        EXPECT_LE(close.xMax(), size.x);
+    }
 }
 
 TEST_F(DialogsTest, OnlyTheRightAnswerOpensTheAddress) {
@@ -233,8 +259,8 @@ TEST_F(SurveyTest, ButtonsSitCentredAtTheDialogsBottom) {
     UserSatisfactionSurvey::Show();
     const Rect bg = Popup::RectBg();  // 960 x 640 at scale 2
     EXPECT_FLOAT_EQ(Survey()->RectNo().x, 480 - 300);
-    EXPECT_FLOAT_EQ(Survey()->RectNo().y, 640 - 140);
-    EXPECT_FLOAT_EQ(Survey()->RectYes().y, 640 - 220);
+    EXPECT_FLOAT_EQ(Survey()->RectNo().y, bg.yMax() - 140);
+    EXPECT_FLOAT_EQ(Survey()->RectYes().y, bg.yMax() - 220);
     EXPECT_FLOAT_EQ(Survey()->RectYes().width, 600);
     EXPECT_FLOAT_EQ(Survey()->RectYes().height, 80);
     EXPECT_FLOAT_EQ(Survey()->RectClose().x, bg.x);
