@@ -8,7 +8,8 @@
 #define BS_VOICE_LANGUAGES(X)                                                         \
     X(EN) X(RU) X(DE) X(FR) X(ES) X(PT) X(ZH) X(JA) X(KO) X(AR) X(NL) X(IT)           \
     X(SV) X(HI) X(UK) X(BE) X(NO) X(FI) X(DA) X(TR) X(PL) X(RO) X(HU) X(SH)           \
-    X(CS) X(IN) X(MS) X(FA) X(HE) X(EL) X(TH) X(BG) X(ET) X(LA) X(LT) X(UR)
+    X(CS) X(IN) X(MS) X(FA) X(HE) X(EL) X(TH) X(BG) X(ET) X(LA) X(LT) X(UR)           \
+    X(AF) X(HR) X(LV) X(PT_BR) X(SK) X(SL) X(SR) X(VI) X(ZH_TW)
 
 // The field of `voice` for `code`; nullptr for a language without one.
 template <class Voice>

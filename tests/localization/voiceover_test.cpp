@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <map>
 
 #include "engine/audio/audio_source.h"
@@ -68,13 +70,20 @@ TEST_F(VoiceoverTest, SaysTheClipOfTheCurrentLanguage) {
     EXPECT_TRUE(log.Lines().empty());
 }
 
+// Every shipped language has a field; a language file added without one (here Welsh, beside
+// English) is told in the log.
 TEST_F(VoiceoverTest, LanguageWithoutAFieldLogsAndSaysNothing) {
-    ASSERT_TRUE(bs::L10n::SetRunLanguage("PT_BR"));
+    const std::filesystem::path dir = std::filesystem::path(TempDir()) / "languages";
+    std::filesystem::create_directories(dir);
+    for (const char* code : {"EN", "CY"}) std::ofstream(dir / (std::string(code) + ".json")) << R"({"STR_OK": "OK"})";
+    bs::L10n::Init(dir.string());
+    ASSERT_TRUE(bs::L10n::SetRunLanguage("CY"));
+    log.Clear();
     voice->Say(audio);
     randomVoice->Say(audio);
-    EXPECT_TRUE(null.audio.played.empty()) << "the Portuguese clip must not stand in";
-    EXPECT_EQ(log.Errors(), (std::vector<std::string>{"Unhandled language code PT_BR in LocalizedVoiceover!",
-                                                      "Unhandled language code PT_BR in LocalizedVoiceover!"}));
+    EXPECT_TRUE(null.audio.played.empty()) << "the English clip must not stand in";
+    EXPECT_EQ(log.Errors(), (std::vector<std::string>{"Unhandled language code CY in LocalizedVoiceover!",
+                                                      "Unhandled language code CY in LocalizedVoiceover!"}));
 }
 
 // Praise varies: each phrase about a third of the time, and never the same one twice running.
@@ -167,6 +176,7 @@ TEST(VoiceoverFields, OneFieldPerVoiceLanguageInOrder) {
         {"AR", 5},  {"NL", 85},  {"IT", 53},  {"SV", 115}, {"HI", 42}, {"UK", 131}, {"BE", 10},  {"NO", 86},  {"FI", 31},
         {"DA", 21}, {"TR", 126}, {"PL", 91},  {"RO", 97}, {"HU", 45}, {"SH", 103}, {"CS", 19},  {"IN", 51},  {"MS", 80},
         {"FA", 30}, {"HE", 43},  {"EL", 24},  {"TH", 120}, {"BG", 11}, {"ET", 28},  {"LA", 68},  {"LT", 71},  {"UR", 132},
+        {"AF", 3},  {"HR", 44},  {"LV", 72},  {"PT_BR", 145}, {"SK", 105}, {"SL", 106}, {"SR", 111}, {"VI", 134}, {"ZH_TW", 146},
     };
     for (const bs::TypeInfo* type : {&LocalizedVoiceover::StaticType(), &LocalizedRandomVoiceover::StaticType()}) {
         SCOPED_TRACE(type->name);
@@ -188,7 +198,7 @@ TEST(VoiceoverFields, OneFieldPerVoiceLanguageInOrder) {
         }
     }
     LocalizedVoiceover clips;
-    for (const char* name : {"PT_BR", "ZH_TW", "LV", "SR", "HR", "SK", "SL", "AF", "VI", "N"})
+    for (const char* name : {"CY", "SQ", "EN_US", "N"})
         EXPECT_EQ(VoiceFieldOf(clips, *bs::LanguageCodeFromName(name)), nullptr) << name;
 }
 

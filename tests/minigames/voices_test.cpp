@@ -112,22 +112,30 @@ TEST_F(MinigameVoicesTest, ASceneChangeStopsTheVoiceAndTheMusicDucksUnderIt) {
     EXPECT_FALSE(null.audio.IsPlaying(again)) << "the instruction went on in the next scene";
 }
 
-// A shipped language without voices: no speaker button, no voice, and the error of Say once per
-// Say (the start of the scene), not once per frame.
-TEST_F(MinigameVoicesTest, ALanguageWithoutVoicesHasNoSpeakerButton) {
-    ASSERT_TRUE(L10n::SetRunLanguage("PT_BR"));
-    Open("SchulteTableEasy");
-    RunSeconds(1);
-    EXPECT_FALSE(SpeakerShown());
-    for (const auto& p : null.audio.played) EXPECT_FALSE(IsVoice(p.clip)) << p.clip->path;
-    int unhandled = 0;
-    for (const auto& e : log.Errors()) unhandled += e == "Unhandled language code PT_BR in LocalizedVoiceover!";
-    EXPECT_EQ(unhandled, 1);
-
-    ASSERT_TRUE(L10n::SetRunLanguage("JA"));
-    Open("SchulteTableEasy");
-    EXPECT_TRUE(SpeakerShown());
-    EXPECT_EQ(Said("STR_INSTR_SCHULTE_TABLE"), 1);
+// Every shipped language has a voice: the speaker button, the instruction said once at the
+// start, praise after a win, and never the error line of a language the voices don't know.
+TEST_F(MinigameVoicesTest, EveryShippedLanguageSpeaksAndPraises) {
+    ASSERT_EQ(L10n::AvailableLanguages().size(), 39u);
+    for (const std::string& code : L10n::AvailableLanguages()) {
+        SCOPED_TRACE(code);
+        ASSERT_TRUE(L10n::SetRunLanguage(code));
+        null.audio.played.clear();
+        log.Clear();
+        Open("SchulteTableEasy");
+        EXPECT_TRUE(SpeakerShown());
+        EXPECT_EQ(Said("STR_INSTR_SCHULTE_TABLE"), 1);
+        PressKey(Key::W);
+        RunFrames(1);
+        int praised = 0;
+        for (const char* key : {"STR_VOICE_PRAISE_1", "STR_VOICE_PRAISE_2", "STR_VOICE_PRAISE_3", "STR_VOICE_PRAISE_4"})
+            praised += Said(key);
+        EXPECT_EQ(praised, 1);
+        for (const auto& e : log.Errors()) EXPECT_EQ(e.find("LocalizedVoiceover"), std::string::npos) << e;
+        for (const auto& p : null.audio.played) {
+            if (!IsVoice(p.clip)) continue;
+            EXPECT_NE(p.clip->path.find("/voices/" + code + "/"), std::string::npos) << p.clip->path;
+        }
+    }
 }
 
 }  // namespace

@@ -11,6 +11,9 @@ struct VoiceSettings {
     std::string variant;  // e.g. "f3"; empty for the voice's own
     int pitch = 50;       // 0..99
     int speed = 175;      // words per minute
+    // Spaces put between the words of a script written without them (Thai), found by ICU's
+    // word break iterator, before the text reaches espeak-ng.
+    bool spacesBetweenWords = false;
 };
 
 // The voice argument espeak-ng takes: "en-us+f3".

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "words.h"
+
 namespace brainsprouts::voices {
 
 namespace fs = std::filesystem;
@@ -62,6 +64,7 @@ bool LoadPlan(const fs::path& settings_file, const fs::path& languages_dir, Plan
             v.variant = row.value("variant", std::string());
             v.pitch = row.at("pitch").get<int>();
             v.speed = row.at("speed").get<int>();
+            v.spacesBetweenWords = row.value("spaces_between_words", false);
             plan.languages[code] = v;
         }
     } catch (const json::exception& e) {
@@ -84,7 +87,9 @@ bool LoadPlan(const fs::path& settings_file, const fs::path& languages_dir, Plan
                 errors.push_back(file.string() + ": no text for " + key + " to speak");
                 continue;
             }
-            plan.jobs.push_back({code, key, source->get<std::string>(), voice});
+            std::string text = source->get<std::string>();
+            if (voice.spacesBetweenWords) text = WithSpacesBetweenWords(text, voice.voice);
+            plan.jobs.push_back({code, key, std::move(text), voice});
         }
     }
     return errors.size() == errors_before;

@@ -72,7 +72,7 @@ Decoded Decode(const fs::path& path) {
 TEST(VoiceClips, EveryVoicedShippedLanguageHasVoiceSettings) {
     const auto& plan = ShippedPlan();
     for (const auto& code : VoicedShippedLanguages()) EXPECT_TRUE(plan.languages.count(code)) << code;
-    EXPECT_EQ(VoicedShippedLanguages().size(), 30u);
+    EXPECT_EQ(VoicedShippedLanguages().size(), 39u);
 }
 
 // Each clip: present, between 0.3 and 10 seconds, audible, and never at full scale.
