@@ -1,24 +1,53 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing Brain Sprouts need.
-# clang with its sanitizer and libFuzzer runtimes (and llvm's symbolizer for readable reports)
-# serve the sanitizer builds and tools/fuzz.sh. Only missing packages are installed; a machine
-# that has them all is left untouched.
+# Installs the Debian packages that Brain Sprouts needs, by group:
+#   tools/install-deps.sh play        building and playing the game (what ./play installs)
+#   tools/install-deps.sh play test   and everything the tests, benchmarks, package checks and
+#                                     sanitizer builds use (what ./check installs)
+# Only missing packages are installed; a machine that has them all is left untouched. A new
+# group is one more array below and one more name in GROUPS.
 set -euo pipefail
 
-PACKAGES=(
+# The compiler, the libraries the game links or opens while it runs, the sound and voice
+# builders (espeak-ng speaks the voices at build time), the fonts it draws with and the tools
+# that make the desktop entry and the man page.
+PLAY=(
   build-essential cmake pkg-config
-  libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libpugixml-dev libcurl4-openssl-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libicu-dev libfontconfig-dev libvorbis-dev
-  espeak-ng libopusenc-dev libopusfile-dev
+  espeak-ng libopusenc-dev
   fonts-sil-andika fonts-noto-core fonts-noto-cjk fontconfig
-  xvfb xauth libxtst-dev
-  python3 gettext help2man lintian desktop-file-utils appstream
+  python3 help2man
+)
+
+# GoogleTest and the benchmark library; opusfile reads the voices back in their tests; an X
+# server for the window tests (and XTest for the window benchmark); gettext's msgfmt checks the
+# PO files; the desktop's and Debian's validators check the package; clang with its sanitizer
+# and libFuzzer runtimes (and llvm's symbolizer for readable reports) serve the sanitizer
+# builds and tools/fuzz.sh.
+TEST=(
+  libgtest-dev libgmock-dev libbenchmark-dev libopusfile-dev
+  xvfb xauth x11-utils libxtst-dev
+  gettext lintian desktop-file-utils appstream
   clang libclang-rt-14-dev llvm
 )
 
+GROUPS_KNOWN=(play test)
+[ "$#" -gt 0 ] || set -- play test
+
+wanted=()
+for group in "$@"; do
+  case "$group" in
+    play) wanted+=("${PLAY[@]}") ;;
+    test) wanted+=("${TEST[@]}") ;;
+    *)
+      echo "error: unknown package group '$group' (known: ${GROUPS_KNOWN[*]})" >&2
+      exit 2
+      ;;
+  esac
+done
+
 missing=()
-for p in "${PACKAGES[@]}"; do
+for p in "${wanted[@]}"; do
   if ! dpkg -s "$p" >/dev/null 2>&1; then
     missing+=("$p")
   fi
