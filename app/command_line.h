@@ -1,7 +1,9 @@
-// The game binary's command line.
+// The game binary's command line, in the GNU style: `--lang de` or `--lang=de`; a mistake is
+// one line saying what is wrong and a pointer to --help, with exit code 2.
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace bs {
 
@@ -24,9 +26,26 @@ struct Options {
     bool version = false;
 };
 
-// Parses argv; on a bad flag returns false and fills `error`.
+// The exit code of a run ended by a bad command line (an unknown option, a bad value, a scene
+// or language the game does not have).
+inline constexpr int kCommandLineExitCode = 2;
+
+// Parses argv; on a bad option or value returns false and fills `error` with what is wrong (one
+// line, without the program's name).
 bool ParseCommandLine(int argc, char** argv, Options& options, std::string& error);
-const char* UsageText();
+
+// --help: the options a player uses, then those for developers under their own heading.
+std::string UsageText();
+// --version, as GNU programs print it: the command's name, the package's name, the version.
+std::string VersionText(const std::string& version);
+// What a bad command line prints on stderr: "brainsprouts: PROBLEM" and the --help hint.
+std::string CommandLineErrorText(const std::string& problem);
+
+// The checks that need the content folder, after parsing. Empty when the first scene exists;
+// otherwise what is wrong, pointing to --list-scenes.
+std::string UnknownSceneError(const std::string& scene, bool sceneExists);
+// What is wrong with a --lang the game has no language file for, with the codes it has.
+std::string UnknownLanguageError(const std::string& language, const std::vector<std::string>& shipped);
 
 // A windowed run without --size or --fullscreen opens as the window-size screen last chose: the
 // stored size, or full screen. Sizes outside the flag's range are ignored.

@@ -62,21 +62,25 @@ int main(int argc, char** argv) {
     Options options;
     std::string error;
     if (!ParseCommandLine(argc, argv, options, error)) {
-        std::fprintf(stderr, "brainsprouts: %s\n%s", error.c_str(), UsageText());
-        return 2;
+        std::fputs(CommandLineErrorText(error).c_str(), stderr);
+        return kCommandLineExitCode;
     }
     if (options.help) {
-        std::fputs(UsageText(), stdout);
+        std::fputs(UsageText().c_str(), stdout);
         return 0;
     }
     if (options.version) {
-        std::printf("Brain Sprouts %s\n", BRAINSPROUTS_VERSION);
+        std::fputs(VersionText(BRAINSPROUTS_VERSION).c_str(), stdout);
         return 0;
     }
     AssetRegistry::SetContentRoot(FindContentRoot());
     if (options.listScenes) {
         for (const auto& name : SceneManager::ListScenes()) std::printf("%s\n", name.c_str());
         return 0;
+    }
+    if (const std::string bad = UnknownSceneError(options.scene, SceneManager::SceneExists(options.scene)); !bad.empty()) {
+        std::fputs(CommandLineErrorText(bad).c_str(), stderr);
+        return kCommandLineExitCode;
     }
     const std::vector<std::string> shipped = L10n::LanguageFilesIn(AssetRegistry::ContentRoot() + "/languages");
     if (options.listLanguages) {
@@ -90,11 +94,8 @@ int main(int argc, char** argv) {
     if (!options.language.empty()) {
         runLanguage = L10n::ResolveLanguageName(options.language, shipped);
         if (runLanguage.empty()) {
-            std::string codes;
-            for (const std::string& code : shipped) codes += " " + code;
-            std::fprintf(stderr, "brainsprouts: the language '%s' is not available; available:%s\n", options.language.c_str(),
-                         codes.c_str());
-            return 2;
+            std::fputs(CommandLineErrorText(UnknownLanguageError(options.language, shipped)).c_str(), stderr);
+            return kCommandLineExitCode;
         }
     }
     if (const std::string noDisplay =

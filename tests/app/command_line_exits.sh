@@ -27,6 +27,29 @@ for code in EN DE PT_BR ZH_TW VI; do
   grep -q " $code\( \|$\)" "$tmp/err" || fail "the unknown-language line does not list $code"
 done
 
+# A mistake on the command line: exit 2, nothing on stdout, and on stderr one line saying what
+# is wrong followed by the pointer to --help (the whole usage only with --help).
+for args in "--colour" "--size=800" "--kiosk=yes" "--lang" "--frames=0" "Memory" \
+            "--scene=NoSuchScene" "--scene NoSuchScene" "--lang=xx"; do
+  # shellcheck disable=SC2086
+  expect 2 --headless --frames 1 --data-dir "$tmp/data" $args
+  [ -s "$tmp/out" ] && fail "'$args' printed on stdout: $(cat "$tmp/out")"
+  [ "$(wc -l < "$tmp/err")" -eq 2 ] || fail "'$args': $(wc -l < "$tmp/err") lines on stderr, not 2: $(cat "$tmp/err")"
+  [ "$(sed -n 2p "$tmp/err")" = "Try 'brainsprouts --help'." ] || fail "'$args': no --help pointer: $(cat "$tmp/err")"
+  grep -q "^brainsprouts: " "$tmp/err" || fail "'$args': the line does not start with the program's name"
+done
+expect 2 --headless --frames 1 --data-dir "$tmp/data" --scene NoSuchScene
+grep -q -- "--list-scenes" "$tmp/err" || fail "the unknown-scene line does not point to --list-scenes: $(cat "$tmp/err")"
+
+# The GNU forms of the values start the game as the spaced ones do.
+expect 0 --headless --frames=1 --data-dir="$tmp/data" --lang=de --size=800x600 --scene=Memory --seed=3
+
+# --help goes to stdout and exits 0; --version names the command first, as help2man reads it.
+expect 0 --help
+grep -q "^For developers and tests:" "$tmp/out" || fail "--help has no developers' heading"
+expect 0 --version
+head -1 "$tmp/out" | grep -q "^brainsprouts (Brain Sprouts) [0-9]" || fail "--version: $(cat "$tmp/out")"
+
 # One line per language: code, tab, its own name.
 expect 0 --list-languages
 [ "$(wc -l < "$tmp/out")" -eq 39 ] || fail "--list-languages printed $(wc -l < "$tmp/out") lines, not 39"
