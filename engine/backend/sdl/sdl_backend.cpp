@@ -9,6 +9,7 @@
 
 #include "engine/backend/null/null_backend.h"
 #include "engine/backend/sdl/font_library.h"
+#include "engine/backend/sdl/full_screen.h"
 #include "engine/backend/sdl/image_library.h"
 #include "engine/backend/sdl/quit_signal.h"
 #include "engine/backend/sdl/sdl_audio.h"
@@ -167,6 +168,8 @@ std::unique_ptr<SdlBackends> SdlBackends::Create(const SdlOptions& o, std::strin
             return nullptr;
         }
         SDL_SetWindowMinimumSize(s.context.window, 480, 320);
+        FillDisplayIfUnmanaged(s.context.window, o.width > 0 ? o.width : SdlOptions::kDefaultWidth,
+                               o.height > 0 ? o.height : SdlOptions::kDefaultHeight);
         icon.SetOn(s.context.window);
         s.renderer = SdlRenderer::ForWindow(s.context.window, error, std::move(early));
     }

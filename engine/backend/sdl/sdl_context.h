@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include "engine/backend/sdl/full_screen.h"
+
 namespace bs {
 
 class SdlRenderer;
@@ -20,7 +22,7 @@ struct SdlContext {
     void ToggleFullScreen() {
         if (!window || kiosk) return;
         const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
-        SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        SetWindowFullScreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     }
 };
 

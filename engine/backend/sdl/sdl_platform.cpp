@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "engine/backend/sdl/full_screen.h"
 #include "engine/backend/sdl/quit_signal.h"
 #include "engine/backend/sdl/sdl_renderer.h"
 #include "engine/core/log.h"
@@ -51,16 +52,16 @@ void SdlPlatform::SetResolution(int width, int height, bool fullScreen) {
         SDL_DisplayMode want{0, width, height, 0, nullptr}, got;
         const int display = std::max(0, SDL_GetWindowDisplayIndex(context_.window));
         if (SDL_GetClosestDisplayMode(display, &want, &got)) SDL_SetWindowDisplayMode(context_.window, &got);
-        SDL_SetWindowFullscreen(context_.window, SDL_WINDOW_FULLSCREEN);
+        SetWindowFullScreen(context_.window, SDL_WINDOW_FULLSCREEN);
     } else {
-        SDL_SetWindowFullscreen(context_.window, 0);
+        SetWindowFullScreen(context_.window, 0);
         SDL_SetWindowSize(context_.window, width, height);
     }
 }
 
 void SdlPlatform::SetKioskMode(bool on) {
     context_.kiosk = on;
-    if (on && context_.window) SDL_SetWindowFullscreen(context_.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (on && context_.window) SetWindowFullScreen(context_.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
 bool SdlPlatform::IsFullScreen() const {
