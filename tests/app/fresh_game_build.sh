@@ -9,6 +9,10 @@ set -u
 source_dir=$1
 build=$2
 cache=${3:-}
+absolute() { case $1 in /*) echo "$1" ;; *) echo "$PWD/$1" ;; esac; }
+source_dir=$(absolute "$source_dir")
+build=$(absolute "$build")
+[ -n "$cache" ] && cache=$(absolute "$cache")
 if [ -e "$build" ]; then
   echo "FAIL: $build exists; the game target is to be built in a fresh folder"
   exit 1
@@ -24,6 +28,8 @@ cmake --build "$build" -j"$(nproc)" --target brainsprouts > "$tmp/build.log" 2>&
   || { echo "FAIL: build: $(tail -20 "$tmp/build.log")"; exit 1; }
 
 status=0
+# The tour's screenshots go to the working folder: a temporary one.
+cd "$tmp" || exit 1
 "$build/brainsprouts" --headless --seed 1 --data-dir "$tmp/data" --script "$source_dir/tools/scripts/tour.txt" \
   > "$tmp/run.log" 2>&1 || status=$?
 failures=0
