@@ -1,5 +1,7 @@
 #include "gui/gui_scale.h"
 
+#include <algorithm>
+
 #include "engine/core/run_state.h"
 #include "engine/platform/platform.h"
 
@@ -21,3 +23,16 @@ float GUIScale::Scale() {
 }
 
 void GUIScale::Reset() { cachedScale = -1; }
+
+bool GUIScale::IsUpright() { return bs::Screen::Height() > bs::Screen::Width(); }
+
+float GUIScale::UprightScale() {
+    if (!IsUpright()) return Scale();
+    const float w = static_cast<float>(bs::Screen::Width()), h = static_cast<float>(bs::Screen::Height());
+    return std::min(w / 320.0f, h / 480.0f);
+}
+
+float GUIScale::TextGrowth() {
+    const float s = Scale();
+    return s > 0 && IsUpright() ? UprightScale() / s : 1.0f;
+}

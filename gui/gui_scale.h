@@ -10,6 +10,17 @@ public:
     static float Scale();
     static void Reset();
 
+    // A screen taller than wide (a phone or tablet held upright). The menus lay such a screen
+    // out in units of a 320 x 480 reference, the reference screen turned on its side, rather
+    // than squeezing the landscape layout into its top.
+    static bool IsUpright();
+    // Pixels per unit of that upright reference: the largest at which 320 x 480 fits. On a
+    // landscape or square screen it is Scale().
+    static float UprightScale();
+    // How much larger the menus' text is drawn on an upright screen than the skin's sizes (which
+    // follow Scale()): UprightScale() / Scale(), and 1 on a landscape or square screen.
+    static float TextGrowth();
+
 private:
     static float cachedScale;  // below 0: not computed yet
     static int cachedForWidth, cachedForHeight;

@@ -1,5 +1,6 @@
 #include "menus/gui_start_screen.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -90,26 +91,63 @@ void GUIStartScreen::OnViewportChanged() {
 }
 
 void GUIStartScreen::LayOut() {
+    if (GUIScale::IsUpright()) LayOutUpright();
+    else LayOutLandscape();
+    // The globe stands at the left end of the language button; the name goes beside it.
+    rectCurLanguageLabel = {rectCurLanguageButton.x + rectCurLanguageButton.width * 0.22f, rectCurLanguageButton.y,
+                            rectCurLanguageButton.width * 0.74f, rectCurLanguageButton.height * 0.94f};
+    // The word goes to the right of the triangle (which ends at 0.88 of the height from the left).
+    rectStartCaption = {rectStartBtn.x + rectStartBtn.height * 0.88f, rectStartBtn.y, rectStartBtn.width - rectStartBtn.height,
+                        rectStartBtn.height * 0.92f};
+    bLayoutBuilt = true;
+}
+
+void GUIStartScreen::LayOutLandscape() {
     rectExitBtn = GUIUtils::MakeRect(4, 4, 48, 48);
     rectTitle = GUIUtils::MakeRectCentered(-170, 40, 340, 170);
     rectTitleText = GUIUtils::MakeRectCentered(-170, 70, 340, 30);
     // Wide enough for "Spielen" or "Играть" at the full size of the caption: the picture is
     // nine-sliced, so its ends keep their shape and the triangle its place at the left end.
     rectStartBtn = GUIUtils::MakeRectCentered(-88, 125, 176, 75);
-    // The word goes to the right of the triangle (which ends at 0.88 of the height from the left).
-    rectStartCaption = {rectStartBtn.x + rectStartBtn.height * 0.88f, rectStartBtn.y, rectStartBtn.width - rectStartBtn.height,
-                        rectStartBtn.height * 0.92f};
     rectCurLanguageButton = GUIUtils::MakeRect(4, -52, 146, 48);
-    // The globe stands at the left end of the language button; the name goes beside it.
-    rectCurLanguageLabel = {rectCurLanguageButton.x + rectCurLanguageButton.width * 0.22f, rectCurLanguageButton.y,
-                            rectCurLanguageButton.width * 0.74f, rectCurLanguageButton.height * 0.94f};
     rectMusicBtn = GUIUtils::MakeRect(154, -52, 48, 48);
     rectSoundBtn = GUIUtils::MakeRect(206, -52, 48, 48);
     rectTest = GUIUtils::MakeRect(0, 64, 64, 64);
     rectMascot = GUIUtils::MakeRect(-108, -108, 100, 100);
     // Smaller than the child's buttons and away from them: it is not for the child.
     rectParentsBtn = GUIUtils::MakeRect(-42, 6, 36, 36);
-    bLayoutBuilt = true;
+}
+
+// The same pieces in units of the upright reference (320 wide): the logo with play on it across
+// the width in the upper half, Sprout standing large on the grass below it, and the language,
+// music and sound buttons in one row along the bottom, under a child's thumbs.
+void GUIStartScreen::LayOutUpright() {
+    const float u = GUIScale::UprightScale();
+    const float W = static_cast<float>(Screen::Width()), H = static_cast<float>(Screen::Height());
+    const float uw = W / u, uh = H / u;
+    auto rect = [u](float x, float y, float w, float h) { return Rect{x * u, y * u, w * u, h * u}; };
+    rectExitBtn = rect(4, 4, 48, 48);
+    rectParentsBtn = rect(uw - 42, 6, 36, 36);
+    rectTest = rect(0, 64, 64, 64);
+
+    // The logo and the play button on it keep their landscape proportions, scaled to the width.
+    const float k = std::min((uw - 16) / 340, 1.15f);
+    const float logoTop = std::max(60.0f, uh * 0.5f - 170 * k - 30);
+    const float cx = uw * 0.5f;
+    rectTitle = rect(cx - 170 * k, logoTop, 340 * k, 170 * k);
+    rectTitleText = rect(cx - 170 * k, logoTop + 30 * k, 340 * k, 30 * k);
+    rectStartBtn = rect(cx - 88 * k, logoTop + 85 * k, 176 * k, 75 * k);
+
+    const float rowTop = uh - 60;
+    const float rowWidth = 146 + 6 + 48 + 6 + 48;
+    const float rowLeft = cx - rowWidth * 0.5f;
+    rectCurLanguageButton = rect(rowLeft, rowTop, 146, 48);
+    rectMusicBtn = rect(rowLeft + 152, rowTop, 48, 48);
+    rectSoundBtn = rect(rowLeft + 206, rowTop, 48, 48);
+
+    const float logoBottom = logoTop + 170 * k;
+    const float mascot = std::clamp(rowTop - 16 - logoBottom - 24, 80.0f, 170.0f);
+    rectMascot = rect(cx - mascot * 0.5f, rowTop - 16 - mascot, mascot, mascot);
 }
 
 namespace {
@@ -200,20 +238,25 @@ void GUIStartScreen::OnGUI() {
     if (!bLayoutBuilt) return;
 
     GUI::DrawTexture(rectTitle, texLogo);
-    GUIUtils::DrawHeaderWhite(rectTitleText, LanguageUtils::Get("STR_GAME_TITLE"));
+    // On an upright screen the ribbon is larger than the skin's size allows for: one line, grown.
+    if (GUIScale::IsUpright())
+        MenuText::Draw(rectTitleText, LanguageUtils::Get("STR_GAME_TITLE"), CustomStyle::HEADER_WHITE, 0, GUIScale::TextGrowth());
+    else
+        GUIUtils::DrawHeaderWhite(rectTitleText, LanguageUtils::Get("STR_GAME_TITLE"));
 
     if (GUIUtils::DrawButton(rectStartBtn, nullptr, CustomStyle::BTN_PLAY)) {
         PlayClick();
         StartLoading("MinigamesSelection");
     }
     // One line: "Play" in any language is one word, which must not break.
-    MenuText::Draw(rectStartCaption, LanguageUtils::Get("STR_PLAY"), CustomStyle::HEADER_WHITE);
+    MenuText::Draw(rectStartCaption, LanguageUtils::Get("STR_PLAY"), CustomStyle::HEADER_WHITE, 0, GUIScale::TextGrowth());
 
     if (GUIUtils::DrawButton(rectCurLanguageButton, "", CustomStyle::BTN_LANGUAGE)) {
         PlayClick();
         StartLoading("LanguageSetup");
     }
-    MenuText::Draw(rectCurLanguageLabel, LanguageUtils::GetCurLanguageIndigenousName(), CustomStyle::LABEL_CENTERED);
+    MenuText::Draw(rectCurLanguageLabel, LanguageUtils::GetCurLanguageIndigenousName(), CustomStyle::LABEL_CENTERED, 0,
+                   GUIScale::TextGrowth());
 
     const bool soundOn = MyAudioSettings::IsSoundOn();
     if (GUIUtils::DrawButton(rectSoundBtn, nullptr, soundOn ? CustomStyle::BTN_SOUND_ON : CustomStyle::BTN_SOUND_OFF)) {

@@ -56,6 +56,8 @@ public:
 private:
     // The rectangles of every control for the current screen size.
     void LayOut();
+    void LayOutLandscape();
+    void LayOutUpright();
     void StartLoading(const std::string& sceneName);
     void Close();
     void PlayClick();

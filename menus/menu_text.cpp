@@ -19,6 +19,7 @@ namespace {
 struct Entry {
     CustomStyle style;
     int maxFontSize;
+    float grow;
     GuiStyle copy;
 };
 // A handful of entries (a style and a size cap per kind of caption), made once each; a deque, so
@@ -32,6 +33,7 @@ struct Set {
     std::string text;
     CustomStyle style;
     int maxFontSize;
+    float grow;
     float width, height;
     int styleSize;
     std::string drawn;
@@ -48,17 +50,19 @@ std::deque<Set>& Sets() {
 });
 }  // namespace
 
-const GuiStyle& OneLine(CustomStyle style, int maxFontSize) {
+const GuiStyle& OneLine(CustomStyle style, int maxFontSize, float grow) {
     GUIUtils::InitializeFonts();
     const GuiStyle& source = GUIUtils::GetStyle(style);
     auto& cache = Cache();
-    auto it = std::find_if(cache.begin(), cache.end(), [&](const Entry& e) { return e.style == style && e.maxFontSize == maxFontSize; });
+    auto it = std::find_if(cache.begin(), cache.end(),
+                           [&](const Entry& e) { return e.style == style && e.maxFontSize == maxFontSize && e.grow == grow; });
     if (it == cache.end()) {
-        cache.push_back({style, maxFontSize, {}});
+        cache.push_back({style, maxFontSize, grow, {}});
         it = cache.end() - 1;
         it->copy.fontSize = -1;
     }
-    const int wanted = maxFontSize > 0 ? std::min(source.fontSize, maxFontSize) : source.fontSize;
+    const int grown = grow == 1 ? source.fontSize : static_cast<int>(static_cast<float>(source.fontSize) * grow);
+    const int wanted = maxFontSize > 0 ? std::min(grown, maxFontSize) : grown;
     GuiStyle& copy = it->copy;
     if (copy.fontSize != wanted || copy.alignment != source.alignment || !(copy.padding == source.padding) ||
         copy.normal.textColor != source.normal.textColor) {
@@ -69,10 +73,10 @@ const GuiStyle& OneLine(CustomStyle style, int maxFontSize) {
     return copy;
 }
 
-void Draw(const Rect& rect, std::string_view text, CustomStyle style, float maxFontFraction) {
+void Draw(const Rect& rect, std::string_view text, CustomStyle style, float maxFontFraction, float grow) {
     // The cap is rounded to whole pixels, so a box of one size always finds the same entry.
     const int cap = maxFontFraction > 0 ? std::max(1, static_cast<int>(rect.height * maxFontFraction)) : 0;
-    GUI::Label(rect, text, OneLine(style, cap));
+    GUI::Label(rect, text, OneLine(style, cap, grow));
 }
 
 namespace {
@@ -142,25 +146,25 @@ bool FitBetweenWords(std::string_view text, const GuiStyle& style, int fontSize,
     return Fit(text, style, fontSize, room, out, true);
 }
 
-void DrawBetweenWords(const Rect& rect, std::string_view text, CustomStyle style, int maxFontSize) {
-    const GuiStyle& capped = OneLine(style, maxFontSize);
+void DrawBetweenWords(const Rect& rect, std::string_view text, CustomStyle style, int maxFontSize, float grow) {
+    const GuiStyle& capped = OneLine(style, maxFontSize, grow);
     const int styleSize = capped.fontSize;
     auto& sets = Sets();
     auto it = std::find_if(sets.begin(), sets.end(), [&](const Set& e) {
-        return e.style == style && e.maxFontSize == maxFontSize && e.width == rect.width && e.height == rect.height &&
-               e.styleSize == styleSize && e.text == text;
+        return e.style == style && e.maxFontSize == maxFontSize && e.grow == grow && e.width == rect.width &&
+               e.height == rect.height && e.styleSize == styleSize && e.text == text;
     });
     if (it == sets.end()) {
         // Boxes that change size every frame (a swipe moves, never resizes) would grow the list:
         // it starts again past a generous bound.
         if (sets.size() > 256) sets.clear();
-        Set e{std::string(text), style, maxFontSize, rect.width, rect.height, styleSize, {}, 0};
+        Set e{std::string(text), style, maxFontSize, grow, rect.width, rect.height, styleSize, {}, 0};
         e.size = LargestSizeBetweenWords({text}, capped, {rect.width, rect.height});
         if (!FitBetweenWords(text, capped, e.size, {rect.width, rect.height}, &e.drawn)) e.drawn.assign(text);
         sets.push_back(std::move(e));
         it = sets.end() - 1;
     }
-    GUI::Label(rect, it->drawn, OneLine(style, it->size));
+    GUI::Label(rect, it->drawn, OneLine(style, it->size, grow));
 }
 
 int LargestSizeBetweenWords(const std::vector<std::string_view>& texts, const GuiStyle& style, Vec2 room) {

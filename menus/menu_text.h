@@ -17,10 +17,11 @@ constexpr float MIN_READABLE = 12;
 
 // The style as the skin has it now (scaled fonts), with word wrap off. Kept per style and
 // refreshed only when the skin's size or alignment changed, so drawing allocates nothing.
-// With `maxFontSize` above 0 the font is at most that many pixels.
-const bs::GuiStyle& OneLine(CustomStyle style, int maxFontSize = 0);
+// With `maxFontSize` above 0 the font is at most that many pixels. `grow` makes the skin's size
+// that much larger first (an upright screen's menus: GUIScale::TextGrowth()).
+const bs::GuiStyle& OneLine(CustomStyle style, int maxFontSize = 0, float grow = 1);
 // With `maxFontFraction` above 0 the font is at most that fraction of the box's height.
-void Draw(const bs::Rect& rect, std::string_view text, CustomStyle style, float maxFontFraction = 0);
+void Draw(const bs::Rect& rect, std::string_view text, CustomStyle style, float maxFontFraction = 0, float grow = 1);
 
 // Sets `text` in `style` at `fontSize` pixels into a box of `room` (the style's padding not yet
 // taken off): on one line if it fits, else on two broken at the space that makes the longer
@@ -32,7 +33,7 @@ bool FitBetweenWords(std::string_view text, const bs::GuiStyle& style, int fontS
 // Draws `text` at the largest size up to `maxFontSize` (0: the style's) at which it fits
 // `rect` on one line or two broken between words; what fits neither way is left to the
 // renderer to shrink. The result is kept, so a steady screen measures and allocates nothing.
-void DrawBetweenWords(const bs::Rect& rect, std::string_view text, CustomStyle style, int maxFontSize = 0);
+void DrawBetweenWords(const bs::Rect& rect, std::string_view text, CustomStyle style, int maxFontSize = 0, float grow = 1);
 // The largest size from the style's down to a quarter of it at which every text of `texts`
 // fits as FitBetweenWords sets it; the largest at which all keep one line instead, when that
 // is not much smaller (one line reads more easily).

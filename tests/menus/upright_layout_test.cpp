@@ -1,0 +1,88 @@
+// The menus on screens held upright (and on square ones): each screen has a layout of its own
+// that uses the height, with nothing off the screen, nothing on top of anything else, and
+// buttons a child's finger can hit.
+
+#include <string>
+#include <vector>
+
+#include "tests/menus/menus_fixture.h"
+
+using namespace bs;
+
+namespace {
+
+struct Shape {
+    int w, h;
+};
+// 9:16, 3:4, 2:3 and 9:20 phones and tablets held upright.
+const Shape kUpright[] = {{720, 1280}, {768, 1024}, {320, 480}, {1080, 2400}};
+
+std::string Name(const Shape& s) { return std::to_string(s.w) + "x" + std::to_string(s.h); }
+
+bool Overlap(const Rect& a, const Rect& b) {
+    return a.x < b.xMax() - 0.5f && b.x < a.xMax() - 0.5f && a.y < b.yMax() - 0.5f && b.y < a.yMax() - 0.5f;
+}
+
+class UprightLayout : public MenusTest {
+protected:
+    void SetUp() override {
+        MenusTest::SetUp();
+        null.platform.platform = RuntimePlatform::Android;  // no window-size redirect
+        Prefs::SetInt("has_set_language", 1);
+    }
+    void SizeTo(const Shape& s) {
+        null.renderer.SetScreenSize({static_cast<float>(s.w), static_cast<float>(s.h)});
+        RunFrames(1);
+    }
+    void ExpectInside(const Rect& r, const Shape& s, const std::string& what) {
+        EXPECT_GE(r.x, -0.5f) << what;
+        EXPECT_GE(r.y, -0.5f) << what;
+        EXPECT_LE(r.xMax(), static_cast<float>(s.w) + 0.5f) << what;
+        EXPECT_LE(r.yMax(), static_cast<float>(s.h) + 0.5f) << what;
+    }
+    // Controls apart from one another, inside the screen, from its top quarter to its bottom one.
+    void ExpectSpreadOverTheScreen(const std::vector<std::pair<std::string, Rect>>& controls, const Shape& s) {
+        float top = 1e9f, bottom = -1e9f;
+        for (size_t i = 0; i < controls.size(); ++i) {
+            ExpectInside(controls[i].second, s, controls[i].first);
+            top = std::min(top, controls[i].second.y);
+            bottom = std::max(bottom, controls[i].second.yMax());
+            for (size_t j = i + 1; j < controls.size(); ++j)
+                EXPECT_FALSE(Overlap(controls[i].second, controls[j].second)) << controls[i].first << " and " << controls[j].first;
+        }
+        EXPECT_LT(top, static_cast<float>(s.h) * 0.25f);
+        EXPECT_GT(bottom, static_cast<float>(s.h) * 0.75f);
+    }
+};
+
+TEST_F(UprightLayout, StartScreenSpreadsOverTheHeightWithBigButtons) {
+    Launch();
+    ASSERT_EQ(Scene(), "StartScreen");
+    for (const Shape& s : kUpright) {
+        SCOPED_TRACE(Name(s));
+        SizeTo(s);
+        auto* start = Find<GUIStartScreen>();
+        ASSERT_NE(start, nullptr);
+        ExpectSpreadOverTheScreen({{"exit", start->rectExitBtn},
+                                   {"parents", start->rectParentsBtn},
+                                   {"play", start->rectStartBtn},
+                                   {"language", start->rectCurLanguageButton},
+                                   {"music", start->rectMusicBtn},
+                                   {"sound", start->rectSoundBtn},
+                                   {"Sprout", start->rectMascot}},
+                                  s);
+        ExpectInside(start->rectTitle, s, "logo");
+        // An eighth of the width at least, where the landscape layout gave them a tenth.
+        EXPECT_GE(start->rectSoundBtn.width, static_cast<float>(s.w) * 0.125f);
+        EXPECT_GE(start->rectStartBtn.width, static_cast<float>(s.w) * 0.45f);
+        // Play stands in the upper half, the switches in the bottom band.
+        EXPECT_LT(start->rectStartBtn.yMax(), static_cast<float>(s.h) * 0.5f);
+        EXPECT_GT(start->rectSoundBtn.y, static_cast<float>(s.h) * 0.8f);
+        // The play button answers where it is drawn.
+        TapRect(start->rectStartBtn);
+        EXPECT_EQ(Scene(), "MinigamesSelection");
+        Launch();
+    }
+}
+
+}  // namespace
