@@ -44,4 +44,10 @@ std::unique_ptr<AppBackends> CreateBackends(const Options& options, const std::s
     return std::make_unique<SdlAppBackends>(std::move(sdl));
 }
 
+std::unique_ptr<AppBackends> CreateBackendsFor(Options options, const WindowRequest& window, std::string& error) {
+    ApplyRememberedWindow(options);
+    if (window.kiosk) options.fullscreen = true;
+    return CreateBackends(options, window.dataDir, window.firstPictures, error);
+}
+
 }  // namespace bs

@@ -123,16 +123,16 @@ void Measure(NullBackends& null, const char* label, const std::string& scene) {
 }  // namespace
 
 int main() {
-    bench::PrepareGame(BRAINSPROUTS_CONTENT_DIR);
     NullBackends null;
     null.renderer.recording = false;
     null.renderer.SetScreenSize({1280, 800});
-    bench::StartGame(null);
+    GameRun run;
+    bench::StartGame(run, null, BRAINSPROUTS_CONTENT_DIR);
     Measure(null, "correction", "CorrectionVeryHard");
     Measure(null, "recall subset", "RecallSubsetVeryHard");
     Measure(null, "drag into buckets", "DragIntoBucketsVeryHard");
     Measure(null, "recall buckets", "RecallBucketsVeryHard");
     if (Log::ErrorCount() != 0) std::printf("errors logged: %d\n", Log::ErrorCount());
-    Engine::Shutdown();
+    run.Stop();
     return 0;
 }

@@ -27,14 +27,13 @@ namespace {
 }  // namespace
 
 int main(int argc, char** argv) {
-    bench::PrepareGame(argc > 1 ? argv[1] : BRAINSPROUTS_CONTENT_DIR);
     const std::string dir = (std::filesystem::temp_directory_path() / "brainsprouts-bench-progress").string();
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
-    Progress::Open(dir + "/progress.json");
     NullBackends null;
     null.platform.dataPath = dir;
-    bench::StartGame(null);
+    GameRun run;
+    bench::StartGame(run, null, argc > 1 ? argv[1] : BRAINSPROUTS_CONTENT_DIR, dir + "/progress.json");
 
     // Two weeks of play: a won round now and then on every minigame and difficulty.
     const std::time_t now = std::time(nullptr);
@@ -78,8 +77,7 @@ int main(int argc, char** argv) {
     std::printf("progress file write per won round: %.3f ms\n",
                 std::chrono::duration<double, std::milli>(Clock::now() - t0).count() / wins);
 
-    Engine::Shutdown();
-    AssetRegistry::Clear();
+    run.Stop();
     std::filesystem::remove_all(dir);
     return failures;
 }

@@ -77,10 +77,10 @@ bool Measure(const std::string& scene, NullBackends& null, Figures& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    bench::PrepareGame(argc > 1 ? argv[1] : BRAINSPROUTS_CONTENT_DIR);
     NullBackends null;
     null.platform.dataPath = "/tmp/brainsprouts-bench-schulte-memory-reaction";
-    bench::StartGame(null);
+    GameRun run;
+    bench::StartGame(run, null, argc > 1 ? argv[1] : BRAINSPROUTS_CONTENT_DIR);
 
     int failures = 0;
     for (const char* scene : {"SchulteTableVeryHard", "MemoryVeryHard", "ReactionVeryHard"}) {
@@ -97,8 +97,6 @@ int main(int argc, char** argv) {
         std::printf("%s heap allocations per steady frame: %.4f 1/frame\n", scene, f.allocsPerFrame);
         std::printf("%s heap allocations per steady frame, sound off: %.4f 1/frame\n", scene, f.allocsPerFrameSoundOff);
     }
-    Engine::Shutdown();
-    // Templates are scene objects: they go while the handle table still stands.
-    AssetRegistry::Clear();
+    run.Stop();
     return failures == 0 ? 0 : 1;
 }

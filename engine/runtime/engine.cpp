@@ -51,6 +51,10 @@ struct State {
     bool idleSleep = true;
     // The screen size that the components were last laid out for.
     Vec2 laidOutFor;
+    // How the frame just stepped wants the loop to wait: until `wakeAt` when it slept, else at
+    // once while a load or a start is under way, else a frame's time.
+    double wakeAt = 0;
+    bool continueAtOnce = false;
 };
 
 // An unchanged frame is still drawn this often, so whatever the hash cannot see (a picture
@@ -225,6 +229,7 @@ void Init(const Backends& backends) {
     S().slept = false;
     S().askedFor = false;
     S().idleSleep = true;
+    S().continueAtOnce = false;
     Wake::BeginFrame(0);
     Audio::SetBackend(backends.audio);
     Platform::Set(backends.platform);
@@ -246,7 +251,7 @@ void SetAfterFrameHook(FrameHook hook, void* user) {
     S().hookUser = user;
 }
 
-bool RunFrame() {
+bool StepFrame() {
     State& s = S();
     Backends& b = s.backends;
     const double now = b.clock->Now();
@@ -297,15 +302,28 @@ bool RunFrame() {
     Lifecycle::FlushDestroyed();
     SceneManager::CompletePendingLoad();
     Prefs::SaveIfDirty();
-    const double wakeAt = NextWakeTime(now);
-    s.slept = wakeAt > now;
-    if (s.slept) b.clock->WaitForInputOrUntil(wakeAt);
+    s.wakeAt = NextWakeTime(now);
+    s.slept = s.wakeAt > now;
     // A load takes two frame boundaries (read and build, then the switch) and the new scene's
     // first frame comes after them: none of them waits for a frame's time, so a tap or the
     // start reaches the new screen a frame after the work is done, not three frames later.
-    else if (SceneManager::IsLoading() || Lifecycle::StartPending()) b.clock->ContinueAtOnce();
-    else b.clock->WaitForNextFrame();
+    s.continueAtOnce = !s.slept && (SceneManager::IsLoading() || Lifecycle::StartPending());
     return !(b.platform && b.platform->QuitRequested());
+}
+
+void PaceFrame() {
+    State& s = S();
+    IClock& clock = *s.backends.clock;
+    if (s.slept) clock.WaitForInputOrUntil(s.wakeAt);
+    else if (s.continueAtOnce) clock.ContinueAtOnce();
+    else clock.WaitForNextFrame();
+}
+
+bool RunFrame() {
+    StepFrame();
+    PaceFrame();
+    const IPlatform* platform = S().backends.platform;
+    return !(platform && platform->QuitRequested());
 }
 
 void Shutdown() {

@@ -54,7 +54,12 @@ struct Backends {
 namespace Engine {
 // Resets all engine state and takes the backends.
 void Init(const Backends& backends);
-// Runs one frame; false once the platform asked to quit.
+// One frame's work, without waiting after it; false once the platform asked to quit.
+bool StepFrame();
+// Waits as the last StepFrame decided: the idle sleep in the clock's event wait, at once, or a
+// frame's time. A host that is called back for every frame (a browser) skips it.
+void PaceFrame();
+// StepFrame, then PaceFrame; false once the platform asked to quit.
 bool RunFrame();
 // Destroys every scene and forgets the backends.
 void Shutdown();

@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "engine/core/run_state.h"
 #include "engine/core/scene.h"
 #include "engine/l10n/localization.h"
 #include "engine/platform/platform.h"
@@ -21,28 +20,18 @@
 
 class MenusTest : public bs::EngineTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        prefsPath = TempDir() + "/preferences.json";
-        StartRun();
-    }
-
-    // What the binary does at launch, short of loading the first scene.
-    void StartRun() {
-        bs::Prefs::Open(prefsPath);
-        bs::RunState::ResetAll();  // Assets of an earlier run point at freed templates, and more
-        bs::L10n::Init();
+    // The preferences in a file, as the binary keeps them; the progress store stays closed.
+    void ChooseRunOptions(bs::RunOptions& options) override {
+        options.dataDir = TempDir();
+        options.preferencesFile = prefsPath = TempDir() + "/preferences.json";
     }
 
     // Quits the run with everything written, and starts a new one on the same data folder.
     void Restart() {
         bs::Prefs::Save();
-        bs::Engine::Shutdown();
-        bs::AssetRegistry::Clear();
-        bs::AssetRegistry::SetContentRoot(bs::TestContentRoot());
-        bs::RegisterSkinAssets();
-        bs::Engine::Init(null.Get());
-        StartRun();
+        run.Stop();
+        std::string error;
+        ASSERT_TRUE(run.Start(StartOptions(), error)) << error;
     }
 
     const std::string& Scene() const { return bs::SceneManager::ActiveSceneName(); }

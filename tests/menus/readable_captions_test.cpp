@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "engine/backend/sdl/sdl_text.h"
+#include "engine/core/run_state.h"
 #include "engine/l10n/localization.h"
 #include "framework/game.h"
 #include "localization/language_utils.h"
@@ -77,14 +78,13 @@ private:
 
 class ReadableCaptions : public MenusTest, public ::testing::WithParamInterface<std::string> {
 protected:
+    // The same null backends, but with the fitting renderer.
+    void ChooseRunOptions(RunOptions& options) override {
+        MenusTest::ChooseRunOptions(options);
+        options.backends->renderer = fitting.get();
+    }
     void SetUp() override {
         MenusTest::SetUp();
-        // The engine again, on the same null backends but with the fitting renderer.
-        Engine::Shutdown();
-        Backends b = null.Get();
-        b.renderer = fitting.get();
-        Engine::Init(b);
-        StartRun();
         null.platform.platform = RuntimePlatform::Android;  // no window-size redirect
         Prefs::SetInt("has_set_language", 1);
         ASSERT_TRUE(L10n::SwitchLanguage(GetParam()));

@@ -4,14 +4,7 @@
 
 #include <unistd.h>
 
-#include "engine/core/asset.h"
-#include "engine/core/random.h"
-#include "engine/core/run_state.h"
 #include "engine/core/scene.h"
-#include "engine/imgui/skin.h"
-#include "engine/l10n/localization.h"
-#include "engine/platform/preferences.h"
-#include "engine/runtime/engine.h"
 
 // The tests are there to catch misuse too: a build with them keeps its assertions.
 #ifdef NDEBUG
@@ -36,26 +29,26 @@ std::string FreshTestFolder() {
 void EngineTest::SetUp() {
     tempDir_ = FreshTestFolder();
     null.platform.dataPath = tempDir_;
-    AssetRegistry::Clear();
-    AssetRegistry::SetContentRoot(TestContentRoot());
-    RegisterSkinAssets();
-    Prefs::Open("");
-    Random::Seed(12345);
-    Engine::Init(null.Get());
-    RunState::ResetAll();  // the game's class-wide state, as a new run finds it
-    L10n::Init();  // the build's languages; the null platform's locale is en_US
+    runOptions_ = {};
+    runOptions_.contentRoot = TestContentRoot();
+    runOptions_.seed = 12345;
+    runOptions_.backends = null.Get();
+    ChooseRunOptions(runOptions_);
+    std::string error;
+    ASSERT_TRUE(run.Start(runOptions_, error)) << error;
 }
 
 void EngineTest::TearDown() {
-    Engine::Shutdown();
-    AssetRegistry::Clear();
-    RunState::ResetAll();
+    run.Stop();
     std::error_code ec;
     std::filesystem::remove_all(tempDir_, ec);
 }
 
 void EngineTest::RunFrames(int count) {
-    for (int i = 0; i < count; ++i) Engine::RunFrame();
+    for (int i = 0; i < count; ++i) {
+        run.Frame();
+        run.WaitForNextFrame();
+    }
 }
 
 void EngineTest::RunSeconds(double seconds) {

@@ -1,12 +1,12 @@
 // A test fixture that runs the real engine loop on the null backend with the build's content.
-// Every test starts as a new run: the engine's state and every class-wide value of the game
-// that joined RunState are reset before and after it.
+// Every test is a run of its own, started and stopped as the binary does it.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "app/game_run.h"
 #include "engine/backend/null/null_backend.h"
 #include "engine/core/asset.h"
 #include "engine/core/component.h"
@@ -18,6 +18,10 @@ class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
+    // How this fixture's run starts: a subclass changes what it needs before the start.
+    virtual void ChooseRunOptions(RunOptions& options) { (void)options; }
+    // The options this test's run started with (as ChooseRunOptions left them).
+    const RunOptions& StartOptions() const { return runOptions_; }
 
     // Runs `count` frames (1/60 s each on the virtual clock).
     void RunFrames(int count = 1);
@@ -32,9 +36,11 @@ protected:
 
     NullBackends null;
     LogCapture log;
+    GameRun run;
 
 private:
     std::string tempDir_;
+    RunOptions runOptions_;
 };
 
 // The build's content folder.

@@ -39,8 +39,6 @@ int Frame::Count(Rgba colour, int tolerance) const {
 
 void SdlHeadlessTest::SetUp() {
     tempDir_ = FreshTestFolder();
-    AssetRegistry::Clear();
-    AssetRegistry::SetContentRoot(TestContentRoot());
     SdlOptions o;
     o.headless = true;
     o.width = width;
@@ -50,11 +48,16 @@ void SdlHeadlessTest::SetUp() {
     sdl = SdlBackends::Create(o, error);
     ASSERT_TRUE(sdl) << error;
     renderer = &sdl->Renderer();
+    RunOptions options;
+    options.contentRoot = TestContentRoot();
+    options.seed = 12345;
+    options.backends = sdl->Get();
+    ASSERT_TRUE(run.Start(options, error)) << error;
 }
 
 void SdlHeadlessTest::TearDown() {
+    run.Stop();
     sdl.reset();
-    AssetRegistry::Clear();
     std::error_code ec;
     std::filesystem::remove_all(tempDir_, ec);  // one folder per process: nothing else clears it
 }

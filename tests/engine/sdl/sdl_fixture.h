@@ -1,4 +1,5 @@
-// Headless SDL backends over the build's content, and what tests read from a drawn frame.
+// A run on headless SDL backends over the build's content, and what tests read from a drawn
+// frame.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/game_run.h"
 #include "engine/backend/sdl/sdl_backend.h"
 #include "engine/backend/sdl/sdl_renderer.h"
 #include "engine/core/asset.h"
@@ -50,6 +52,7 @@ protected:
     std::unique_ptr<SdlBackends> sdl;
     SdlRenderer* renderer = nullptr;
     LogCapture log;
+    GameRun run;
 
 private:
     std::string tempDir_;
