@@ -8,7 +8,7 @@ using namespace bs;
 
 void AudioUtils::PlaySound(AudioSource* audioSource, const AudioClip* audioClip, float volumeScale) {
     if (!MyAudioSettings::IsSoundOn() || !audioSource) return;
-    audioSource->PlayOneShot(audioClip, volumeScale);
+    audioSource->PlayOneShot(audioClip, volumeScale * MyAudioSettings::Volume(MyAudioSettings::Channel::Sound));
 }
 
 void AudioUtils::PlayRandomSound(AudioSource* audioSource, const std::vector<AudioClip*>& audioClips, float volumeScale) {
@@ -18,8 +18,9 @@ void AudioUtils::PlayRandomSound(AudioSource* audioSource, const std::vector<Aud
 }
 
 void AudioUtils::PlayVoice(AudioSource* audioSource, const AudioClip* audioClip, float volumeScale) {
-    if (!MyAudioSettings::IsSoundOn()) return;
-    VoicePlayer::Say(audioSource, audioClip, volumeScale);
+    // The voice has its own switch: the instruction is heard with the effects off.
+    if (!MyAudioSettings::IsVoiceOn()) return;
+    VoicePlayer::Say(audioSource, audioClip, volumeScale * MyAudioSettings::Volume(MyAudioSettings::Channel::Voice));
 }
 
 void AudioUtils::StartLoopingSound(AudioSource* audioSource, AudioClip* audioClip) {

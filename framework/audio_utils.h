@@ -1,5 +1,6 @@
-// Effect sounds and voice clips, played as one-shots on an audio source, and only while the sound
-// switch is on. Every sound of the game goes through here; music does not.
+// Effect sounds and voice clips, played as one-shots on an audio source: effects while the sound
+// switch is on, voices while the voice switch is on, each at its own volume. Every sound of the
+// game goes through here; music does not.
 #pragma once
 
 #include <vector>

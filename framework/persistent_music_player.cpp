@@ -80,13 +80,16 @@ bool PersistentMusicPlayer::IsOtherPlayerPlayingDifferentMusic() const {
 void PersistentMusicPlayer::Update() {
     const bool speaking = VoicePlayer::IsSpeaking();
     const float target = speaking ? DUCKED_VOLUME : 1.0f;
-    // Unducked and staying so: nothing to do (the music plays at its own volume).
-    if (duckScale == 1.0f && target == 1.0f) return;
+    // The parent's music volume, under the duck.
+    const float volume = MyAudioSettings::Volume(MyAudioSettings::Channel::Music);
+    // Unducked and staying so, at the volume already set: nothing to do.
+    if (duckScale == 1.0f && target == 1.0f && appliedScale == volume) return;
     // The fade moves every frame; a held duck only has to notice the voice's end soon.
     if (duckScale != target) Wake::Animating();
     else if (speaking) Wake::In(0.1);
     const float step = DUCK_SPEED * Time::deltaTime();
     duckScale = duckScale < target ? std::min(target, duckScale + step) : std::max(target, duckScale - step);
     // Set in every ducked frame, so music that restarts meanwhile comes in ducked too.
-    if (AudioSource* source = Source()) source->SetVolumeScale(duckScale);
+    appliedScale = duckScale * volume;
+    if (AudioSource* source = Source()) source->SetVolumeScale(appliedScale);
 }

@@ -37,4 +37,5 @@ private:
 
     static bs::Ref<PersistentMusicPlayer> instance;
     float duckScale = 1;
+    float appliedScale = 1;  // the duck times the music volume, as last set on the source
 };

@@ -1,8 +1,11 @@
 #include "framework/screen_gui.h"
 
+#include "engine/core/asset.h"
+#include "engine/imgui/focus.h"
 #include "engine/imgui/gui.h"
 #include "framework/assets.h"
 #include "gui/popup.h"
+#include "gui/switch_scanning.h"
 #include "services/parental_gate.h"
 #include "services/user_satisfaction_survey.h"
 
@@ -11,6 +14,9 @@ namespace ScreenGUI {
 void SetSkin() {
     Assets* assets = Assets::Instance();
     bs::GUI::SetSkin(assets ? assets->guiSkin() : nullptr);
+    // The focus ring and the scanning setting reach every screen from here.
+    if (!bs::GUI::FocusRingTexture()) bs::GUI::SetFocusRingTexture(bs::AssetRegistry::Get<bs::Texture>("gui/focus_ring"));
+    SwitchScanning::Apply();
 }
 
 bool IsBlocked(const std::shared_ptr<bs::AsyncOperation>& loadingLevelProgress) {

@@ -19,6 +19,7 @@ struct State {
     std::unique_ptr<Scene> persistent = std::make_unique<Scene>("DontDestroyOnLoad");
     std::shared_ptr<AsyncOperation> pending;
     std::unique_ptr<Scene> staged;  // parsed, waiting for the next frame boundary
+    uint64_t activations = 0;
 };
 State& S() {
     static State s;
@@ -38,6 +39,7 @@ void Activate(std::unique_ptr<Scene> scene) {
     Lifecycle::FlushDestroyed();
     Lifecycle::DestroyAll(*S().active);
     S().active = std::move(scene);
+    ++S().activations;
     // Awake and OnEnable object by object; objects made meanwhile are awakened as they are made.
     auto& objects = S().active->Objects();
     const size_t count = objects.size();
@@ -96,6 +98,7 @@ bool LoadScene(const std::string& name) {
 }
 
 bool IsLoading() { return S().pending != nullptr; }
+uint64_t ActivationCount() { return S().activations; }
 
 void CompletePendingLoad() {
     auto op = S().pending;

@@ -3,6 +3,7 @@
 // frame boundary. Objects kept across scene changes live in a scene of their own.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,6 +47,8 @@ std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
 bool LoadScene(const std::string& name);
 // Whether a load is waiting to complete.
 bool IsLoading();
+// How many scenes have become the current one so far: a change says a new screen is up.
+uint64_t ActivationCount();
 
 // Engine internals: run at the frame boundary.
 void CompletePendingLoad();

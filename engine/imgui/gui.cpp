@@ -4,6 +4,9 @@
 #include <string>
 
 #include "engine/core/component.h"
+#include "engine/core/scene.h"
+#include "engine/core/time.h"
+#include "engine/imgui/focus.h"
 #include "engine/render/frame_hash.h"
 #include "engine/render/renderer.h"
 
@@ -35,6 +38,9 @@ struct State {
     Vec2 lastPointer;
     bool pointerDown = false;
     int pointerFinger = -1;  // the finger whose press the GUI follows; -1 for the mouse
+    // The pointer last seen is a mouse: only a mouse hovers (a finger that left the glass is gone).
+    bool pointerIsMouse = false;
+    const Texture* focusRing = nullptr;
     GuiStyle fallback;
 };
 
@@ -92,6 +98,22 @@ void PushText(const Rect& rect, std::string_view text, const GuiStyle& style, Co
     S().commands.push_back(cmd);
 }
 
+// The ring of the focus: its band keeps one thickness whatever the control's shape.
+void PushFocusRing(const Rect& ring, float thickness) {
+    const Texture* t = S().focusRing;
+    if (!t) return;
+    DrawCommand cmd{DrawCommand::Type::Texture, {}, {}, 0, 0, 0, 0, {}, {}};
+    cmd.texture.texture = t;
+    cmd.texture.rect = ring;
+    cmd.texture.tint = Color::White();
+    // The picture's band lies in the outer 16 of its 100 units, inside corners of 24.
+    constexpr float kSrcBorder = 24, kSrcBand = 16;
+    cmd.texture.srcBorder = {kSrcBorder, kSrcBorder, kSrcBorder, kSrcBorder};
+    const float d = std::min({kSrcBorder * thickness / kSrcBand, ring.width * 0.5f, ring.height * 0.5f});
+    cmd.texture.dstBorder = {d, d, d, d};
+    S().commands.push_back(cmd);
+}
+
 NineSlice Border(const GuiStyle& s) {
     return {static_cast<float>(s.border.left), static_cast<float>(s.border.top), static_cast<float>(s.border.right),
             static_cast<float>(s.border.bottom)};
@@ -110,8 +132,10 @@ void DrawStyled(const Rect& rect, std::string_view text, const GuiStyle& style, 
             tint = {0.85f, 0.85f, 0.85f, 1};
             r.y += rect.height * 0.04f;
         }
-    } else if (look == Look::Hover && style.hover.background) {
-        state = &style.hover;
+    } else if (look == Look::Hover) {
+        // A hovered button lifts a little; only its picture moves, never the layout.
+        if (style.hover.background) state = &style.hover;
+        else r.y -= rect.height * 0.04f;
     }
     if (state->background) PushTexture(r, state->background, Border(style), tint);
     const Color textColor = look == Look::Active && style.active.background ? style.active.textColor : style.normal.textColor;
@@ -153,11 +177,16 @@ bool Button(const Rect& rect, std::string_view text, const GuiStyle& style) {
                 return inside;
             }
             return false;
+        case GuiEventType::KeyDown:
+            if (!Focus::IsPress(e, id)) return false;
+            e.Use();
+            return true;
         case GuiEventType::Repaint: {
+            Focus::Register(id, rect);
             const bool pointerInside = rect.Contains(s.lastPointer);
             Look look = Look::Normal;
-            if (s.hotControl == id && pointerInside) look = Look::Active;
-            else if (s.hotControl == 0 && pointerInside) look = Look::Hover;
+            if ((s.hotControl == id && pointerInside) || Focus::ShowsPressed(id, Time::time())) look = Look::Active;
+            else if (s.hotControl == 0 && pointerInside && s.pointerIsMouse) look = Look::Hover;
             DrawStyled(rect, text, style, look);
             return false;
         }
@@ -165,6 +194,23 @@ bool Button(const Rect& rect, std::string_view text, const GuiStyle& style) {
             return false;
     }
 }
+
+bool FocusTarget(const Rect& rect) {
+    const uint64_t id = NextControlId();
+    GuiEvent& e = S().event;
+    if (e.type == GuiEventType::Repaint) Focus::Register(id, rect);
+    if (!Focus::IsPress(e, id)) return false;
+    e.Use();
+    return true;
+}
+
+bool IsHovered(const Rect& rect) {
+    const State& s = S();
+    return s.pointerIsMouse && !s.pointerDown && s.hotControl == 0 && rect.Contains(s.lastPointer);
+}
+
+void SetFocusRingTexture(const Texture* texture) { S().focusRing = texture; }
+const Texture* FocusRingTexture() { return S().focusRing; }
 
 bool Button(const Rect& rect, std::string_view text) { return Button(rect, text, S().skin ? S().skin->button : S().fallback); }
 
@@ -200,6 +246,7 @@ void BeginFrame(const std::vector<InputEvent>& events) {
                 g.type = GuiEventType::MouseDown;
                 s.pointerDown = true;
                 s.pointerFinger = -1;
+                s.pointerIsMouse = true;
                 break;
             case InputEvent::Type::MouseUp:
                 g.type = GuiEventType::MouseUp;
@@ -207,6 +254,7 @@ void BeginFrame(const std::vector<InputEvent>& events) {
                 break;
             case InputEvent::Type::MouseMove:
                 s.lastPointer = in.position;
+                s.pointerIsMouse = true;
                 if (!s.pointerDown) continue;
                 g.type = GuiEventType::MouseDrag;
                 break;
@@ -216,6 +264,7 @@ void BeginFrame(const std::vector<InputEvent>& events) {
                 g.type = GuiEventType::MouseDown;
                 s.pointerDown = true;
                 s.pointerFinger = in.finger;
+                s.pointerIsMouse = false;
                 break;
             case InputEvent::Type::TouchMove:
                 if (s.pointerDown && in.finger != s.pointerFinger) continue;
@@ -235,9 +284,10 @@ void BeginFrame(const std::vector<InputEvent>& events) {
                 g.mousePosition = s.lastPointer;
                 break;
         }
-        s.lastPointer = in.position;
+        if (in.type != InputEvent::Type::KeyDown) s.lastPointer = in.position;
         s.frameEvents.push_back(g);
     }
+    Focus::BeginFrame(s.frameEvents, Time::time());
 }
 
 const std::vector<GuiEvent>& FrameEvents() { return S().frameEvents; }
@@ -245,7 +295,11 @@ const std::vector<GuiEvent>& FrameEvents() { return S().frameEvents; }
 void RunPass(GuiEvent event, const std::vector<Component*>& components) {
     State& s = S();
     s.event = event;
-    if (event.type == GuiEventType::Repaint) s.event.mousePosition = s.lastPointer;
+    const bool repaint = event.type == GuiEventType::Repaint;
+    if (repaint) {
+        s.event.mousePosition = s.lastPointer;
+        Focus::BeginRepaint();
+    }
     for (Component* c : components) {
         if (!c->IsLive() || !c->IsActiveAndEnabled()) continue;
         s.componentKey = c->HandleSlot();
@@ -258,6 +312,10 @@ void RunPass(GuiEvent event, const std::vector<Component*>& components) {
     }
     // A release that no control claimed ends any press.
     if (event.type == GuiEventType::MouseUp) s.hotControl = 0;
+    // The ring goes over everything, after the front-most component's drawing.
+    Rect ring;
+    float thickness = 0;
+    if (repaint && Focus::EndRepaint(Time::time(), SceneManager::ActivationCount(), ring, thickness)) PushFocusRing(ring, thickness);
 }
 
 void Render(IRenderer& renderer) {
@@ -323,6 +381,9 @@ void Reset() {
     s.depth = 0;
     s.hotControl = 0;
     s.pointerDown = false;
+    s.pointerIsMouse = false;
+    s.focusRing = nullptr;
+    Focus::Reset();
     s.frameEvents.clear();
     s.commands.clear();
     s.arena.clear();

@@ -19,6 +19,8 @@ Key KeyFromName(std::string_view name) {
     if (n == "right") return Key::Right;
     if (n == "up") return Key::Up;
     if (n == "down") return Key::Down;
+    if (n == "tab") return Key::Tab;
+    if (n == "shift+tab" || n == "backtab") return Key::BackTab;
     if (n.size() == 1 && n[0] >= 'a' && n[0] <= 'z') return static_cast<Key>(static_cast<int>(Key::A) + (n[0] - 'a'));
     return Key::None;
 }

@@ -21,9 +21,11 @@ enum class Key {
     Right,
     Up,
     Down,
+    Tab,
+    BackTab,  // Shift+Tab
     A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
 };
-// "escape", "back", "f11", "w", ... ; Key::None when unknown.
+// "escape", "back", "f11", "tab", "shift+tab", "w", ... ; Key::None when unknown.
 Key KeyFromName(std::string_view name);
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };

@@ -6,7 +6,8 @@
 //   drag X1 Y1 X2 Y2 SECONDS hold   the same, but the finger stays down at the end (a
 //                                   screenshot of a drag in progress)
 //   release                      lift a finger that a 'hold' drag left down
-//   key NAME                     escape, back, w, p, f11, or a letter
+//   key NAME                     escape, back, f11, tab, shift+tab, left, right, up, down,
+//                                enter, space, or a letter (w, p)
 //   resize W H                   the window (or the headless picture) becomes W x H pixels,
 //                                64 to 16384 each, as a person's drag of its border would
 //   screenshot FILE.png          write the next drawn frame

@@ -6,7 +6,8 @@
 namespace bs {
 
 namespace {
-Key MapKey(SDL_Keycode k) {
+Key MapKey(SDL_Keycode k, Uint16 mod) {
+    if (k == SDLK_TAB) return (mod & KMOD_SHIFT) ? Key::BackTab : Key::Tab;
     if (k >= SDLK_a && k <= SDLK_z) return static_cast<Key>(static_cast<int>(Key::A) + (k - SDLK_a));
     switch (k) {
         case SDLK_ESCAPE: return Key::Escape;
@@ -90,7 +91,7 @@ bool SdlInput::Translate(const SDL_Event& e, std::vector<InputEvent>& out) {
             return false;
         case SDL_KEYDOWN: {
             if (e.key.repeat) return false;
-            const Key key = MapKey(e.key.keysym.sym);
+            const Key key = MapKey(e.key.keysym.sym, e.key.keysym.mod);
             if (key == Key::None) return false;
             if (key == Key::F11) context_.ToggleFullScreen();
             out.push_back({T::KeyDown, {}, 0, key});
