@@ -22,6 +22,7 @@ void Assets::DescribeFields(TypeBuilder<Assets>& t) {
     t.Field("texBgDialog", &Assets::texBgDialog);
     t.Field("texSpeechBg", &Assets::texSpeechBg);
     t.Field("texSpeaker", &Assets::texSpeaker).Markers(CanBeNull);
+    t.Field("texFocusRing", &Assets::texFocusRing).Markers(CanBeNull);
     t.Field("texSceneFrame", &Assets::texSceneFrame);
     t.Field("templateSceneFrame", &Assets::templateSceneFrame);
     t.Field("templatesGameWonParticleEffects", &Assets::templatesGameWonParticleEffects);

@@ -40,6 +40,7 @@ public:
     bs::Texture* texBgDialog = nullptr;
     bs::Texture* texSpeechBg = nullptr;
     bs::Texture* texSpeaker = nullptr;  // the button that says the instruction again
+    bs::Texture* texFocusRing = nullptr;  // the keyboard's and the switch's focus ring (nine-sliced)
     bs::Texture* texSceneFrame = nullptr;
     bs::Ref<bs::SceneObject> templateSceneFrame;
     std::vector<bs::Ref<bs::SceneObject>> templatesGameWonParticleEffects;

@@ -1,6 +1,5 @@
 #include "framework/screen_gui.h"
 
-#include "engine/core/asset.h"
 #include "engine/imgui/focus.h"
 #include "engine/imgui/gui.h"
 #include "framework/assets.h"
@@ -15,7 +14,7 @@ void SetSkin() {
     Assets* assets = Assets::Instance();
     bs::GUI::SetSkin(assets ? assets->guiSkin() : nullptr);
     // The focus ring and the scanning setting reach every screen from here.
-    if (!bs::GUI::FocusRingTexture()) bs::GUI::SetFocusRingTexture(bs::AssetRegistry::Get<bs::Texture>("gui/focus_ring"));
+    bs::GUI::SetFocusRingTexture(assets ? assets->texFocusRing : nullptr);
     SwitchScanning::Apply();
 }
 

@@ -1,8 +1,11 @@
 // The tap dispatcher of every minigame scene: it turns a tap of the touch tracker into the
 // scene object under it, cast from the scene's camera, and hands that object to the minigame.
 // Taps whose press went to a GUI control, taps on nothing and taps while the game is not interactable are
-// dropped.
+// dropped. For the keyboard and the switch it offers every piece that a tap can reach (what a
+// tap at the middle of a collider hits) to the GUI's focus; a press there is a tap there.
 #pragma once
+
+#include <vector>
 
 #include "engine/physics/physics.h"
 #include "framework/checked_behaviour.h"
@@ -19,13 +22,25 @@ class GamePointer : public CheckedBehaviour {
 public:
     void OnEnable() override;
     void OnDisable() override;
+    void OnGUI() override;
 
     // Screen pixels, origin bottom left (the touch tracker's convention).
     void OnTap(bs::Vec3 screenPosition);
     // The nearest collider under the point, with no length limit.
     bool IsOverObject(bs::Vec3 screenPosition, bs::RaycastHit& hitInfo) const;
 
+    struct Piece {
+        bs::SceneObject* object = nullptr;
+        bs::Rect rect;  // GUI pixels, origin top left
+    };
+    // The pieces offered to the focus in the last repaint, in the order offered.
+    const std::vector<Piece>& FocusPieces() const { return pieces; }
+
 private:
+    void CollectPieces();
+    bool ScreenRectOf(const bs::BoxCollider& box, bs::Rect& out) const;
+
+    std::vector<Piece> pieces;
     bs::Ref<TouchScreen> touchScreen;
     bs::Ref<Game> game;
     bs::Ref<bs::Camera> camera;

@@ -98,7 +98,10 @@ int NearestInDirection(int from, Key key) {
         const Rect& b = p[i].rect;
         const Vec2 d = Centre(b);
         const float along = ((horizontal ? d.x - c.x : d.y - c.y)) * sign;
-        if (along <= 1.0f) continue;
+        // Beside it rather than beyond it (a neighbour in the same row a little higher): not
+        // in that direction.
+        const float least = 0.5f * (horizontal ? std::min(a.width, b.width) : std::min(a.height, b.height));
+        if (along <= least) continue;
         const float gap = horizontal ? std::max({0.0f, b.y - a.yMax(), a.y - b.yMax()}) : std::max({0.0f, b.x - a.xMax(), a.x - b.xMax()});
         const float offset = std::fabs(horizontal ? d.y - c.y : d.x - c.x);
         const float score = along + 2.0f * gap + 0.1f * offset;

@@ -75,6 +75,57 @@ TEST_F(AudioTest, WritesGoToTheStoreAtOnceAndSurviveTheLaterLoad) {
     EXPECT_TRUE(MyAudioSettings::IsMusicOn());
 }
 
+TEST_F(AudioTest, TheVoiceSwitchAndTheVolumesAreKeptAndReadBackClamped) {
+    using C = MyAudioSettings::Channel;
+    // A fresh installation: the voice on, every volume full.
+    EXPECT_TRUE(MyAudioSettings::IsVoiceOn());
+    for (C c : {C::Sound, C::Music, C::Voice}) EXPECT_EQ(MyAudioSettings::VolumePercent(c), 100);
+
+    MyAudioSettings::SetVoiceOn(false);
+    MyAudioSettings::SetVolumePercent(C::Sound, 40);
+    MyAudioSettings::SetVolumePercent(C::Music, 130);  // beyond the range: full
+    MyAudioSettings::SetVolumePercent(C::Voice, -5);   // below it: silent
+    EXPECT_EQ(Prefs::GetInt("voice", 1), 0);
+    EXPECT_EQ(Prefs::GetInt("sound_volume", -1), 40);
+    EXPECT_EQ(Prefs::GetInt("music_volume", -1), 100);
+    EXPECT_EQ(Prefs::GetInt("voice_volume", -1), 0);
+    // A stored value out of range (an old or edited file) is read to its nearer end.
+    Prefs::SetInt("voice_volume", 900);
+    MyAudioSettings::ResetForTests();  // the next run
+    EXPECT_FALSE(MyAudioSettings::IsVoiceOn());
+    EXPECT_TRUE(MyAudioSettings::IsSoundOn());
+    EXPECT_EQ(MyAudioSettings::VolumePercent(C::Sound), 40);
+    EXPECT_EQ(MyAudioSettings::VolumePercent(C::Voice), 100);
+}
+
+TEST_F(AudioTest, EffectsAndVoicesPlayAtTheirOwnVolumeAndUnderTheirOwnSwitch) {
+    using C = MyAudioSettings::Channel;
+    AudioSource* source = MakeSource(1);
+    AudioClip* click = Clip("button_press");
+    ASSERT_TRUE(click);
+    MyAudioSettings::SetVolumePercent(C::Sound, 50);
+    MyAudioSettings::SetVolumePercent(C::Voice, 25);
+    AudioUtils::PlaySound(source, click, 0.8f);
+    ASSERT_EQ(null.audio.played.size(), 1u);
+    EXPECT_FLOAT_EQ(null.audio.played[0].volume, 0.4f);
+    AudioUtils::PlayVoice(source, click);
+    ASSERT_EQ(null.audio.played.size(), 2u);
+    EXPECT_FLOAT_EQ(null.audio.played[1].volume, 0.25f);
+
+    // Effects off: the voice still speaks; voice off: the effects still sound.
+    MyAudioSettings::SetSoundOn(false);
+    AudioUtils::PlaySound(source, click);
+    AudioUtils::PlayVoice(source, click);
+    ASSERT_EQ(null.audio.played.size(), 3u);
+    EXPECT_FLOAT_EQ(null.audio.played[2].volume, 0.25f);
+    MyAudioSettings::SetSoundOn(true);
+    MyAudioSettings::SetVoiceOn(false);
+    AudioUtils::PlayVoice(source, click);
+    AudioUtils::PlaySound(source, click);
+    ASSERT_EQ(null.audio.played.size(), 4u);
+    EXPECT_FLOAT_EQ(null.audio.played[3].volume, 0.5f);
+}
+
 TEST_F(AudioTest, OneShotsPlayOnlyWhileSoundIsOn) {
     AudioSource* source = MakeSource(0.5f);
     AudioClip* click = Clip("button_press");
@@ -189,6 +240,18 @@ TEST_F(MusicPlayerTest, SameMusicRunsOnAcrossScenesAndDifferentMusicTakesOver) {
     EXPECT_FALSE(VoiceOf(game)->stopped);
     EXPECT_EQ(Players(), 1u);
     EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
+}
+
+TEST_F(MusicPlayerTest, TheMusicVolumeScalesThePlayingMusicAtOnce) {
+    ASSERT_TRUE(LoadScene("MenuA"));
+    RunFrames(1);
+    EXPECT_FLOAT_EQ(VoiceOf(menu)->volume, 0.6f);
+    MyAudioSettings::SetVolumePercent(MyAudioSettings::Channel::Music, 50);
+    RunFrames(1);
+    EXPECT_FLOAT_EQ(VoiceOf(menu)->volume, 0.3f);
+    MyAudioSettings::SetVolumePercent(MyAudioSettings::Channel::Music, 0);
+    RunFrames(1);
+    EXPECT_FLOAT_EQ(VoiceOf(menu)->volume, 0.0f);
 }
 
 TEST_F(MusicPlayerTest, MusicSwitchPausesAndResumesTheOwner) {

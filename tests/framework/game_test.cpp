@@ -284,6 +284,7 @@ TEST_F(GameTest, WhileAServiceDialogIsUpNothingOfTheGameIsDrawnOrClickedAndTheTi
         EXPECT_FALSE(SceneManager::IsLoading());
         EXPECT_EQ(TextIn(GUIUtils::MakeRect(4, 60, 44, 30)), "00:01");  // still drawn, not counting
         Destroy(dialog.get());
+        null.input.MouseMove({-10, -10});  // off the button, which a mouse left over it lifts
         RunFrames(1);
         EXPECT_TRUE(drewExit());
     }

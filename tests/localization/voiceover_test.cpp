@@ -147,13 +147,14 @@ TEST_F(VoiceoverTest, RandomVoiceWithAnEmptyListIsSilent) {
     EXPECT_TRUE(log.Lines().empty());
 }
 
-TEST_F(VoiceoverTest, TheSoundSwitchSilencesVoicesToo) {
+TEST_F(VoiceoverTest, TheVoiceSwitchSilencesVoicesAndTheSoundSwitchDoesNot) {
     ASSERT_TRUE(bs::L10n::SetRunLanguage("EN"));
-    MyAudioSettings::SetSoundOn(false);
+    MyAudioSettings::SetVoiceOn(false);
     voice->Say(audio);
     randomVoice->Say(audio);
-    MyAudioSettings::SetSoundOn(true);
+    MyAudioSettings::SetVoiceOn(true);
     EXPECT_TRUE(null.audio.played.empty());
+    MyAudioSettings::SetSoundOn(false);
     voice->Say(audio);
     EXPECT_EQ(Played(), std::vector<const bs::AudioClip*>({&en}));
 }

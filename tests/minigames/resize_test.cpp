@@ -183,6 +183,8 @@ protected:
                 Play(move);
                 null.renderer.SetScreenSize(change.to);
             }
+            // A mouse left over a control lifts it (hover); the layouts are compared unhovered.
+            null.input.MouseMove({-10, -10});
             RunFrames(1);
             const Frame resized = Drawn();
             // Laid out again, not loaded again; a dialog that was up is still up.
@@ -196,6 +198,7 @@ protected:
 
             StartAt(scene, change.to);
             Play(move);
+            null.input.MouseMove({-10, -10});
             RunFrames(1);
             ExpectSameLayout(resized, Drawn());
             if (HasFailure()) return;  // one scene's faults are enough to read

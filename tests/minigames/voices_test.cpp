@@ -69,7 +69,7 @@ TEST_F(MinigameVoicesTest, EachStepOfARecallGameSaysItsOwnInstruction) {
     EXPECT_FALSE(null.audio.IsPlaying(VoiceOf("STR_INSTR_RECALL_SUBSET_MEMORIZE"))) << "two voices at once";
 }
 
-TEST_F(MinigameVoicesTest, AWinIsPraisedAndTheSoundSwitchSilencesEveryVoice) {
+TEST_F(MinigameVoicesTest, AWinIsPraisedAndTheVoiceSwitchSilencesEveryVoice) {
     Open("SchulteTableEasy");
     PressKey(Key::W);
     RunFrames(1);
@@ -78,13 +78,21 @@ TEST_F(MinigameVoicesTest, AWinIsPraisedAndTheSoundSwitchSilencesEveryVoice) {
         praised += Said(key);
     EXPECT_EQ(praised, 1);
 
-    MyAudioSettings::SetSoundOn(false);
+    MyAudioSettings::SetVoiceOn(false);
     null.audio.played.clear();
     Open("RecallSubset");
     Click(game()->RectBtnSpeaker());
     Click(BtnNext());
     RunFrames(1);
     for (const auto& p : null.audio.played) EXPECT_FALSE(IsVoice(p.clip)) << p.clip->path;
+}
+
+// The voice has its own switch: with the effects off the instruction is still said.
+TEST_F(MinigameVoicesTest, WithTheEffectsOffTheInstructionIsStillSaid) {
+    MyAudioSettings::SetSoundOn(false);
+    Open("MemoryEasy");
+    RunFrames(2);
+    EXPECT_NE(VoiceOf("STR_INSTR_MEMORY"), 0u);
 }
 
 TEST_F(MinigameVoicesTest, ASceneChangeStopsTheVoiceAndTheMusicDucksUnderIt) {

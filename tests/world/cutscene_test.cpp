@@ -131,6 +131,9 @@ TEST_F(CutsceneTest, TheExitButtonAndTheOkLookFollowTheSwitches) {
     CountingCutscene* c = Make({Line(1, portraitA, false, nullptr), Line(2, portraitB, true, nullptr)});
     EXPECT_TRUE(DrewTexture(next, &c->rectNext));
     TapRect(c->rectNext);
+    // Off the button, which a mouse left over it lifts.
+    null.input.MouseMove({-10, -10});
+    RunFrames(1);
     EXPECT_TRUE(DrewTexture(ok, &c->rectNext));
     EXPECT_FALSE(DrewTexture(next));
     TapRect(c->rectExit);
