@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ctime>
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/scene.h"
@@ -88,7 +89,27 @@ float GUIParentsPage::LongestNameWidth(float fontSize) const {
     return widest / s;
 }
 
+std::string GUIParentsPage::BestTimeText(float seconds) {
+    // A dash where no round has been timed yet, or the minigame has no timer; a round won within
+    // its first second is a best time too, which the timer's "00:00" would hide.
+    if (seconds <= 0) return "\xE2\x80\x93";
+    if (seconds < 1) return "<1 s";
+    return TimerDisplay::PrintTime(seconds);
+}
+
+std::string GUIParentsPage::DayLabel(int daysAgo) {
+    std::time_t now = Progress::Now();
+    std::tm day{};
+    localtime_r(&now, &day);
+    // Counted back on the calendar, not in 24-hour steps, so a change of the clocks moves nothing.
+    day.tm_mday -= daysAgo;
+    day.tm_hour = 12;
+    std::mktime(&day);
+    return std::to_string(day.tm_mday);
+}
+
 void GUIParentsPage::ReadProgress() {
+    for (int daysAgo = 0; daysAgo < CHART_DAYS; ++daysAgo) dayLabels[static_cast<size_t>(daysAgo)] = DayLabel(daysAgo);
     rows.assign(games.size(), Row{});
     chartTop = 1;
     for (size_t i = 0; i < games.size(); ++i) {
@@ -104,53 +125,85 @@ void GUIParentsPage::ReadProgress() {
         for (int d = 0; d < Progress::NUM_DIFFICULTIES; ++d) {
             const float best = Progress::BestSeconds(row.minigame, d);
             // A dash where no round has been timed yet, or the minigame has no timer.
-            row.bestTimes[static_cast<size_t>(d)] = best > 0 ? TimerDisplay::PrintTime(best) : "\xE2\x80\x93";
+            row.bestTimes[static_cast<size_t>(d)] = BestTimeText(best);
         }
     }
 }
 
 void GUIParentsPage::Layout() {
-    const float s = GUIScale::Scale();
-    const float w = static_cast<float>(Screen::Width()) / s;  // the screen in reference units
-    const float h = static_cast<float>(Screen::Height()) / s;
-    rectClose = GUIUtils::MakeRect(4, 4, 40, 40);
-    // High enough for a caption of two lines.
-    rectReset = GUIUtils::MakeRect(-140, 2, 136, 44);
-    // The kiosk switch beside the reset button; the way out of kiosk mode beside the close button.
-    rectKioskSwitch = GUIUtils::MakeRect(-280, 2, 136, 44);
-    rectKioskLeave = GUIUtils::MakeRect(48, 4, 40, 40);
-    rectTitle = {92 * s, 6 * s, rectKioskSwitch.x - 98 * s, 36 * s};
+    upright = GUIScale::IsUpright();
+    unit = upright ? GUIScale::UprightScale() : GUIScale::Scale();
+    const float u = unit;
+    const float w = static_cast<float>(Screen::Width()) / u;  // the screen in layout units
+    const float h = static_cast<float>(Screen::Height()) / u;
+    auto rect = [u](float x, float y, float rw, float rh) { return Rect{x * u, y * u, rw * u, rh * u}; };
+    float listTop = 0;
+    if (upright) {
+        // Two bands at the top: the close button and the title, then the two grown-ups' buttons
+        // side by side across the width.
+        rectClose = rect(4, 4, 44, 44);
+        rectKioskLeave = rect(52, 4, 44, 44);
+        rectTitle = rect(100, 6, w - 108, 40);
+        const float half = (w - 18) * 0.5f;
+        rectKioskSwitch = rect(6, 54, half, 46);
+        rectReset = rect(12 + half, 54, half, 46);
+        headerTop = 106;
+    } else {
+        rectClose = rect(4, 4, 40, 40);
+        // High enough for a caption of two lines.
+        rectReset = rect(w - 140, 2, 136, 44);
+        // The kiosk switch beside the reset button; the way out of kiosk mode beside the close button.
+        rectKioskSwitch = rect(w - 280, 2, 136, 44);
+        rectKioskLeave = rect(48, 4, 40, 40);
+        rectTitle = rect(92, 6, w - 280 - 98, 36);
+        headerTop = 44;
+    }
+    // The headings, then the days of the month under the chart's columns (shared by every row).
+    // The axis is as high as a readable digit and the style's padding above and below it.
+    const float headerHeight = upright ? 22 : 20, axisHeight = 16;
+    listTop = headerTop + headerHeight + axisHeight + 1;
 
     pad = 4;
-    const float listTop = 66, listBottom = h - 4;
+    const float listBottom = h - 4;
     rowGap = 3;
     const int n = std::max(static_cast<int>(games.size()), 1);
-    rowHeight = std::min((listBottom - listTop - rowGap * static_cast<float>(n - 1)) / static_cast<float>(n), 64.0f);
+    rowHeight = std::min((listBottom - listTop - rowGap * static_cast<float>(n - 1)) / static_cast<float>(n), upright ? 80.0f : 64.0f);
     const float listHeight = rowHeight * static_cast<float>(n) + rowGap * static_cast<float>(n - 1);
     const float rowWidth = w - 8;
-    // Wide enough for the longest name on one line at a readable size, where rows are too low
-    // for two lines.
-    nameWidth = std::clamp(std::max(rowWidth * 0.2f, LongestNameWidth(kMinNamePixels) + 10), 80.0f, 150.0f);
-    bestWidth = std::clamp(rowWidth * 0.34f, 150.0f, 260.0f);
     const float iconWidth = rowHeight - 2 * pad;
-    chartWidth = rowWidth - pad - iconWidth - pad - nameWidth - pad - bestWidth - pad;
-    // On a narrow (upright) screen the pictures alone name the minigames, and the times close up.
-    constexpr float kMinChartWidth = 14 * 8;
-    if (chartWidth < kMinChartWidth) {
+    if (upright) {
+        // The name takes a strip above the chart instead of a column beside it.
         nameWidth = 0;
-        bestWidth = std::min(bestWidth, rowWidth * 0.36f);
+        bestWidth = std::clamp(rowWidth * 0.38f, 110.0f, 200.0f);
         chartWidth = rowWidth - pad - iconWidth - pad - pad - bestWidth - pad;
+        nameStrip = rowHeight * 0.4f;
+    } else {
+        // Wide enough for the longest name on one line at a readable size, where rows are too low
+        // for two lines.
+        nameWidth = std::clamp(std::max(rowWidth * 0.2f, LongestNameWidth(kMinNamePixels) + 10), 80.0f, 150.0f);
+        bestWidth = std::clamp(rowWidth * 0.34f, 150.0f, 260.0f);
+        chartWidth = rowWidth - pad - iconWidth - pad - nameWidth - pad - bestWidth - pad;
+        nameStrip = 0;
+        // On a narrow screen the pictures alone name the minigames, and the times close up.
+        constexpr float kMinChartWidth = 14 * 8;
+        if (chartWidth < kMinChartWidth) {
+            nameWidth = 0;
+            bestWidth = std::min(bestWidth, rowWidth * 0.36f);
+            chartWidth = rowWidth - pad - iconWidth - pad - pad - bestWidth - pad;
+        }
     }
-    rectList = {4 * s, listTop * s, rowWidth * s, listHeight * s};
+    rectList = rect(4, listTop, rowWidth, listHeight);
 
     const float chartLeft = 4 + pad + iconWidth + pad + (nameWidth > 0 ? nameWidth + pad : 0);
     // The chart's heading reaches over the names too, which need none: a long one ("Rounds won,
     // last 14 days") keeps a readable size on one line.
     const float namesLeft = 4 + pad + iconWidth + pad;
-    rectHeaderChart = {namesLeft * s, 46 * s, (chartLeft + chartWidth - namesLeft) * s, 20 * s};
-    rectHeaderBest = {(chartLeft + chartWidth + pad) * s, 46 * s, bestWidth * s, 20 * s};
+    rectHeaderChart = rect(namesLeft, headerTop, chartLeft + chartWidth - namesLeft, headerHeight);
+    rectHeaderBest = rect(chartLeft + chartWidth + pad, headerTop, bestWidth, headerHeight);
+    rectDayAxis = rect(chartLeft, headerTop + headerHeight, chartWidth, axisHeight);
 
     const Rect dialog = Popup::RectBg();
+    const float s = GUIScale::Scale();
     const float button = 64 * s;
     const float cx = static_cast<float>(Screen::Width() / 2);
     rectConfirmNo = {cx - button - 24 * s, dialog.y + dialog.height - 84 * s, button, button};
@@ -158,16 +211,46 @@ void GUIParentsPage::Layout() {
 }
 
 Rect GUIParentsPage::ChartRect(int nGame) const {
-    const float s = GUIScale::Scale();
+    const float s = unit;
     const float iconWidth = rowHeight - 2 * pad;
     const float top = rectList.y + static_cast<float>(nGame) * (rowHeight + rowGap) * s;
     const float left = pad + iconWidth + pad + (nameWidth > 0 ? nameWidth + pad : 0);
-    return {rectList.x + left * s, top + pad * s, chartWidth * s, (rowHeight - 2 * pad) * s};
+    const float above = nameStrip > 0 ? nameStrip : pad;
+    return {rectList.x + left * s, top + above * s, chartWidth * s, (rowHeight - above - pad) * s};
 }
 
 bool GUIParentsPage::ShowsCounts() const {
     // On a small screen a count would be too small to read: the bars then take the whole height.
-    return (rowHeight - 2 * pad) * kCountShare * GUIScale::Scale() >= kMinCountPixels;
+    return ChartRect(0).height * kCountShare >= kMinCountPixels;
+}
+
+int GUIParentsPage::DayLabelStep() const {
+    // Two digits at a readable size need about this much room; where a day's column is narrower,
+    // every second day is named (today always), or every seventh.
+    const float slot = rectDayAxis.width / CHART_DAYS;
+    const float needed = 1.2f * MenuText::MIN_READABLE * GUIScale::Scale();
+    for (int step : {1, 2, 7})
+        if (slot * static_cast<float>(step) >= needed) return step;
+    return 7;
+}
+
+void GUIParentsPage::DrawDayAxis() {
+    const float slot = rectDayAxis.width / CHART_DAYS;
+    const int step = DayLabelStep();
+    // The style's side padding is room the digits may use: it only keeps a caption off a
+    // button's edge, and these stand on the sky.
+    const GuiStyle& style = GUIUtils::GetStyle(CustomStyle::LABEL_CENTERED);
+    const float padding = static_cast<float>(style.padding.left + style.padding.right);
+    for (int daysAgo = 0; daysAgo < CHART_DAYS; daysAgo += step) {
+        const float centre = rectDayAxis.x + slot * (static_cast<float>(CHART_DAYS - 1 - daysAgo) + 0.5f);
+        const float width = slot * static_cast<float>(std::min(step, 2)) + padding;
+        Rect box{centre - width * 0.5f, rectDayAxis.y, width, rectDayAxis.height};
+        // The end columns' labels stay over the chart, not past its edges.
+        box.x = std::clamp(box.x, rectDayAxis.x - padding * 0.5f, rectDayAxis.xMax() + padding * 0.5f - box.width);
+        // Small enough that two named days never run together.
+        const int size = static_cast<int>(std::min(rectDayAxis.height * 0.95f, slot * static_cast<float>(std::min(step, 2)) * 0.62f));
+        GUI::Label(box, dayLabels[static_cast<size_t>(daysAgo)], MenuText::OneLine(CustomStyle::LABEL_CENTERED, size, GUIScale::TextGrowth()));
+    }
 }
 
 Rect GUIParentsPage::BarSlot(int nGame, int daysAgo) const {
@@ -192,10 +275,12 @@ void GUIParentsPage::Close() {
 
 void GUIParentsPage::OnGUI() {
     if (!ScreenGUI::Begin(loadingLevelProgress)) return;
-    GUIUtils::DrawHeaderWhite(rectTitle, LanguageUtils::Get("STR_PARENTS_TITLE"));
-    MenuText::Draw(rectHeaderChart, LanguageUtils::Get("STR_PARENTS_CHART"), CustomStyle::HEADER_WHITE, 0.9f);
-    MenuText::Draw(rectHeaderBest, LanguageUtils::Get("STR_PARENTS_BEST_TIMES"), CustomStyle::HEADER_WHITE, 0.9f);
-    const float s = GUIScale::Scale();
+    const float grow = GUIScale::TextGrowth();
+    MenuText::Draw(rectTitle, LanguageUtils::Get("STR_PARENTS_TITLE"), CustomStyle::HEADER_WHITE, 0.8f, grow);
+    MenuText::Draw(rectHeaderChart, LanguageUtils::Get("STR_PARENTS_CHART"), CustomStyle::HEADER_WHITE, 0.9f, grow);
+    MenuText::Draw(rectHeaderBest, LanguageUtils::Get("STR_PARENTS_BEST_TIMES"), CustomStyle::HEADER_WHITE, 0.9f, grow);
+    DrawDayAxis();
+    const float s = unit;
     for (int i = 0; i < static_cast<int>(rows.size()); ++i)
         DrawRow(i, {rectList.x, rectList.y + static_cast<float>(i) * (rowHeight + rowGap) * s, rectList.width, rowHeight * s});
 
@@ -219,12 +304,12 @@ void GUIParentsPage::OnGUI() {
     GUI::DrawTexture({rectReset.x + rectReset.height * 0.18f, rectReset.y + rectReset.height * 0.18f, icon, icon}, texResetIcon);
     const float textLeft = rectReset.x + rectReset.height * 0.18f + icon + rectReset.height * 0.04f;
     MenuText::DrawBetweenWords({textLeft, rectReset.y, rectReset.x + rectReset.width * 0.94f - textLeft, rectReset.height * 0.86f},
-                               LanguageUtils::Get("STR_PARENTS_RESET"), CustomStyle::LABEL_CENTERED,
-                               static_cast<int>(14 * GUIScale::Scale()));
+                               LanguageUtils::Get("STR_PARENTS_RESET"), CustomStyle::LABEL_CENTERED, static_cast<int>(14 * unit), grow);
 }
 
 void GUIParentsPage::DrawRow(int nGame, const Rect& r) {
-    const float s = GUIScale::Scale();
+    const float s = unit;
+    const float grow = GUIScale::TextGrowth();
     const GameButton& game = games[static_cast<size_t>(nGame)];
     const Row& row = rows[static_cast<size_t>(nGame)];
     const float p = pad * s;
@@ -239,6 +324,10 @@ void GUIParentsPage::DrawRow(int nGame, const Rect& r) {
     if (nameWidth > 0) {
         const Rect name{r.x + p + iconBox + p, r.y, nameWidth * s, r.height};
         MenuText::DrawBetweenWords(name, LanguageUtils::Get(game.title), CustomStyle::LABEL, nameFontSize);
+    } else if (nameStrip > 0) {
+        // Above the chart, on one line over its width.
+        const Rect name{r.x + p + iconBox + p, r.y + p * 0.5f, chartWidth * s, nameStrip * s - p * 0.5f};
+        MenuText::Draw(name, LanguageUtils::Get(game.title), CustomStyle::LABEL, 0.8f, grow);
     }
 
     // The chart: one bar a day, today at the right; a small dot for a day without a win.
@@ -267,7 +356,7 @@ void GUIParentsPage::DrawRow(int nGame, const Rect& r) {
         const float labelHeight = std::min(chart.height * kCountShare, slot.width * 1.1f);
         // Wider than the bar, so that two digits keep the size of one.
         const Rect label{slot.x - slot.width * 0.8f, slot.y + slot.height - barHeight - labelHeight, slot.width * 2.6f, labelHeight};
-        MenuText::Draw(label, row.wonText[static_cast<size_t>(CHART_DAYS - 1 - daysAgo)], CustomStyle::LABEL_CENTERED, 0.95f);
+        MenuText::Draw(label, row.wonText[static_cast<size_t>(CHART_DAYS - 1 - daysAgo)], CustomStyle::LABEL_CENTERED, 0.95f, grow);
     }
 
     // The best time at each difficulty, under its sprouts.
@@ -286,7 +375,7 @@ void GUIParentsPage::DrawRow(int nGame, const Rect& r) {
             GUI::DrawTexture({cell.x + (cell.width - sw) * 0.5f, cell.y, sw, sh}, sprouts);
         }
         MenuText::Draw({cell.x, cell.y + cell.height * 0.36f, cell.width, cell.height * 0.64f}, row.bestTimes[static_cast<size_t>(d)],
-                       CustomStyle::LABEL_CENTERED, 0.75f);
+                       CustomStyle::LABEL_CENTERED, 0.75f, grow);
     }
 }
 

@@ -55,6 +55,15 @@ public:
     const bs::Rect& RectKioskSwitch() const { return rectKioskSwitch; }
     const bs::Rect& RectKioskLeave() const { return rectKioskLeave; }
     bool IsLoading() const { return loadingLevelProgress != nullptr; }
+    // The days of the month under the chart's columns, and every how many days one is named.
+    const bs::Rect& RectDayAxis() const { return rectDayAxis; }
+    int DayLabelStep() const;
+    const std::string& DayLabelOf(int daysAgo) const { return dayLabels[static_cast<size_t>(daysAgo)]; }
+
+    // A best round time as the page shows it: a dash for none, "<1 s" under a second, else m:ss.
+    static std::string BestTimeText(float seconds);
+    // The day of the month `daysAgo` days before today, by the progress store's clock.
+    static std::string DayLabel(int daysAgo);
 
 private:
     // Reads the chart and the times from the store: at the start and after a reset.
@@ -62,6 +71,7 @@ private:
     void Layout();
     void DrawRow(int nGame, const bs::Rect& row);
     void DrawConfirmation();
+    void DrawDayAxis();
     int NameFontSize() const;
     // The widest name on one line at this size (reference units).
     float LongestNameWidth(float fontSize) const;
@@ -81,7 +91,13 @@ private:
     bool confirmingReset = false;
     std::shared_ptr<bs::AsyncOperation> loadingLevelProgress;
 
-    bs::Rect rectClose, rectTitle, rectReset, rectHeaderChart, rectHeaderBest, rectList;
+    bs::Rect rectClose, rectTitle, rectReset, rectHeaderChart, rectHeaderBest, rectDayAxis, rectList;
+    std::array<std::string, CHART_DAYS> dayLabels;
+    // Pixels per layout unit: the GUI scale, or the upright one on a screen held upright, where
+    // the names stand in a strip above the charts.
+    float unit = 1;
+    bool upright = false;
+    float headerTop = 0, nameStrip = 0;
     bs::Rect rectConfirmYes, rectConfirmNo, rectKioskSwitch, rectKioskLeave;
     float rowHeight = 0, rowGap = 0;
     float nameWidth = 0, chartWidth = 0, bestWidth = 0, pad = 0;

@@ -50,8 +50,10 @@ void KioskMode::DrawSwitch(const bs::Rect& rect, bs::AudioSource* audio) {
     }
     const bs::Rect caption{rect.x + rect.width * 0.06f, rect.y, rect.width * 0.88f, rect.height * 0.9f};
     // A long caption ("Classroom mode: off") takes two lines rather than a smaller size.
+    // As large as the rest of the page's text, which grows on an upright screen.
+    const float grow = GUIScale::TextGrowth();
     MenuText::DrawBetweenWords(caption, LanguageUtils::Get(IsOn() ? "STR_KIOSK_ON" : "STR_KIOSK_OFF"), CustomStyle::LABEL_CENTERED,
-                               static_cast<int>(14 * GUIScale::Scale()));
+                               static_cast<int>(14 * GUIScale::Scale() * grow), grow);
 }
 
 void KioskMode::DrawLeaveButton(const bs::Rect& rect, bs::AudioSource* audio) {

@@ -200,4 +200,58 @@ TEST_F(ProgressMenusTest, TheParentsPageFitsEveryScreenFromTheSmallestToTheWides
     }
 }
 
+// A best round under a second is a best time like any other; "00:00" would read as none.
+TEST_F(ProgressMenusTest, BestTimesReadAsTheChildPlayedThem) {
+    const struct {
+        float seconds;
+        const char* shown;
+    } cases[] = {{0, "\xE2\x80\x93"}, {-1, "\xE2\x80\x93"}, {0.05f, "<1 s"}, {0.999f, "<1 s"},
+                 {1, "00:01"}, {75.4f, "01:15"}, {601, "10:01"}};
+    for (const auto& c : cases) EXPECT_EQ(GUIParentsPage::BestTimeText(c.seconds), c.shown) << c.seconds;
+
+    Progress::RecordWin(Progress::MinigameIndex("Reaction"), 0, 0.6f);
+    Launch("ParentsPage");
+    RunFrames(2);
+    EXPECT_TRUE(null.renderer.DrewText("<1 s"));
+    EXPECT_FALSE(null.renderer.DrewText("00:00"));
+}
+
+// The chart's columns are named by their day of the month, today at the right, back across the
+// start of a month; where a column is too narrow for two digits every second one is named, and
+// each name stands over its own column.
+TEST_F(ProgressMenusTest, TheChartNamesItsDays) {
+    // The fixed clock is noon of 15 June.
+    EXPECT_EQ(GUIParentsPage::DayLabel(0), "15");
+    EXPECT_EQ(GUIParentsPage::DayLabel(13), "2");
+    EXPECT_EQ(GUIParentsPage::DayLabel(15), "31");
+    Win("Memory", 0, 2);
+    for (Vec2 size : {Vec2{480, 320}, Vec2{1920, 1080}, Vec2{720, 1280}, Vec2{320, 480}}) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(size.x)) + "x" + std::to_string(static_cast<int>(size.y)));
+        null.renderer.SetScreenSize(size);
+        Launch("ParentsPage");
+        auto* page = Find<GUIParentsPage>();
+        ASSERT_NE(page, nullptr);
+        RunFrames(1);
+        const int step = page->DayLabelStep();
+        EXPECT_TRUE(step == 1 || step == 2) << step;
+        const Rect axis = page->RectDayAxis();
+        EXPECT_LE(axis.yMax(), page->ChartRect(0).y) << "above the first row";
+        int named = 0;
+        for (const auto& t : null.renderer.lastTexts) {
+            if (t.rect.y < axis.y - 0.5f || t.rect.yMax() > axis.yMax() + 0.5f) continue;
+            int daysAgo = -1;
+            for (int d = 0; d < GUIParentsPage::CHART_DAYS; ++d)
+                if (t.text == page->DayLabelOf(d)) daysAgo = d;
+            ASSERT_GE(daysAgo, 0) << t.text;
+            EXPECT_EQ(daysAgo % step, 0) << t.text;
+            const Rect bar = page->BarSlot(0, daysAgo);
+            const float centre = t.rect.x + t.rect.width * 0.5f, barCentre = bar.x + bar.width * 0.5f;
+            // The two end columns' names may be pushed inwards to stay over the chart.
+            EXPECT_NEAR(centre, barCentre, bar.width * (daysAgo == 0 || daysAgo == 13 ? 2.0f : 0.1f)) << t.text;
+            ++named;
+        }
+        EXPECT_EQ(named, (GUIParentsPage::CHART_DAYS + step - 1) / step);
+    }
+}
+
 }  // namespace

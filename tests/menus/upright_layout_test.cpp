@@ -2,9 +2,12 @@
 // that uses the height, with nothing off the screen, nothing on top of anything else, and
 // buttons a child's finger can hit.
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "localization/language_utils.h"
+#include "menus/gui_parents_page.h"
 #include "tests/menus/menus_fixture.h"
 
 using namespace bs;
@@ -82,6 +85,31 @@ TEST_F(UprightLayout, StartScreenSpreadsOverTheHeightWithBigButtons) {
         TapRect(start->rectStartBtn);
         EXPECT_EQ(Scene(), "MinigamesSelection");
         Launch();
+    }
+}
+
+TEST_F(UprightLayout, ParentsPageFillsTheHeightAndNamesEveryMinigame) {
+    for (const Shape& s : kUpright) {
+        SCOPED_TRACE(Name(s));
+        SizeTo(s);
+        Launch("ParentsPage");
+        auto* page = Find<GUIParentsPage>();
+        ASSERT_NE(page, nullptr);
+        RunFrames(1);
+        std::vector<std::pair<std::string, Rect>> controls = {
+            {"close", page->RectClose()}, {"reset", page->RectReset()}, {"classroom mode", page->RectKioskSwitch()}};
+        const int rows = static_cast<int>(page->games.size());
+        for (int i = 0; i < rows; ++i) controls.push_back({"chart " + std::to_string(i), page->ChartRect(i)});
+        ExpectSpreadOverTheScreen(controls, s);
+        // The grown-ups' buttons are wide enough for their words on one line.
+        EXPECT_GE(page->RectReset().width, static_cast<float>(s.w) * 0.4f);
+        for (const GameButton& g : page->games) EXPECT_TRUE(null.renderer.DrewText(LanguageUtils::Get(g.title))) << g.title;
+        // The names are set larger than the landscape page's 16 units would make them.
+        int smallest = 1000;
+        for (const auto& t : null.renderer.lastTexts)
+            for (const GameButton& g : page->games)
+                if (t.text == LanguageUtils::Get(g.title)) smallest = std::min(smallest, t.fontSize);
+        EXPECT_GT(static_cast<float>(smallest), 16 * GUIScale::Scale()) << smallest;
     }
 }
 

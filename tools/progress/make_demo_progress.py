@@ -48,6 +48,8 @@ def main():
                      "wonPerDay": days}
             if name in TIMED:
                 entry["bestSeconds"] = round(9.5 + 6.3 * g + 11.7 * lv + (won % 7) * 0.9, 1)
+            if name == "Reaction" and level == "Easy":
+                entry["bestSeconds"] = 0.6  # a quick press: the page shows "<1 s"
             levels[level] = entry
         if levels:
             games[name] = levels
