@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <pugixml.hpp>
 
+#include "engine/core/bounded_file.h"
 #include "engine/core/content_loader.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
@@ -375,8 +376,8 @@ bool XMLSerialization::CreateXML(const std::string& sPath, const std::string& _d
 
 std::optional<std::string> XMLSerialization::LoadXML(const std::string& sPath) {
     std::string text;
-    if (!bs::ReadWholeFile(sPath, text)) {
-        bs::Log::Error("Can't read " + sPath);
+    if (const bs::FileRead read = bs::ReadBoundedFile(sPath, bs::FileCap::kXmlSave, text, bs::Links::Refuse); !read) {
+        bs::Log::Error("Can't read " + sPath + ": " + read.problem);
         return std::nullopt;
     }
     if (IsBomAt(text)) text.erase(0, 3);
@@ -472,8 +473,8 @@ XMLSerialization::ReadResult XMLSerialization::LoadFileInto(void* owner, const S
         return ReadResult::Unreadable;
     }
     std::string text;
-    if (!bs::ReadWholeFile(path, text)) {
-        bs::Log::Error("Can't read " + path);
+    if (const bs::FileRead read = bs::ReadBoundedFile(path, bs::FileCap::kXmlSave, text, bs::Links::Refuse); !read) {
+        bs::Log::Error("Can't read " + path + ": " + read.problem);
         return ReadResult::Unreadable;
     }
     found = true;

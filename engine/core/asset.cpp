@@ -1,18 +1,21 @@
 #include "engine/core/asset.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <cstdint>
-#include <fstream>
 #include <iterator>
 #include <map>
 #include <regex>
 #include <set>
-#include <sstream>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
+#include <unistd.h>
 
+#include "engine/core/bounded_file.h"
+#include "engine/core/clip_length.h"
 #include "engine/core/content_loader.h"
 #include "engine/core/json_text.h"
 #include "engine/core/log.h"
@@ -29,12 +32,19 @@ int SpriteCollection::Find(const std::string& spriteName) const {
     return -1;
 }
 
-bool ReadSvgSize(const std::string& path, float& width, float& height) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::string head(4096, '\0');
-    in.read(head.data(), static_cast<std::streamsize>(head.size()));
-    head.resize(static_cast<size_t>(in.gcount()));
+bool ReadSvgSize(const std::string& path, float& width, float& height, std::string* problem) {
+    std::string head;
+    uint64_t bytes = 0;
+    const FileRead read = ReadFileHead(path, 4096, head, bytes);
+    if (read && bytes > FileCap::kPicture) {
+        if (problem) *problem = "it is " + std::to_string(bytes) + " bytes long, more than the " + std::to_string(FileCap::kPicture) + " allowed";
+        return false;
+    }
+    if (!read) {
+        if (problem) *problem = read.problem;
+        return false;
+    }
+    if (problem) *problem = "the SVG has no viewBox or size";
     static const std::regex viewBox(R"re(viewBox\s*=\s*["']\s*([-\d.eE]+)[\s,]+([-\d.eE]+)[\s,]+([-\d.eE]+)[\s,]+([-\d.eE]+))re");
     static const std::regex w(R"re(\swidth\s*=\s*["']\s*([\d.]+))re"), h(R"re(\sheight\s*=\s*["']\s*([\d.]+))re");
     // The patterns also let through things like "." or "1e99" that are no float.
@@ -100,8 +110,8 @@ std::unique_ptr<Asset> LoadTexture(const std::string& name) {
         t->path = p.string();
         if (std::string(ext) == ".svg") {
             float w = 0, h = 0;
-            if (!ReadSvgSize(t->path, w, h)) {
-                Log::Error(t->path + ": the SVG has no viewBox or size; it is drawn as a placeholder");
+            if (std::string problem; !ReadSvgSize(t->path, w, h, &problem)) {
+                Log::Error(t->path + ": " + problem + "; it is drawn as a placeholder");
                 t->placeholder = true;
                 w = h = 64;
             }
@@ -110,9 +120,16 @@ std::unique_ptr<Asset> LoadTexture(const std::string& name) {
                 Log::Warning(t->path + ": size: " + note);
         } else {
             // PNG: width and height sit at fixed offsets of the IHDR chunk.
-            std::ifstream in(t->path, std::ios::binary);
+            std::string head;
+            uint64_t bytes = 0;
+            if (const FileRead read = ReadFileHead(t->path, 24, head, bytes); !read || bytes > FileCap::kPicture) {
+                Log::Error(t->path + ": " + (read ? "it is too large for a picture" : read.problem) + "; it is drawn as a placeholder");
+                t->placeholder = true;
+                t->width = t->height = 64;
+                return t;
+            }
             unsigned char b[24] = {};
-            in.read(reinterpret_cast<char*>(b), 24);
+            std::memcpy(b, head.data(), head.size());
             t->width = (b[16] << 24) | (b[17] << 16) | (b[18] << 8) | b[19];
             t->height = (b[20] << 24) | (b[21] << 16) | (b[22] << 8) | b[23];
         }
@@ -124,14 +141,17 @@ std::unique_ptr<Asset> LoadTexture(const std::string& name) {
 std::unique_ptr<Asset> LoadSprites(const std::string& name) {
     const fs::path dir = fs::path(R().root) / "sprites" / name;
     const fs::path manifest = dir / "manifest.json";
-    std::ifstream in(manifest);
-    if (!in) return nullptr;
+    std::string text;
+    const FileRead read = ReadBoundedFile(manifest.string(), FileCap::kContent, text);
+    if (read.Missing()) return nullptr;
     auto c = std::make_unique<SpriteCollection>();
     c->path = dir.string();
+    if (!read) {
+        Log::Error(manifest.string() + ": " + read.problem + "; the collection's sprites are placeholders");
+        c->placeholder = true;
+        return c;
+    }
     nlohmann::json j;
-    std::stringstream ss;
-    ss << in.rdbuf();
-    const std::string text = ss.str();
     if (const std::string problem = ParseJsonText(text, j); !problem.empty()) {
         Log::Error(manifest.string() + ": " + problem);
         c->placeholder = true;
@@ -162,9 +182,9 @@ std::unique_ptr<Asset> LoadSprites(const std::string& name) {
         sprite.name = s.get<std::string>();
         sprite.path = (dir / (sprite.name + ".svg")).string();
         float w = 0, h = 0;
-        if (!ReadSvgSize(sprite.path, w, h)) {
-            Log::Error(sprite.path + ": sprite '" + sprite.name + "' of collection '" + name +
-                       "' is missing or has no viewBox; it is drawn as a placeholder");
+        if (std::string problem; !ReadSvgSize(sprite.path, w, h, &problem)) {
+            Log::Error(sprite.path + ": sprite '" + sprite.name + "' of collection '" + name + "': " + problem +
+                       "; it is drawn as a placeholder");
             w = h = unitsPerWorld;
         }
         sprite.size = {w / unitsPerWorld, h / unitsPerWorld};
@@ -173,58 +193,55 @@ std::unique_ptr<Asset> LoadSprites(const std::string& name) {
     return c;
 }
 
-// The length of an Ogg Vorbis or Ogg Opus file without decoding it: the sample rate from the
-// first page's identification header (Opus counts at 48 kHz, after a pre-skip), the sample count
-// from the granule position of the last page. 0 when the file is not what it should be (the
-// clip then plays whole, not streamed).
-float OggSeconds(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::string head(4096, '\0');
-    in.read(head.data(), static_cast<std::streamsize>(head.size()));
-    head.resize(static_cast<size_t>(in.gcount()));
-    const size_t id = head.find("\x01vorbis");
-    const size_t opus = head.find("OpusHead");
-    if (head.rfind("OggS", 0) != 0) return 0;
-    if (id == std::string::npos && (opus == std::string::npos || opus + 12 > head.size())) return 0;
-    if (id != std::string::npos && id + 16 > head.size()) return 0;
-    auto le = [](const std::string& b, size_t at, int bytes) {
-        uint64_t v = 0;
-        for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(b[at + static_cast<size_t>(i)]);
-        return v;
-    };
-    const bool isOpus = id == std::string::npos;
-    const uint64_t rate = isOpus ? 48000 : le(head, id + 12, 4);
-    const uint64_t preSkip = isOpus ? le(head, opus + 10, 2) : 0;
-    in.clear();
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    const std::streamoff tailSize = std::min<std::streamoff>(size, 65536);
-    std::string tail(static_cast<size_t>(tailSize), '\0');
-    in.seekg(size - tailSize);
-    in.read(tail.data(), tailSize);
-    const size_t last = tail.rfind("OggS");
-    if (rate == 0 || last == std::string::npos || last + 14 > tail.size()) return 0;
-    const uint64_t granule = le(tail, last + 6, 8);
-    if (granule <= preSkip) return 0;
-    return static_cast<float>(static_cast<double>(granule - preSkip) / static_cast<double>(rate));
+// `bytes` bytes from `offset` of the open file `fd` (fewer at its end).
+std::string ReadAt(int fd, uint64_t offset, size_t bytes) {
+    std::string out(bytes, '\0');
+    size_t got = 0;
+    while (got < bytes) {
+        const ssize_t n = ::pread(fd, out.data() + got, bytes - got, static_cast<off_t>(offset + got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += static_cast<size_t>(n);
+    }
+    out.resize(got);
+    return out;
+}
+
+// The clip's length from its header (and, for Ogg, its last page), or why it is turned away:
+// anything larger or longer than a game's sound is damage or a mistake, and the mixer would
+// decode all of it into memory.
+std::string MeasureClip(AudioClip& clip, bool isWav) {
+    FileRead why;
+    uint64_t bytes = 0;
+    const int fd = OpenRegularFile(clip.path, FileCap::kSoundClip, why, Links::Follow, &bytes);
+    if (fd < 0) return why.problem;
+    const std::string head = ReadAt(fd, 0, FileCap::kSoundHeader);
+    if (isWav) {
+        clip.length = WavSeconds(head, bytes);
+    } else {
+        const size_t tailBytes = static_cast<size_t>(std::min<uint64_t>(bytes, FileCap::kSoundHeader));
+        clip.length = OggSeconds(head, ReadAt(fd, bytes - tailBytes, tailBytes));
+    }
+    ::close(fd);
+    if (clip.length > AudioClip::kMaxSeconds)
+        return "it plays " + std::to_string(static_cast<long long>(clip.length)) + " s, more than the " +
+               std::to_string(static_cast<int>(AudioClip::kMaxSeconds)) + " s a clip may";
+    return "";
 }
 
 std::unique_ptr<Asset> LoadAudio(const std::string& name) {
     for (const char* ext : {".wav", ".ogg", ".opus"}) {
         const fs::path p = fs::path(R().root) / "sounds" / (name + ext);
-        if (!IsThere(p)) continue;
+        // A link to nothing is there too: the measure below names it.
+        std::error_code ec;
+        if (!IsThere(p) && !fs::is_symlink(p, ec)) continue;
         auto clip = std::make_unique<AudioClip>();
         clip->path = p.string();
-        if (std::string(ext) == ".wav") {
-            // Length from the canonical header: byte rate at 28, data size at 40.
-            std::ifstream in(clip->path, std::ios::binary);
-            unsigned char b[44] = {};
-            in.read(reinterpret_cast<char*>(b), 44);
-            const uint32_t byteRate = b[28] | (b[29] << 8) | (b[30] << 16) | (static_cast<uint32_t>(b[31]) << 24);
-            const uint32_t dataSize = b[40] | (b[41] << 8) | (b[42] << 16) | (static_cast<uint32_t>(b[43]) << 24);
-            if (byteRate) clip->length = static_cast<float>(dataSize) / static_cast<float>(byteRate);
-        } else {
-            clip->length = OggSeconds(clip->path);
+        if (const std::string problem = MeasureClip(*clip, std::string(ext) == ".wav"); !problem.empty()) {
+            // Kept as a clip that plays nothing: its users go on as with any other, silently.
+            Log::Error(clip->path + ": " + problem + "; it is not played");
+            clip->refused = true;
+            clip->length = 0;
         }
         return clip;
     }

@@ -44,7 +44,16 @@ struct SpriteCollection : Asset {
 
 struct AudioClip : Asset {
     static constexpr const char* kKind = "audio";
-    float length = 0;  // seconds
+    // Longer than any sound or spoken phrase of the game (music loops are streamed, and take
+    // the same bound): a clip beyond it is refused when loaded.
+    static constexpr float kMaxSeconds = 600;
+    // What a clip decoded whole may last (a sound, a phrase; a looping one longer than a few
+    // seconds is streamed instead).
+    static constexpr float kMaxDecodedSeconds = 60;
+    float length = 0;  // seconds; 0 when the header doesn't tell
+    // The file was no clip to play (not a plain file, too large, too long): said once when
+    // loaded, and the clip plays nothing.
+    bool refused = false;
 };
 
 namespace AssetRegistry {
@@ -78,6 +87,6 @@ void Clear();
 }  // namespace AssetRegistry
 
 // Size of an SVG from its viewBox (or width/height); false if the file can't be read.
-bool ReadSvgSize(const std::string& path, float& width, float& height);
+bool ReadSvgSize(const std::string& path, float& width, float& height, std::string* problem = nullptr);
 
 }  // namespace bs

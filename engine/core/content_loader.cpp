@@ -1,5 +1,7 @@
 #include "engine/core/content_loader.h"
 
+#include "engine/core/bounded_file.h"
+
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -294,14 +296,12 @@ LoadedObjects LoadText(const std::string& text, const std::string& displayName, 
 }
 
 LoadedObjects LoadFile(const std::string& path, ObjectHome home) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        Log::Error(path + ": can't be read");
+    std::string text;
+    if (const FileRead read = ReadBoundedFile(path, FileCap::kContent, text); !read) {
+        Log::Error(path + ": can't be read (" + read.problem + ")");
         return {};
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return LoadText(ss.str(), path, home);
+    return LoadText(text, path, home);
 }
 
 }  // namespace ContentLoader

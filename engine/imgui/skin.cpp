@@ -4,11 +4,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/bounded_file.h"
 #include "engine/core/content_loader.h"
 #include "engine/core/json_text.h"
 #include "engine/core/log.h"
 #include "engine/core/number_range.h"
-#include "engine/platform/atomic_file.h"
 
 namespace bs {
 
@@ -148,9 +148,15 @@ struct StyleReader {
 
 std::unique_ptr<GuiSkin> LoadSkinFile(const std::string& path) {
     std::string text;
-    if (!ReadWholeFile(path, text)) return nullptr;
+    const FileRead read = ReadBoundedFile(path, FileCap::kSkin, text);
+    if (read.Missing()) return nullptr;
     auto skin = std::make_unique<GuiSkin>();
     skin->path = path;
+    if (!read) {
+        Log::Error(path + ": " + read.problem + "; the default look is used");
+        skin->placeholder = true;
+        return skin;
+    }
     json j;
     if (const std::string problem = ParseJsonText(text, j); !problem.empty()) {
         Log::Error(path + ": " + problem + "; the default look is used");

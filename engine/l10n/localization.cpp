@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <fstream>
 #include <future>
-#include <sstream>
 
 #include "engine/core/asset.h"
+#include "engine/core/bounded_file.h"
 #include "engine/core/log.h"
 #include "engine/l10n/language_file.h"
 #include "engine/platform/platform.h"
@@ -64,14 +63,6 @@ void MakeCurrent(const Language& language) {
     if (IRenderer* r = Engine::Current().renderer) r->SetLanguageHint(s.currentCode);
 }
 
-bool ReadFile(const std::filesystem::path& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = std::move(ss).str();
-    return !in.bad();
-}
 
 std::string Upper(std::string_view s) {
     std::string out(s);
@@ -92,7 +83,8 @@ ReadLanguages Read(const std::string& languagesDir) {
     std::vector<fs::path> files;
     std::error_code ec;
     for (fs::directory_iterator it(languagesDir, ec), end; !ec && it != end; it.increment(ec))
-        if (it->path().extension() == ".json" && it->is_regular_file(ec)) files.push_back(it->path());
+        // Whatever the entry is, the reader below says what is wrong with one that is no file.
+        if (it->path().extension() == ".json") files.push_back(it->path());
     if (ec && files.empty()) log(LogLevel::Error, "The language folder " + languagesDir + " can't be read: " + ec.message());
     std::sort(files.begin(), files.end(), [](const fs::path& a, const fs::path& b) { return a.stem() < b.stem(); });
 
@@ -104,8 +96,8 @@ ReadLanguages Read(const std::string& languagesDir) {
             log(LogLevel::Error, "Language file " + path.string() + ": " + code + " is not a language code name; the file is not used");
             continue;
         }
-        if (!ReadFile(path, text)) {
-            log(LogLevel::Error, "Language file " + path.string() + " can't be read; the language is not offered");
+        if (const FileRead r = ReadBoundedFile(path.string(), FileCap::kLanguage, text); !r) {
+            log(LogLevel::Error, "Language file " + path.string() + " can't be read (" + r.problem + "); the language is not offered");
             continue;
         }
         Language language;

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/bounded_file.h"
 #include "engine/core/json_text.h"
 #include "engine/core/log.h"
 #include "engine/platform/atomic_file.h"
@@ -42,21 +43,21 @@ void Load() {
     Store& s = S();
     s.values.clear();
     s.dirty = false;
-    std::error_code ec;
     if (s.path.empty()) return;
     RemoveStaleTempFiles(std::filesystem::path(s.path).parent_path().string());
-    if (!std::filesystem::exists(s.path, ec)) return;
     std::string text;
-    if (!ReadWholeFile(s.path, text)) {
-        Log::Error("Preferences file " + s.path + " can't be read; defaults are used");
-        return;
-    }
+    // The file is the store's own: a link in its place is not followed. Whatever can't be read
+    // (a FIFO, a folder, a huge file, one without permission) is moved aside like a damaged
+    // file: it may still hold the child's settings, and the next save must not fail on it or
+    // replace it.
+    const FileRead read = ReadBoundedFile(s.path, FileCap::kPreferences, text, Links::Refuse);
+    if (read.Missing()) return;
     nlohmann::json j;
-    std::string problem = ParseJsonText(text, j);
+    std::string problem = read ? ParseJsonText(text, j) : read.problem;
     if (problem.empty() && !j.is_object()) problem = "it does not hold a JSON object";
     if (!problem.empty()) {
         const std::string aside = MoveAside(s.path);
-        Log::Error("Preferences file " + s.path + " is damaged (" + problem + "); it was kept as " +
+        Log::Error("Preferences file " + s.path + (read ? " is damaged (" : " can't be read (") + problem + "); it was kept as " +
                    (aside.empty() ? std::string("(could not be moved)") : aside) + " and defaults are used");
         return;
     }

@@ -18,6 +18,11 @@ SDL_Surface* LoadNothing(const char*) {
     SDL_SetError("%s", kMissing);
     return nullptr;
 }
+SDL_Surface* LoadNothingFrom(SDL_RWops* source, int freeSource) {
+    if (source && freeSource) SDL_RWclose(source);
+    SDL_SetError("%s", kMissing);
+    return nullptr;
+}
 SDL_Surface* LoadNoSvg(SDL_RWops*, int, int) {
     SDL_SetError("%s", kMissing);
     return nullptr;
@@ -31,6 +36,7 @@ int SaveNoPng(SDL_Surface*, SDL_RWops* destination, int freeDestination) {
 ImageLibrary Missing(std::string why) {
     ImageLibrary img;
     img.Load = LoadNothing;
+    img.Load_RW = LoadNothingFrom;
     img.LoadSizedSVG_RW = LoadNoSvg;
     img.SavePNG_RW = SaveNoPng;
     img.error = std::move(why);
@@ -39,6 +45,7 @@ ImageLibrary Missing(std::string why) {
 
 // The table's types are the headers' own: a function whose signature changed fails to build.
 static_assert(std::is_same_v<decltype(ImageLibrary::Load), decltype(&IMG_Load)>);
+static_assert(std::is_same_v<decltype(ImageLibrary::Load_RW), decltype(&IMG_Load_RW)>);
 static_assert(std::is_same_v<decltype(ImageLibrary::LoadSizedSVG_RW), decltype(&IMG_LoadSizedSVG_RW)>);
 static_assert(std::is_same_v<decltype(ImageLibrary::SavePNG_RW), decltype(&IMG_SavePNG_RW)>);
 
@@ -66,6 +73,7 @@ ImageLibrary OpenImageLibrary(const char* soname) {
         if (!fn && lacking.empty()) lacking = name;
     };
     find(img.Load, "IMG_Load");
+    find(img.Load_RW, "IMG_Load_RW");
     find(img.LoadSizedSVG_RW, "IMG_LoadSizedSVG_RW");
     find(img.SavePNG_RW, "IMG_SavePNG_RW");
     decltype(&IMG_Init) init = nullptr;

@@ -12,6 +12,7 @@ namespace bs {
 
 struct ImageLibrary {
     SDL_Surface* (*Load)(const char* file) = nullptr;
+    SDL_Surface* (*Load_RW)(SDL_RWops* source, int freeSource) = nullptr;
     SDL_Surface* (*LoadSizedSVG_RW)(SDL_RWops* source, int width, int height) = nullptr;
     // Frees `destination` when `freeDestination` is set, whether or not the picture was written.
     int (*SavePNG_RW)(SDL_Surface* surface, SDL_RWops* destination, int freeDestination) = nullptr;

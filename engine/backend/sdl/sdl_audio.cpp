@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/asset.h"
+#include "engine/core/bounded_file.h"
 #include "engine/core/log.h"
 
 namespace bs {
@@ -60,8 +61,24 @@ SdlAudio::~SdlAudio() {
 Mix_Chunk* SdlAudio::Chunk(const AudioClip* clip) {
     auto it = chunks_.find(clip->id);
     if (it != chunks_.end()) return it->second;
-    Mix_Chunk* chunk = clip->path.empty() ? nullptr : mix_.LoadWAV_RW(SDL_RWFromFile(clip->path.c_str(), "rb"), 1);
-    if (!chunk) Log::Error((clip->path.empty() ? clip->name : clip->path) + ": the sound can't be loaded (" + Mix_GetError() + ")");
+    chunks_[clip->id] = nullptr;
+    // Refused when loaded, and said then.
+    if (clip->refused) return nullptr;
+    if (clip->length > AudioClip::kMaxDecodedSeconds) {
+        Log::Error(clip->path + ": it plays " + std::to_string(static_cast<int>(clip->length)) + " s, more than the " +
+                   std::to_string(static_cast<int>(AudioClip::kMaxDecodedSeconds)) + " s of a sound; it is not played");
+        return nullptr;
+    }
+    // The mixer decodes from the bytes read here, never from the path: what it gets is a plain
+    // file of a bounded size, whatever stands at the path by now.
+    std::string bytes;
+    const FileRead read = clip->path.empty() ? FileRead{} : ReadBoundedFile(clip->path, FileCap::kSoundClip, bytes);
+    Mix_Chunk* chunk = nullptr;
+    if (read)
+        if (SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()))) chunk = mix_.LoadWAV_RW(rw, 1);
+    if (!chunk)
+        Log::Error((clip->path.empty() ? clip->name : clip->path) + ": the sound can't be loaded (" +
+                   (read ? std::string(Mix_GetError()) : read.problem) + ")");
     chunks_[clip->id] = chunk;
     return chunk;
 }
@@ -69,6 +86,7 @@ Mix_Chunk* SdlAudio::Chunk(const AudioClip* clip) {
 Mix_Music* SdlAudio::Music(const AudioClip* clip) {
     auto it = music_.find(clip->id);
     if (it != music_.end()) return it->second;
+    if (clip->refused) return music_[clip->id] = nullptr;  // said when it was loaded
     Mix_Music* music = mix_.LoadMUS(clip->path.c_str());
     if (!music) Log::Error(clip->path + ": the music can't be opened (" + Mix_GetError() + ")");
     music_[clip->id] = music;

@@ -7,6 +7,7 @@
 #include <future>
 #include <optional>
 
+#include "engine/core/bounded_file.h"
 #include "engine/backend/null/null_backend.h"
 #include "engine/backend/sdl/font_library.h"
 #include "engine/backend/sdl/full_screen.h"
@@ -51,7 +52,9 @@ public:
     void Start() {
         surface_ = std::async(std::launch::async, [] {
             const std::string path = AssetRegistry::ContentRoot() + "/textures/gui/app_icon.svg";
-            SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+            std::string text;
+            if (!ReadBoundedFile(path, FileCap::kPicture, text)) return static_cast<SDL_Surface*>(nullptr);
+            SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
             SDL_Surface* icon = rw ? Images().LoadSizedSVG_RW(rw, 128, 128) : nullptr;
             if (rw) SDL_RWclose(rw);
             return icon;

@@ -16,6 +16,7 @@
 
 #include "engine/backend/sdl/image_library.h"
 #include "engine/backend/sdl/svg_bands.h"
+#include "engine/core/bounded_file.h"
 #include "engine/core/log.h"
 #include "engine/platform/atomic_file.h"
 #include "engine/render/frame_hash.h"
@@ -464,24 +465,24 @@ SdlRenderer::Loaded SdlRenderer::LoadSurface(const std::string& path, int longSi
     const bool keep = diskCache_ && diskCache_->Enabled() && longSide >= kDiskCacheMinSide;
     if (keep)
         if (SDL_Surface* kept = diskCache_->Load(path, longSide)) return {kept, false, EveryPixelOpaque(kept)};
-    SDL_Surface* s = nullptr;
-    if (longSide == 0) {
-        s = Images().Load(path.c_str());
-    } else if (longSide >= kBandedMinSide) {
-        // A backdrop: the screen waits for it, so it is cut into bands rasterised side by side.
-        std::ifstream in(path, std::ios::binary);
-        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        static const int bands = UsableCores() < 2 ? 1 : static_cast<int>(std::clamp(UsableCores(), kMinBands, kMaxBands));
-        s = in ? RasteriseSvgInBands(text, longSide, bands) : nullptr;
-        if (!s && !text.empty())
-            if (SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()))) {
-                s = Images().LoadSizedSVG_RW(rw, longSide, longSide);
-                SDL_RWclose(rw);
-            }
-    } else if (SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb")) {
-        s = Images().LoadSizedSVG_RW(rw, longSide, longSide);
-        SDL_RWclose(rw);
+    // Read here, through the bounded reader: the image library gets bytes of a plain file of a
+    // picture's size, never a path where a FIFO or a device may stand.
+    std::string text;
+    if (const FileRead read = ReadBoundedFile(path, FileCap::kPicture, text); !read) {
+        SDL_SetError("%s", read.problem.c_str());
+        return {};
     }
+    SDL_Surface* s = nullptr;
+    if (longSide >= kBandedMinSide) {
+        // A backdrop: the screen waits for it, so it is cut into bands rasterised side by side.
+        static const int bands = UsableCores() < 2 ? 1 : static_cast<int>(std::clamp(UsableCores(), kMinBands, kMaxBands));
+        s = RasteriseSvgInBands(text, longSide, bands);
+    }
+    if (!s && !text.empty())
+        if (SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()))) {
+            s = longSide == 0 ? Images().Load_RW(rw, 0) : Images().LoadSizedSVG_RW(rw, longSide, longSide);
+            SDL_RWclose(rw);
+        }
     // In the frame's own format, the software renderer blends without converting each pixel.
     if (s && s->format->format != SDL_PIXELFORMAT_ARGB8888) {
         SDL_Surface* converted = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
