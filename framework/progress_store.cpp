@@ -1,18 +1,20 @@
 #include "framework/progress_store.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
+#include <mutex>
+#include <utility>
+#include <vector>
 
-#include <nlohmann/json.hpp>
-
-#include "engine/core/content_loader.h"
-#include "engine/core/json_text.h"
+#include "engine/core/bounded_file.h"
 #include "engine/core/log.h"
 #include "engine/core/run_state.h"
 #include "engine/platform/atomic_file.h"
 #include "engine/platform/background_file_writer.h"
+#include "engine/platform/folder_lock.h"
+#include "framework/progress_table.h"
 
 namespace Progress {
 
@@ -22,23 +24,12 @@ const std::array<const char*, NUM_DIFFICULTIES> DIFFICULTIES = {"Easy", "Normal"
 
 namespace {
 
-constexpr std::uintmax_t MAX_FILE_BYTES = 1 << 20;
-
-struct Entry {
-    int roundsWon = 0;
-    float bestSeconds = 0;  // 0: none yet
-    int starsSeen = 0;
-    std::int64_t lastPlayed = 0;
-    // wonPerDay[k] holds the rounds won on day `day0 - k`.
-    int day0 = 0;
-    std::array<int, DAYS_KEPT> wonPerDay{};
-};
-
 struct Store {
     bool open = false;
     std::string path;
-    std::array<std::array<Entry, NUM_DIFFICULTIES>, NUM_MINIGAMES> entries{};
-    std::time_t (*clock)() = nullptr;
+    // What this game shows: the file's table as last read or written, with this game's changes
+    // since.
+    Table entries = EmptyTable(0);
     bool saveFailing = false;  // a failure has been logged and no write has worked since
 };
 
@@ -46,14 +37,38 @@ Store& S() {
     static Store s;
     return s;
 }
+
+// Between the main thread and the writer's thread, under the mutex.
+struct Shared {
+    std::mutex m;
+    Change pending;   // this game's changes that no write has taken yet
+    Change inFlight;  // taken by the write under way
+    bool written = false;
+    Table merged = EmptyTable(0);     // the file's table after the last write, when `written`
+    std::vector<std::string> errors;  // found by the writer, for the main thread to log
+};
+Shared& Sh() {
+    static Shared s;
+    return s;
+}
+std::atomic<std::time_t (*)()> clockFunction{nullptr};
+
 // Apart from the store, which is reset by assignment; it outlives every store it has written for.
 bs::BackgroundFileWriter& Writer() {
     static bs::BackgroundFileWriter w;
     return w;
 }
+void ForgetShared() {
+    std::lock_guard lock(Sh().m);
+    Sh().pending = Sh().inFlight = Change{};
+    Sh().written = false;
+    Sh().errors.clear();
+}
 [[maybe_unused]] const bool joinedRunState = bs::RunState::Join("ProgressStore", [] {
     Writer().Forget();
+    ForgetShared();
     S() = Store{};
+    clockFunction = nullptr;
 });
 
 bool Valid(int minigame, int difficulty) {
@@ -66,202 +81,91 @@ Entry& At(int minigame, int difficulty) {
 
 int Today() { return DayNumber(Now()); }
 
-// Moves the day counts so that index 0 is `today`; days that fall out of the window are gone.
-void AlignTo(Entry& e, int today) {
-    if (today == e.day0) return;
-    // Day `day0 - k` stands at `today - (day0 - k)` from now on. A clock set back moves the
-    // counts the other way; what leaves the window either way is gone.
-    const long long shift = static_cast<long long>(today) - e.day0;
-    std::array<int, DAYS_KEPT> moved{};
-    for (int k = 0; k < DAYS_KEPT; ++k) {
-        const long long to = k + shift;
-        if (to >= 0 && to < DAYS_KEPT) moved[static_cast<size_t>(to)] = e.wonPerDay[static_cast<size_t>(k)];
-    }
-    e.wonPerDay = moved;
-    e.day0 = today;
+// Records a change of this game for the next write (a store kept in memory only has none).
+template <class F>
+void Note(int minigame, int difficulty, F change) {
+    if (S().path.empty()) return;
+    std::lock_guard lock(Sh().m);
+    change(Sh().pending.entries[static_cast<size_t>(minigame)][static_cast<size_t>(difficulty)]);
 }
 
-// Days from 1970-01-01 of a proleptic Gregorian date (H. Hinnant's civil calendar algorithm).
-int DaysFromCivil(int y, int m, int d) {
-    y -= m <= 2;
-    const int era = (y >= 0 ? y : y - 399) / 400;
-    const int yoe = y - era * 400;
-    const int doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
+// The file at `path` as a table, or why it is no table ("" when it is missing: an empty one).
+std::string ReadTable(const std::string& path, Table& table, std::vector<std::string>& warnings) {
+    const std::time_t now = Now();
+    table = EmptyTable(DayNumber(now));
+    std::string text;
+    // The file is the store's own: a link in its place is not followed. Years of play fill a
+    // few kilobytes, so anything far bigger is no progress file.
+    const bs::FileRead read = bs::ReadBoundedFile(path, bs::FileCap::kProgress, text, bs::Links::Refuse);
+    if (read.Missing()) return "";
+    if (!read) return read.problem;
+    return ParseTable(text, DayNumber(now), now, table, warnings);
 }
 
-void CivilFromDays(int z, int& y, int& m, int& d) {
-    z += 719468;
-    const int era = (z >= 0 ? z : z - 146096) / 146097;
-    const int doe = z - era * 146097;
-    const int yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const int doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const int mp = (5 * doy + 2) / 153;
-    d = doy - (153 * mp + 2) / 5 + 1;
-    m = mp + (mp < 10 ? 3 : -9);
-    y = yoe + era * 400 + (m <= 2);
-}
-
-std::string DateText(int day) {
-    int y, m, d;
-    CivilFromDays(day, y, m, d);
-    char text[16];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", y, m, d);
-    return text;
-}
-
-// "YYYY-MM-DD" into a day number; false for anything else (including 2026-02-30).
-bool ParseDate(const std::string& text, int& day) {
-    int y, m, d;
-    char tail;
-    if (text.size() != 10 || std::sscanf(text.c_str(), "%4d-%2d-%2d%c", &y, &m, &d, &tail) != 3) return false;
-    if (y < 1970 || y > 9999 || m < 1 || m > 12 || d < 1 || d > 31) return false;
-    day = DaysFromCivil(y, m, d);
-    int y2, m2, d2;
-    CivilFromDays(day, y2, m2, d2);
-    return y2 == y && m2 == m && d2 == d;
-}
-
-// A whole number in [0, max]; otherwise a warning naming where it stood, and false.
-bool ReadCount(const nlohmann::json& v, int max, const std::string& where, int& out) {
-    if (v.is_number_integer()) {
-        const auto n = v.get<long long>();
-        if (n >= 0 && n <= max) {
-            out = static_cast<int>(n);
-            return true;
-        }
-    }
-    bs::Log::Warning("Progress file " + S().path + ": " + where + " is " + v.dump() +
-                     ", not a count from 0 to " + std::to_string(max) + "; ignored");
-    return false;
-}
-
-void LoadEntry(Entry& e, const nlohmann::json& j, const std::string& where, int today) {
-    const std::string& path = S().path;
-    if (!j.is_object()) {
-        bs::Log::Warning("Progress file " + path + ": " + where + " is no object; ignored");
-        return;
-    }
-    e.day0 = today;
-    for (auto it = j.begin(); it != j.end(); ++it) {
-        const std::string& key = it.key();
-        const nlohmann::json& v = it.value();
-        if (key == "roundsWon") {
-            ReadCount(v, MAX_ROUNDS_WON, where + ".roundsWon", e.roundsWon);
-        } else if (key == "starsSeen") {
-            ReadCount(v, MAX_STARS, where + ".starsSeen", e.starsSeen);
-        } else if (key == "bestSeconds") {
-            const double s = v.is_number() ? v.get<double>() : -1;
-            if (std::isfinite(s) && s > 0 && s <= MAX_BEST_SECONDS) e.bestSeconds = static_cast<float>(s);
-            else bs::Log::Warning("Progress file " + path + ": " + where + ".bestSeconds is " + v.dump() + ", not a round time; ignored");
-        } else if (key == "lastPlayed") {
-            // A day's grace for clocks a little apart; later than that is a time yet to come.
-            const std::int64_t limit = static_cast<std::int64_t>(Now()) + 24 * 3600;
-            if (v.is_number_integer() && v.get<long long>() >= 0 && v.get<long long>() <= limit) e.lastPlayed = v.get<long long>();
-            else bs::Log::Warning("Progress file " + path + ": " + where + ".lastPlayed is " + v.dump() + ", not a past time; ignored");
-        } else if (key == "wonPerDay") {
-            if (!v.is_object()) {
-                bs::Log::Warning("Progress file " + path + ": " + where + ".wonPerDay is no object; ignored");
-                continue;
-            }
-            for (auto d = v.begin(); d != v.end(); ++d) {
-                const std::string at = where + ".wonPerDay." + d.key();
-                int day = 0;
-                if (!ParseDate(d.key(), day)) {
-                    bs::Log::Warning("Progress file " + path + ": " + at + " is no date (YYYY-MM-DD); ignored");
-                    continue;
-                }
-                if (day > today) {
-                    bs::Log::Warning("Progress file " + path + ": " + at + " is a day in the future; ignored");
-                    continue;
-                }
-                int count = 0;
-                if (!ReadCount(d.value(), MAX_ROUNDS_PER_DAY, at, count)) continue;
-                // Older days are simply past the window.
-                if (today - day < DAYS_KEPT) e.wonPerDay[static_cast<size_t>(today - day)] = count;
-            }
-        } else {
-            bs::Log::Warning("Progress file " + path + ": " + where + "." + key + " is not a known value; ignored");
-        }
-    }
-    e.starsSeen = std::min(e.starsSeen, StarsFor(e.roundsWon));
+std::string KeptAside(const std::string& path, const std::string& problem) {
+    const std::string aside = bs::MoveAside(path);
+    return "Progress file " + path + " is damaged (" + problem + "); it was kept as " +
+           (aside.empty() ? std::string("(could not be moved)") : aside);
 }
 
 void Load() {
     Store& s = S();
-    s.entries = {};
-    const int today = Today();
-    for (auto& game : s.entries)
-        for (Entry& e : game) e.day0 = today;
-    std::error_code ec;
-    if (s.path.empty() || !std::filesystem::exists(s.path, ec)) return;
-    std::string text;
-    std::string problem;
-    nlohmann::json j;
-    const auto size = std::filesystem::file_size(s.path, ec);
-    if (!ec && size > MAX_FILE_BYTES) {
-        // Years of play fill a few kilobytes: anything this big is no progress file.
-        problem = "it is " + std::to_string(size) + " bytes long";
-    } else if (!bs::ReadWholeFile(s.path, text)) {
-        problem = "it can't be read";
-    } else {
-        // A number beyond the double range throws out_of_range, not a parse error: the shared
-        // reader catches every kind.
-        problem = bs::ParseJsonText(text, j);
-        if (problem.empty() && !j.is_object()) problem = "it does not hold a JSON object";
-    }
-    if (problem.empty() && j.contains("minigames") && !j["minigames"].is_object()) problem = "\"minigames\" is no object";
-    if (!problem.empty()) {
-        const std::string aside = bs::MoveAside(s.path);
-        bs::Log::Error("Progress file " + s.path + " is damaged (" + problem + "); it was kept as " +
-                       (aside.empty() ? std::string("(could not be moved)") : aside) + " and play goes on with no progress");
+    s.entries = EmptyTable(Today());
+    if (s.path.empty()) return;
+    std::vector<std::string> warnings;
+    Table table;
+    if (const std::string problem = ReadTable(s.path, table, warnings); !problem.empty()) {
+        bs::Log::Error(KeptAside(s.path, problem) + " and play goes on with no progress");
         return;
     }
-    if (!j.contains("minigames")) return;
-    const nlohmann::json& games = j["minigames"];
-    for (auto g = games.begin(); g != games.end(); ++g) {
-        const int minigame = MinigameIndex(g.key());
-        if (minigame < 0) {
-            bs::Log::Warning("Progress file " + s.path + ": unknown minigame \"" + g.key() + "\"; ignored");
-            continue;
-        }
-        if (!g.value().is_object()) {
-            bs::Log::Warning("Progress file " + s.path + ": " + g.key() + " is no object; ignored");
-            continue;
-        }
-        for (auto d = g.value().begin(); d != g.value().end(); ++d) {
-            const auto found = std::find(DIFFICULTIES.begin(), DIFFICULTIES.end(), d.key());
-            if (found == DIFFICULTIES.end()) {
-                bs::Log::Warning("Progress file " + s.path + ": unknown difficulty " + g.key() + "." + d.key() + "; ignored");
-                continue;
-            }
-            LoadEntry(At(minigame, static_cast<int>(found - DIFFICULTIES.begin())), d.value(), g.key() + "." + d.key(), today);
-        }
-    }
+    for (const std::string& w : warnings) bs::Log::Warning("Progress file " + s.path + ": " + w);
+    s.entries = table;
 }
 
-std::string Serialise() {
-    const int today = Today();
-    nlohmann::json games = nlohmann::json::object();
-    for (int m = 0; m < NUM_MINIGAMES; ++m) {
-        nlohmann::json levels = nlohmann::json::object();
-        for (int d = 0; d < NUM_DIFFICULTIES; ++d) {
-            Entry& e = At(m, d);
-            AlignTo(e, today);
-            if (e.roundsWon == 0 && e.lastPlayed == 0 && e.bestSeconds <= 0) continue;
-            nlohmann::json o = {{"roundsWon", e.roundsWon}, {"starsSeen", e.starsSeen}, {"lastPlayed", e.lastPlayed}};
-            if (e.bestSeconds > 0) o["bestSeconds"] = std::round(static_cast<double>(e.bestSeconds) * 100) / 100;
-            nlohmann::json days = nlohmann::json::object();
-            for (int k = 0; k < DAYS_KEPT; ++k)
-                if (e.wonPerDay[static_cast<size_t>(k)] > 0) days[DateText(today - k)] = e.wonPerDay[static_cast<size_t>(k)];
-            o["wonPerDay"] = std::move(days);
-            levels[DIFFICULTIES[static_cast<size_t>(d)]] = std::move(o);
-        }
-        if (!levels.empty()) games[MINIGAMES[static_cast<size_t>(m)]] = std::move(levels);
+// One write, on whichever thread: under the folder's lock, the file as it is now (another game
+// may have written it since), this game's changes applied, written back. Failing, the changes
+// wait for the next write. Never logs.
+bool WriteMerged(const std::string& path, std::string& error) {
+    bs::FolderLock folderLock(std::filesystem::path(path).parent_path().string());
+    Shared& sh = Sh();
+    Change change;
+    {
+        std::lock_guard lock(sh.m);
+        change = std::exchange(sh.pending, Change{});
+        sh.inFlight = change;
     }
-    const nlohmann::json j = {{"version", 1}, {"minigames", std::move(games)}};
-    return j.dump(1) + "\n";
+    Table onDisk;
+    std::vector<std::string> warnings;  // said when the file was read at the start
+    std::string damage;
+    if (const std::string problem = ReadTable(path, onDisk, warnings); !problem.empty()) damage = KeptAside(path, problem);
+    const int today = Today();
+    const Table merged = Apply(onDisk, change, today);
+    const bool ok = bs::WriteFileAtomically(path, SerialiseTable(merged, today), error);
+    std::lock_guard lock(sh.m);
+    if (ok) {
+        sh.merged = merged;
+        sh.written = true;
+    } else {
+        Combine(change, sh.pending);
+        sh.pending = std::move(change);
+    }
+    sh.inFlight = Change{};
+    if (!damage.empty()) sh.errors.push_back(damage + "; the rounds of this game were written anew");
+    return ok;
+}
+
+// After a write: what the file holds now (other games' rounds too), with what this game
+// changed since.
+void TakeWrittenTable() {
+    Shared& sh = Sh();
+    std::lock_guard lock(sh.m);
+    for (const std::string& e : sh.errors) bs::Log::Error(e);
+    sh.errors.clear();
+    if (!sh.written) return;
+    sh.written = false;
+    Change since = sh.inFlight;
+    Combine(since, sh.pending);
+    S().entries = Apply(sh.merged, since, Today());
 }
 
 // Logs what the writer thread found since the last call: the first failure once, not at every
@@ -269,6 +173,7 @@ std::string Serialise() {
 // all), and the recovery.
 void ReportWriterNews() {
     Store& s = S();
+    TakeWrittenTable();
     const bs::BackgroundFileWriter::News news = Writer().TakeNews();
     if (news.failed && !s.saveFailing) {
         bs::Log::Error("Progress can't be saved: " + news.error + "; it is kept until it can be");
@@ -279,11 +184,11 @@ void ReportWriterNews() {
     }
 }
 
-// After a change: the main thread only hands the new text to the writer thread.
+// After a change: the main thread only tells the writer thread there is one.
 void Queue() {
     Store& s = S();
     if (!s.open || s.path.empty()) return;
-    Writer().Hand(s.path, Serialise());
+    Writer().HandWork(s.path, WriteMerged);
     ReportWriterNews();
 }
 
@@ -319,6 +224,7 @@ bool ParseSceneName(std::string_view scene, int& minigame, int& difficulty) {
 void Open(const std::string& path) {
     Flush();
     Writer().Forget();
+    ForgetShared();
     S().open = true;
     S().saveFailing = false;
     S().path = path;
@@ -328,10 +234,11 @@ void Open(const std::string& path) {
 void Close() {
     Flush();
     Writer().Forget();
+    ForgetShared();
     Store& s = S();
     s.open = false;
     s.path.clear();
-    s.entries = {};
+    s.entries = EmptyTable(Today());
 }
 
 bool IsOpen() { return S().open; }
@@ -342,8 +249,9 @@ bool Save() {
     if (!s.open || s.path.empty()) return true;
     Writer().DropPending();
     std::string error;
-    const bool ok = bs::WriteFileAtomically(s.path, Serialise(), error);
+    const bool ok = WriteMerged(s.path, error);
     Writer().NoteDirectWrite(ok, error);
+    TakeWrittenTable();
     if (!ok) {
         if (!s.saveFailing) bs::Log::Error("Progress can't be saved: " + error + "; it is kept until it can be");
         s.saveFailing = true;
@@ -371,18 +279,28 @@ WinResult RecordWin(int minigame, int difficulty, float seconds) {
     e.wonPerDay[0] = std::min(e.wonPerDay[0] + 1, MAX_ROUNDS_PER_DAY);
     e.lastPlayed = static_cast<std::int64_t>(Now());
     r.starsAfter = StarsFor(e.roundsWon);
-    if (seconds > 0 && std::isfinite(seconds) && seconds <= MAX_BEST_SECONDS) {
+    const bool timed = seconds > 0 && std::isfinite(seconds) && seconds <= MAX_BEST_SECONDS;
+    if (timed) {
         // The first time only sets the mark; beating it is what the celebration is for.
         r.newBest = e.bestSeconds > 0 && seconds < e.bestSeconds;
         if (e.bestSeconds <= 0 || seconds < e.bestSeconds) e.bestSeconds = seconds;
     }
+    Note(minigame, difficulty, [&](EntryChange& c) {
+        c.wins = std::min(c.wins + 1, MAX_ROUNDS_WON);
+        int& today = c.winsOnDay[e.day0];
+        today = std::min(today + 1, MAX_ROUNDS_PER_DAY);
+        if (timed && (c.bestSeconds <= 0 || seconds < c.bestSeconds)) c.bestSeconds = seconds;
+        c.lastPlayed = std::max(c.lastPlayed, e.lastPlayed);
+    });
     Queue();
     return r;
 }
 
 void NotePlayed(int minigame, int difficulty) {
     if (!S().open || !Valid(minigame, difficulty)) return;
-    At(minigame, difficulty).lastPlayed = static_cast<std::int64_t>(Now());
+    const std::int64_t now = static_cast<std::int64_t>(Now());
+    At(minigame, difficulty).lastPlayed = now;
+    Note(minigame, difficulty, [&](EntryChange& c) { c.lastPlayed = std::max(c.lastPlayed, now); });
     Queue();
 }
 
@@ -412,25 +330,24 @@ void MarkStarsSeen(int minigame, int difficulty) {
     const int stars = StarsFor(e.roundsWon);
     if (e.starsSeen == stars) return;
     e.starsSeen = stars;
+    Note(minigame, difficulty, [&](EntryChange& c) { c.starsSeen = std::max(c.starsSeen, stars); });
     Queue();
 }
 
 void ResetAll() {
-    Store& s = S();
-    s.entries = {};
-    const int today = Today();
-    for (auto& game : s.entries)
-        for (Entry& e : game) e.day0 = today;
+    S().entries = EmptyTable(Today());
+    if (!S().path.empty()) {
+        std::lock_guard lock(Sh().m);
+        Sh().pending = Change{};
+        Sh().pending.reset = true;
+    }
     Queue();
 }
 
-int DayNumber(std::time_t t) {
-    std::tm local{};
-    localtime_r(&t, &local);
-    return DaysFromCivil(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+void SetClock(std::time_t (*now)()) { clockFunction = now; }
+std::time_t Now() {
+    const auto clock = clockFunction.load();
+    return clock ? clock() : std::time(nullptr);
 }
-
-void SetClock(std::time_t (*now)()) { S().clock = now; }
-std::time_t Now() { return S().clock ? S().clock() : std::time(nullptr); }
 
 }  // namespace Progress

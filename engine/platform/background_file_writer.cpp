@@ -12,8 +12,22 @@ void BackgroundFileWriter::Hand(const std::string& path, std::string text) {
         pending_ = true;
         path_ = path;
         text_ = std::move(text);
+        work_ = nullptr;
         // A new change is written at once, unless writing fails: then it waits for the next
         // try, so that a child tapping away does not hammer a full disk.
+        if (!failing_) retryAt_ = Clock::now();
+        if (!thread_.joinable()) thread_ = std::thread([this] { Loop(); });
+    }
+    wake_.notify_all();
+}
+
+void BackgroundFileWriter::HandWork(const std::string& path, Work work) {
+    {
+        std::lock_guard lock(m_);
+        pending_ = true;
+        path_ = path;
+        text_.clear();
+        work_ = std::move(work);
         if (!failing_) retryAt_ = Clock::now();
         if (!thread_.joinable()) thread_ = std::thread([this] { Loop(); });
     }
@@ -84,11 +98,12 @@ void BackgroundFileWriter::Loop() {
             continue;
         }
         const std::string path = path_, text = text_;
+        const Work work = work_;
         pending_ = false;
         busy_ = true;
         lock.unlock();
         std::string error;
-        const bool ok = WriteFileAtomically(path, text, error);
+        const bool ok = work ? work(path, error) : WriteFileAtomically(path, text, error);
         lock.lock();
         busy_ = false;
         ++attempts_;
@@ -102,6 +117,7 @@ void BackgroundFileWriter::Loop() {
                 pending_ = true;
                 path_ = path;
                 text_ = text;
+                work_ = work;
             }
             retryAt_ = Clock::now() + backoff_;
             backoff_ = std::min(backoff_ * 2, kLastBackoff);

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -20,6 +21,11 @@ public:
 
     // The text that `path` must hold from now on; written as soon as the thread can.
     void Hand(const std::string& path, std::string text);
+    // In place of a text, a write that the owner does itself on the writer's thread, with the
+    // same coalescing, retries and news: for a file that is read and merged at write time. It
+    // returns false and fills the error when the file could not be written; it never logs.
+    using Work = std::function<bool(const std::string& path, std::string& error)>;
+    void HandWork(const std::string& path, Work work);
     // Waits until nothing is pending or a write has failed since the call; true when all is on
     // disk.
     bool Wait();
@@ -58,6 +64,7 @@ private:
     bool failing_ = false, reportedFailure_ = false;
     unsigned attempts_ = 0;
     std::string path_, text_, error_;
+    Work work_;
     Clock::time_point retryAt_ = Clock::now();
     std::chrono::milliseconds backoff_ = kFirstBackoff;
 };

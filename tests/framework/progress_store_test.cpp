@@ -221,6 +221,37 @@ TEST_F(ProgressStoreTest, ResetClearsEverythingOnDiskAndAClosedStoreRecordsNothi
     EXPECT_EQ(Progress::WonOnDay(6, 3, 0), 0);
 }
 
+// Another game on the same folder wrote the file since this one read it: a write adds this
+// game's rounds to the file's, keeps the better best time, and this game shows the sum; a
+// reset clears what the file held, whoever wrote it.
+TEST_F(ProgressStoreTest, AWriteAddsThisGamesRoundsToWhatAnotherGameWroteMeanwhile) {
+    Progress::Open(path);
+    Progress::RecordWin(0, 2, 30.0f);
+    ASSERT_TRUE(Progress::Flush());
+    WriteFile(R"({"version": 1, "minigames": {"SchulteTable": {"Hard": {"roundsWon": 7, "starsSeen": 2, "lastPlayed": 0,
+                 "bestSeconds": 12.5, "wonPerDay": {"2026-06-15": 7}}}, "Memory": {"Easy": {"roundsWon": 3}}}})");
+    Progress::RecordWin(0, 2, 20.0f);
+    ASSERT_TRUE(Progress::Flush());
+    EXPECT_EQ(Progress::RoundsWon(0, 2), 8);
+    EXPECT_EQ(Progress::WonOnDay(0, 2, 0), 8);
+    EXPECT_FLOAT_EQ(Progress::BestSeconds(0, 2), 12.5f);
+    EXPECT_EQ(Progress::StarsSeen(0, 2), 2);
+    EXPECT_EQ(Progress::RoundsWon(1, 0), 3) << "the other game's minigames show too";
+    Progress::Close();
+    Progress::Open(path);
+    EXPECT_EQ(Progress::RoundsWon(0, 2), 8);
+    WriteFile(R"({"version": 1, "minigames": {"Memory": {"Easy": {"roundsWon": 9}}}})");
+    Progress::ResetAll();
+    Progress::RecordWin(2, 0, -1);
+    ASSERT_TRUE(Progress::Flush());
+    Progress::Close();
+    Progress::Open(path);
+    EXPECT_EQ(Progress::RoundsWon(1, 0), 0);
+    EXPECT_EQ(Progress::RoundsWon(0, 2), 0);
+    EXPECT_EQ(Progress::RoundsWon(2, 0), 1) << "a round won after the reset counts";
+    EXPECT_TRUE(log.Errors().empty());
+}
+
 TEST(ProgressSceneNames, MinigameScenesNameTheirDifficulty) {
     struct Case {
         const char* scene;
