@@ -30,6 +30,7 @@ struct State {
     uint64_t pressedId = 0;
     double pressedAt = -1;
     Rect ring;
+    float thickness = 0;
     bool wantFirst = false;  // the ring came up with nothing in focus: the first place takes it
 };
 
@@ -256,7 +257,7 @@ bool EndRepaint(double now, uint64_t sceneLoads, Rect& ring, float& thickness) {
 
     const Rect r = s.places[static_cast<size_t>(at)].rect;
     const float shortSide = static_cast<float>(std::min(Screen::Width(), Screen::Height()));
-    thickness = std::clamp(0.16f * std::min(r.width, r.height), shortSide * 0.012f, shortSide * 0.03f);
+    thickness = std::clamp(0.2f * std::min(r.width, r.height), shortSide * 0.03f, shortSide * 0.045f);
     // A gentle breath: the ring swells a little away from the control and back, once a second.
     const float pulse = 0.5f + 0.5f * static_cast<float>(std::sin(now * 2.0 * 3.14159265358979));
     const float out = thickness * (1.2f + 0.5f * pulse);
@@ -267,6 +268,7 @@ bool EndRepaint(double now, uint64_t sceneLoads, Rect& ring, float& thickness) {
     const float y1 = std::min(g.yMax(), static_cast<float>(Screen::Height()));
     g = {x0, y0, x1 - x0, y1 - y0};
     s.ring = g;
+    s.thickness = thickness;
     ring = g;
     Wake::In(kPulseFrame);
     return true;
@@ -292,6 +294,7 @@ bool FocusedRect(Rect& out) {
 }
 const std::vector<Rect>& FocusableRects() { return S().rects; }
 Rect FocusRingRect() { return S().ring; }
+float FocusRingThickness() { return S().ring.width > 0 ? S().thickness : 0; }
 void SetScanInterval(double seconds) {
     State& s = S();
     const double v = std::isfinite(seconds) && seconds > 0 ? seconds : 0;

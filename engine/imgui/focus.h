@@ -47,8 +47,9 @@ bool FocusTarget(const Rect& rect);
 bool IsFocusVisible();
 bool FocusedRect(Rect& out);
 const std::vector<Rect>& FocusableRects();
-// The ring as drawn in the last repaint (empty when none).
+// The ring as drawn in the last repaint (empty when none), and the width of its band.
 Rect FocusRingRect();
+float FocusRingThickness();
 // The ring's picture (nine-sliced: a rounded band whose corners stay round).
 void SetFocusRingTexture(const Texture* texture);
 const Texture* FocusRingTexture();
