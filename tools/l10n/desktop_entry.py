@@ -3,10 +3,11 @@
 
   desktop_entry.py TEMPLATE LANGUAGES_DIR OUT
 
-TEMPLATE is a desktop entry without Name, GenericName and Comment; their English lines and one
-line per language and key go right after the [Desktop Entry] line. The texts come from the keys
-STR_GAME_TITLE, STR_DESKTOP_GENERIC_NAME and STR_DESKTOP_COMMENT; a language without one of them
-gets no line for it (the English one stands in), and the run names what is missing.
+TEMPLATE is a desktop entry without Name, GenericName, Comment and Keywords; their English lines
+and one line per language and key go right after the [Desktop Entry] line. The texts come from
+the keys STR_GAME_TITLE, STR_DESKTOP_GENERIC_NAME, STR_DESKTOP_COMMENT and STR_DESKTOP_KEYWORDS
+(search words separated by semicolons); a language without one of them gets no line for it (the
+English one stands in), and the run names what is missing.
 """
 
 import os
@@ -15,12 +16,22 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import l10n  # noqa: E402
 
-FIELDS = [("Name", "STR_GAME_TITLE"), ("GenericName", "STR_DESKTOP_GENERIC_NAME"), ("Comment", "STR_DESKTOP_COMMENT")]
+FIELDS = [("Name", "STR_GAME_TITLE"), ("GenericName", "STR_DESKTOP_GENERIC_NAME"), ("Comment", "STR_DESKTOP_COMMENT"),
+          ("Keywords", "STR_DESKTOP_KEYWORDS")]
+LISTS = {"Keywords"}
 
 
 def escape(text):
     # A desktop entry's string values: one line, backslash escapes.
     return text.replace("\\", "\\\\").replace("\n", "\\n").replace("\t", "\\t").replace("\r", "\\r")
+
+
+def value(field, text):
+    # A list's items are separated by semicolons, and the last one ends with one too.
+    text = escape(text)
+    if field in LISTS:
+        text = ";".join(item.strip() for item in text.split(";") if item.strip()) + ";"
+    return text
 
 
 def locale_of(code):
@@ -47,7 +58,7 @@ def main(argv):
         if not english.get(key):
             print(f"error: EN.json has no {key} for the desktop entry's {field}", file=sys.stderr)
             return 1
-        lines.append(f"{field}={escape(english[key])}")
+        lines.append(f"{field}={value(field, english[key])}")
         for code in sorted(texts):
             if code == "EN":
                 continue
@@ -55,7 +66,7 @@ def main(argv):
             if not text:
                 print(f"{code}: missing key {key}; the desktop entry's {field} stays English", file=sys.stderr)
                 continue
-            lines.append(f"{field}[{locale_of(code)}]={escape(text)}")
+            lines.append(f"{field}[{locale_of(code)}]={value(field, text)}")
     with open(template, encoding="utf-8") as f:
         body = f.read().split("\n")
     head = body.index("[Desktop Entry]")
