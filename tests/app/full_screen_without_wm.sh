@@ -2,9 +2,11 @@
 # Full screen on an X server with no window manager, as a classroom machine that runs the game
 # alone has it: with --fullscreen and with --kiosk the window covers the whole screen, and the
 # frames the game draws are the screen's size.
-# Usage: full_screen_without_wm.sh BINARY (run it under xvfb-run with a
-# 1600x900 screen: xvfb-run starts no window manager)
+# The window's class is the one the desktop entry names, so that a desktop matches the running
+# game to its entry. Usage: full_screen_without_wm.sh BINARY DESKTOP_ENTRY_TEMPLATE (run it under
+# xvfb-run with a 1600x900 screen: xvfb-run starts no window manager)
 binary=$1
+entry=$2
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 failures=0
@@ -19,7 +21,7 @@ xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id" && fail "a window man
 window_reaches() {
   line=""
   for _ in $(seq 100); do
-    line=$(xwininfo -root -tree | grep '"Brain Sprouts": ("brainsprouts"' | head -n 1 | awk '{ print $(NF-1) }')
+    line=$(xwininfo -root -tree | grep '"Brain Sprouts"' | head -n 1 | awk '{ print $(NF-1) }')
     [ "$line" = "$1" ] && break
     sleep 0.1
   done
@@ -42,6 +44,12 @@ for flag in --fullscreen --kiosk; do
   game=$!
   geometry=$(window_reaches 1600x900+0+0)
   [ "$geometry" = "1600x900+0+0" ] || fail "$flag: the window is '$geometry', not the screen's 1600x900+0+0"
+  if [ "$flag" = --fullscreen ]; then
+    class=$(sed -n 's/^StartupWMClass=//p' "$entry")
+    window=$(xwininfo -root -tree | grep '"Brain Sprouts"' | head -n 1 | awk '{ print $1 }')
+    xprop -id "$window" WM_CLASS | grep -q "= \"$class\", \"$class\"$" ||
+      fail "the window's class is $(xprop -id "$window" WM_CLASS), the desktop entry's StartupWMClass '$class'"
+  fi
   wait "$game" || fail "$flag: the game exited $?: $(cat "$dir/log")"
   [ -s "$dir/shot.png" ] || { fail "$flag: no screenshot: $(cat "$dir/log")"; continue; }
   [ "$(png_size "$dir/shot.png")" = 1600x900 ] || fail "$flag: the game drew $(png_size "$dir/shot.png") frames"
