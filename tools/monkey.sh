@@ -9,6 +9,7 @@
 #   MONKEY_SCENES="A B"  only these scenes
 #   MONKEY_SEED=N        changes every scene's seed (default 1)
 #   MONKEY_KEEP=DIR      keeps every scene's script and log in DIR
+#   MONKEY_SIZES="WxH .." the window sizes the scenes are spread over (default below)
 set -euo pipefail
 
 steps=${1:?usage: tools/monkey.sh STEPS [BUILD_DIR]}
@@ -49,8 +50,9 @@ make_script() {
   echo "quit"
 }
 
-# Window shapes a child meets: landscape phone and tablet, portrait phone.
-sizes=(800x480 1024x768 480x800)
+# Window shapes a child meets: landscape phone and tablet, portrait phone, and the 1440p and 4K
+# monitors, where pictures are rasterised and drawn several times larger.
+read -r -a sizes <<< "${MONKEY_SIZES:-800x480 1024x768 480x800 2560x1440 3840x2160}"
 
 play_scene() {
   local scene=$1 seed=$2 size=$3 dir

@@ -136,8 +136,9 @@ protected:
 
 const char* const kBases[] = {"SchulteTable", "Correction", "Memory", "Reaction", "RecallSubset", "RecallBuckets", "DragIntoBuckets"};
 const char* const kLevels[] = {"Easy", "", "Hard", "VeryHard"};
-// 3:2, 4:3, 16:10, 16:9, 20:9 from the smallest to the largest; 3:4 and 9:16.
-const Vec2 kScreens[] = {{480, 320}, {1024, 768}, {1280, 800}, {1920, 1080}, {2400, 1080}, {3840, 2160}, {768, 1024}, {1080, 1920}, {720, 1280}};
+// 3:2, 4:3, 16:10, 16:9, 20:9 from the smallest to the largest (16:9 up to 1440p and 4K
+// monitors); 3:4 and 9:16.
+const Vec2 kScreens[] = {{480, 320}, {1024, 768}, {1280, 800}, {1920, 1080}, {2400, 1080}, {2560, 1440}, {3840, 2160}, {768, 1024}, {1080, 1920}, {720, 1280}};
 // Games whose pieces stand in a row as authored: an upright window gets them in a layout of
 // their own that uses its height.
 bool HasUprightLayout(const std::string& base) { return base == "Reaction" || base == "RecallBuckets" || base == "DragIntoBuckets"; }

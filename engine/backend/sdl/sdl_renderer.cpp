@@ -15,6 +15,7 @@
 #include <limits>
 
 #include "engine/backend/sdl/image_library.h"
+#include "engine/backend/sdl/quad_mesh.h"
 #include "engine/backend/sdl/svg_bands.h"
 #include "engine/core/bounded_file.h"
 #include "engine/core/log.h"
@@ -628,11 +629,22 @@ SDL_Texture* SdlRenderer::ToDraw(const Cached& c, Color tint) {
 
 void SdlRenderer::DrawQuad(SDL_Texture* texture, const Vec2 corners[4], Color color) {
     const SDL_Color c = ToSdl(color);
-    static constexpr float u[4] = {0, 1, 1, 0}, v[4] = {0, 0, 1, 1};
-    SDL_Vertex vertices[4];
-    for (int i = 0; i < 4; ++i) vertices[i] = SDL_Vertex{{corners[i].x, corners[i].y}, c, {u[i], v[i]}};
-    static constexpr int indices[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(renderer_, texture, vertices, 4, indices, 6);
+    if (!surface_ && !softwareWindow_) {
+        // A GPU draws a triangle of any size.
+        static constexpr float u[4] = {0, 1, 1, 0}, v[4] = {0, 0, 1, 1};
+        SDL_Vertex vertices[4];
+        for (int i = 0; i < 4; ++i) vertices[i] = SDL_Vertex{{corners[i].x, corners[i].y}, c, {u[i], v[i]}};
+        static constexpr int indices[6] = {0, 1, 2, 0, 2, 3};
+        SDL_RenderGeometry(renderer_, texture, vertices, 4, indices, 6);
+        return;
+    }
+    int w = 1, h = 1;
+    if (texture) SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+    const Vec2 size = ScreenSize();
+    MeshQuad(corners, c, std::max(w, h), {0, 0, static_cast<int>(size.x), static_cast<int>(size.y)}, mesh_);
+    if (mesh_.indices.empty()) return;
+    SDL_RenderGeometry(renderer_, texture, mesh_.vertices.data(), static_cast<int>(mesh_.vertices.size()), mesh_.indices.data(),
+                       static_cast<int>(mesh_.indices.size()));
 }
 
 bool SdlRenderer::SpriteRaster(const SpriteDrawCmd& cmd, uint64_t& key, const std::string*& path, int& longSide) const {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/backend/sdl/frame_damage.h"
+#include "engine/backend/sdl/quad_mesh.h"
 #include "engine/backend/sdl/raster_cache.h"
 #include "engine/backend/sdl/sdl_text.h"
 #include "engine/render/renderer.h"
@@ -169,6 +170,7 @@ private:
     // A cached picture's texture set to be drawn with `tint`: an opaque one drawn at full alpha
     // is copied, which gives the same pixels as blending and takes a fraction of the time.
     static SDL_Texture* ToDraw(const Cached& c, Color tint);
+    // Through SDL's software renderer a large turned quad is drawn in pieces (quad_mesh.h).
     void DrawQuad(SDL_Texture* texture, const Vec2 corners[4], Color color);
 
     SDL_Window* window_ = nullptr;
@@ -192,6 +194,7 @@ private:
     uint64_t partlyDrawn_ = 0;
     int frameW_ = 0, frameH_ = 0;
     SDL_Texture* placeholder_ = nullptr;
+    QuadMesh mesh_;  // the last quad's triangles, kept for its memory
     std::unordered_map<uint64_t, Cached> cache_;
     std::unique_ptr<RasterCache> diskCache_;
     std::vector<uint64_t> reportedBroken_;

@@ -1,5 +1,6 @@
 // The headless SDL renderer, read back pixel by pixel: sprites, z order through the engine,
 // nine-slice corners, placeholders, texts of every script, and the caches.
+#include <cmath>
 #include <functional>
 
 #include "engine/backend/sdl/font_files.h"
@@ -597,6 +598,67 @@ TEST_F(SdlRender, OutlineSurroundsTheLetters) {
     const Frame::Box ink = f.Ink(kClear);
     EXPECT_LE(ink.x1 - ink.x0, measured.x + 1);
     EXPECT_GE(ink.x1 - ink.x0, measured.x - 8);
+}
+
+TEST_F(SdlRender, LargeTurnedPicturesOnLargeScreensDrawTheirPixels) {
+    // A turned picture goes to SDL's software blitter as two triangles; from about 810 px on a
+    // side (a victory star on a 2560 x 1440 screen) its 32-bit arithmetic once ran over and it
+    // read far outside the picture's pixels.
+    SpriteCollection* c = MakeCollection("halves", {{"halves", kHalves}});
+    struct Case {
+        const char* name;
+        int screenW, screenH;
+        float side, turn;
+        bool mirrored;
+    };
+    const Case cases[] = {
+        {"a star of a won round at 2560 x 1440", 2560, 1440, 900, 0.2f, false},
+        {"mirrored at 2560 x 1440", 2560, 1440, 1200, 0.4f, true},
+        {"most of a 3840 x 2160 screen", 3840, 2160, 1800, 0.7f, false},
+        {"larger than the screen, its corners far outside", 3840, 2160, 5000, 0.3f, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        renderer->ResizeHeadless(k.screenW, k.screenH);
+        const Vec2 centre{k.screenW / 2.0f, k.screenH / 2.0f};
+        const float cs = std::cos(k.turn), sn = std::sin(k.turn), half = k.side / 2;
+        // A point given in the picture's own axes (x along its top edge, y down its left edge).
+        auto at = [&](float x, float y) { return Vec2{centre.x + x * cs - y * sn, centre.y + x * sn + y * cs}; };
+        SpriteDrawCmd cmd;
+        cmd.collection = c;
+        cmd.spriteIndex = 0;
+        cmd.corners[0] = at(-half, -half);
+        cmd.corners[1] = at(half, -half);
+        cmd.corners[2] = at(half, half);
+        cmd.corners[3] = at(-half, half);
+        if (k.mirrored) {
+            std::swap(cmd.corners[0], cmd.corners[1]);
+            std::swap(cmd.corners[2], cmd.corners[3]);
+        }
+        renderer->BeginFrame(kClearColor);
+        renderer->DrawSprite(cmd);
+        renderer->EndFrame();
+        const Frame f = Read();
+        ASSERT_EQ(f.width, k.screenW);
+        const Rgba red{255, 0, 0, 255}, blue{0, 0, 255, 255};
+        const Rgba left = k.mirrored ? blue : red, right = k.mirrored ? red : blue;
+        // Samples over the whole picture, each side of its middle line, as far out as the
+        // screen shows it; and the clear colour just beyond its edge where that is on screen.
+        const float reach = std::min(half, static_cast<float>(std::min(k.screenW, k.screenH)) / 2.0f / std::sqrt(2.0f)) * 0.9f;
+        for (float y : {-reach, -reach / 2, 0.0f, reach / 2, reach}) {
+            for (float x : {-reach, -reach / 3}) {
+                const Vec2 l = at(x, y), r = at(-x, y);
+                const Rgba got = f.At(static_cast<int>(l.x), static_cast<int>(l.y));
+                EXPECT_TRUE(Near(got, left)) << "at " << l.x << "," << l.y << ": " << got.r << "," << got.g << "," << got.b;
+                const Rgba other = f.At(static_cast<int>(r.x), static_cast<int>(r.y));
+                EXPECT_TRUE(Near(other, right)) << "at " << r.x << "," << r.y << ": " << other.r << "," << other.g << "," << other.b;
+            }
+        }
+        const Vec2 beyond = at(half + 20, 0);
+        if (beyond.x >= 0 && beyond.y >= 0 && beyond.x < k.screenW && beyond.y < k.screenH) {
+            EXPECT_TRUE(Near(f.At(static_cast<int>(beyond.x), static_cast<int>(beyond.y)), kClear));
+        }
+    }
 }
 
 TEST_F(SdlRender, HeadlessResolutionChangeResizesTheFrame) {
