@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "engine/audio/audio_source.h"
+#include "engine/core/asset.h"
 #include "engine/core/scene.h"
 #include "engine/imgui/gui.h"
 #include "engine/input/input.h"
@@ -143,7 +144,8 @@ void GUIParentsPage::Layout() {
         // side by side across the width.
         rectClose = rect(4, 4, 44, 44);
         rectKioskLeave = rect(52, 4, 44, 44);
-        rectTitle = rect(100, 6, w - 108, 40);
+        rectTitle = rect(100, 6, w - 108 - 48, 40);
+        rectSettings = rect(w - 50, 4, 44, 44);
         const float half = (w - 18) * 0.5f;
         rectKioskSwitch = rect(6, 54, half, 46);
         rectReset = rect(12 + half, 54, half, 46);
@@ -156,6 +158,8 @@ void GUIParentsPage::Layout() {
         rectKioskSwitch = rect(w - 280, 2, 136, 44);
         rectKioskLeave = rect(48, 4, 40, 40);
         rectTitle = rect(92, 6, w - 280 - 98, 36);
+        // The sound and switch settings under the close button, left of the headings.
+        rectSettings = rect(4, 46, 34, 34);
         headerTop = 44;
     }
     // The headings, then the days of the month under the chart's columns (shared by every row).
@@ -208,6 +212,7 @@ void GUIParentsPage::Layout() {
     const float cx = static_cast<float>(Screen::Width() / 2);
     rectConfirmNo = {cx - button - 24 * s, dialog.y + dialog.height - 84 * s, button, button};
     rectConfirmYes = {cx + 24 * s, dialog.y + dialog.height - 84 * s, button, button};
+    settings.Layout(u);
 }
 
 Rect GUIParentsPage::ChartRect(int nGame) const {
@@ -266,6 +271,7 @@ void GUIParentsPage::Update() {
     if (!(Input::GetKeyDown(Key::Escape) || Input::GetKeyDown(Key::Back))) return;
     // Escape first closes the question, then the page.
     if (confirmingReset) confirmingReset = false;
+    else if (settings.IsOpen()) settings.Close();
     else Close();
 }
 
@@ -287,6 +293,19 @@ void GUIParentsPage::OnGUI() {
     if (confirmingReset) {
         DrawConfirmation();
         return;
+    }
+    if (settings.IsOpen()) {
+        settings.Draw(Audio());
+        return;
+    }
+    if (GUIUtils::DrawButton(rectSettings, nullptr, CustomStyle::BTN_1_1)) {
+        PlayClick();
+        settings.Open();
+    }
+    {
+        const Rect& r = rectSettings;
+        GUI::DrawTexture({r.x + r.width * 0.16f, r.y + r.height * 0.12f, r.width * 0.68f, r.height * 0.68f},
+                         AssetRegistry::Get<Texture>("gui/btn_sound_on"));
     }
     if (GUIUtils::DrawButton(rectClose, nullptr, CustomStyle::BTN_CLOSE)) {
         PlayClick();

@@ -15,6 +15,7 @@
 #include "framework/checked_behaviour.h"
 #include "framework/progress_store.h"
 #include "menus/gui_minigames_selection.h"
+#include "menus/parents_settings.h"
 
 namespace bs {
 class AudioSource;
@@ -54,6 +55,8 @@ public:
     const bs::Rect& RectConfirmNo() const { return rectConfirmNo; }
     const bs::Rect& RectKioskSwitch() const { return rectKioskSwitch; }
     const bs::Rect& RectKioskLeave() const { return rectKioskLeave; }
+    const bs::Rect& RectSettings() const { return rectSettings; }
+    const ParentsSettings& Settings() const { return settings; }
     bool IsLoading() const { return loadingLevelProgress != nullptr; }
     // The days of the month under the chart's columns, and every how many days one is named.
     const bs::Rect& RectDayAxis() const { return rectDayAxis; }
@@ -89,6 +92,9 @@ private:
     std::vector<Row> rows;
     int chartTop = 1;
     bool confirmingReset = false;
+    // Sound and switch settings, behind a button of their own.
+    ParentsSettings settings;
+    bs::Rect rectSettings;
     std::shared_ptr<bs::AsyncOperation> loadingLevelProgress;
 
     bs::Rect rectClose, rectTitle, rectReset, rectHeaderChart, rectHeaderBest, rectDayAxis, rectList;

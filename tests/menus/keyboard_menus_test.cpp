@@ -8,6 +8,8 @@
 #include "engine/imgui/focus.h"
 #include "engine/platform/platform.h"
 #include "gui/switch_scanning.h"
+#include "framework/my_audio_settings.h"
+#include "menus/gui_parents_page.h"
 #include "menus/gui_start_screen.h"
 #include "services/parental_gate.h"
 #include "tests/menus/menus_fixture.h"
@@ -101,6 +103,39 @@ TEST_F(KeyboardMenusTest, TheGateAnswersAndTheParentsPageAreReachedByKeyboard) {
     RunFrames(4);
     EXPECT_EQ(Scene(), "ParentsPage");
     EXPECT_FALSE(GUI::FocusableRects().empty());
+}
+
+TEST_F(KeyboardMenusTest, TheParentsSettingsSetEachSoundAndScanningByKeyboardAndAreKept) {
+    Settle();
+    Launch("ParentsPage");
+    auto* page = Find<GUIParentsPage>();
+    ASSERT_NE(page, nullptr);
+    PressAt(Center(page->RectSettings()));
+    const ParentsSettings& panel = page->Settings();
+    ASSERT_TRUE(panel.IsOpen());
+    using C = MyAudioSettings::Channel;
+    PressAt(Center(panel.RectLower(0)));   // effects a tenth down
+    PressAt(Center(panel.RectLower(1)));   // music too, twice
+    PressAt(Center(panel.RectLower(1)));
+    PressAt(Center(panel.RectSwitch(2)));  // the voice off
+    PressAt(Center(panel.RectSwitch(3)));  // scanning on
+    PressAt(Center(panel.RectHigher(3)));  // a quarter second slower
+    EXPECT_EQ(MyAudioSettings::VolumePercent(C::Sound), 90);
+    EXPECT_EQ(MyAudioSettings::VolumePercent(C::Music), 80);
+    EXPECT_FALSE(MyAudioSettings::IsVoiceOn());
+    EXPECT_TRUE(MyAudioSettings::IsSoundOn());
+    EXPECT_TRUE(SwitchScanning::IsOn());
+    EXPECT_EQ(SwitchScanning::IntervalMs(), 1750);
+    // Escape closes the settings first, then the page.
+    Escape();
+    EXPECT_FALSE(page->Settings().IsOpen());
+    EXPECT_EQ(Scene(), "ParentsPage");
+
+    Restart();
+    EXPECT_EQ(MyAudioSettings::VolumePercent(C::Sound), 90);
+    EXPECT_EQ(MyAudioSettings::VolumePercent(C::Music), 80);
+    EXPECT_FALSE(MyAudioSettings::IsVoiceOn());
+    EXPECT_EQ(SwitchScanning::IntervalMs(), 1750);
 }
 
 TEST_F(KeyboardMenusTest, EscapeGoesFromARoundToTheMenuToTheStartAndThenQuits) {
