@@ -1,7 +1,8 @@
 #!/bin/sh
 # Full screen on an X server with no window manager, as a classroom machine that runs the game
 # alone has it: with --fullscreen and with --kiosk the window covers the whole screen, and the
-# frames the game draws are the screen's size.
+# frames the game draws are the screen's size; F11 (pressed through XTest) puts the window back
+# at its size and place, and fills the screen again.
 # The window's class is the one the desktop entry names, so that a desktop matches the running
 # game to its entry. Usage: full_screen_without_wm.sh BINARY DESKTOP_ENTRY_TEMPLATE (run it under
 # xvfb-run with a 1600x900 screen: xvfb-run starts no window manager)
@@ -54,6 +55,27 @@ for flag in --fullscreen --kiosk; do
   [ -s "$dir/shot.png" ] || { fail "$flag: no screenshot: $(cat "$dir/log")"; continue; }
   [ "$(png_size "$dir/shot.png")" = 1600x900 ] || fail "$flag: the game drew $(png_size "$dir/shot.png") frames"
 done
+
+# F11 leaves full screen: the window returns to its size and place; F11 again fills the screen.
+here=$(dirname "$0")
+dir=$tmp/toggle
+mkdir -p "$dir"
+# Long enough for every check below; the game is then ended as a desktop's logout ends it.
+printf 'wait 60\nquit\n' > "$dir/script.txt"
+SDL_AUDIODRIVER=dummy "$binary" --fullscreen --scene StartScreen --data-dir "$dir/data" --script "$dir/script.txt" \
+  > "$dir/log" 2>&1 &
+game=$!
+expect_window() {  # WANT WHEN
+  geometry=$(window_reaches "$1")
+  [ "$geometry" = "$1" ] || fail "$2: the window is '$geometry', not $1"
+}
+expect_window 1600x900+0+0 "--fullscreen"
+python3 "$here/press_key.py" F11
+expect_window 1280x800+160+50 "after F11"
+python3 "$here/press_key.py" F11
+expect_window 1600x900+0+0 "after F11 twice"
+kill -TERM "$game"
+wait "$game" || fail "F11: the game exited $?: $(cat "$dir/log")"
 
 [ "$failures" -eq 0 ] && echo "full screen fills the screen without a window manager"
 [ "$failures" -eq 0 ]
