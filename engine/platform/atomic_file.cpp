@@ -1,12 +1,12 @@
 #include "engine/platform/atomic_file.h"
 
+#include "engine/core/bounded_file.h"
+
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include <fcntl.h>
 #include <signal.h>
@@ -43,7 +43,7 @@ long PidOfTempName(const std::string& fileName) {
 
 bool IsRunning(long pid) { return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM; }
 
-bool WriteAll(int fd, const std::string& contents) {
+bool WriteAll(int fd, std::string_view contents) {
     size_t written = 0;
     while (written < contents.size()) {
         const ssize_t n = ::write(fd, contents.data() + written, contents.size() - written);
@@ -67,6 +67,11 @@ void SyncFolder(const fs::path& folder) {
 }  // namespace
 
 bool WriteFileAtomically(const std::string& path, const std::string& contents, std::string& error) {
+    return WriteFileAtomically(path, std::vector<std::string_view>{contents}, error);
+}
+
+bool WriteFileAtomically(const std::string& path, const std::vector<std::string_view>& pieces, std::string& error,
+                         Durability durability) {
     static std::atomic<unsigned> counter{0};
     std::error_code ec;
     const fs::path target(path);
@@ -84,13 +89,14 @@ bool WriteFileAtomically(const std::string& path, const std::string& contents, s
         error = "can't create " + tmp + ": " + std::strerror(errno);
         return false;
     }
-    if (!WriteAll(fd, contents)) {
-        error = "can't write " + tmp + ": " + std::strerror(errno);
-        ::close(fd);
-        ::unlink(tmp.c_str());
-        return false;
-    }
-    if (::fsync(fd) != 0) {
+    for (std::string_view piece : pieces)
+        if (!WriteAll(fd, piece)) {
+            error = "can't write " + tmp + ": " + std::strerror(errno);
+            ::close(fd);
+            ::unlink(tmp.c_str());
+            return false;
+        }
+    if (durability == Durability::Synced && ::fsync(fd) != 0) {
         error = "can't flush " + tmp + ": " + std::strerror(errno);
         ::close(fd);
         ::unlink(tmp.c_str());
@@ -106,7 +112,7 @@ bool WriteFileAtomically(const std::string& path, const std::string& contents, s
         ::unlink(tmp.c_str());
         return false;
     }
-    SyncFolder(target.parent_path());
+    if (durability == Durability::Synced) SyncFolder(target.parent_path());
     return true;
 }
 
@@ -128,12 +134,7 @@ int RemoveStaleTempFiles(const std::string& folder) {
 }
 
 bool ReadWholeFile(const std::string& path, std::string& contents) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::stringstream ss;
-    ss << in.rdbuf();
-    contents = ss.str();
-    return true;
+    return static_cast<bool>(ReadBoundedFile(path, kWholeFileCap, contents));
 }
 
 std::string MoveAside(const std::string& path) {

@@ -1,16 +1,25 @@
 #include "engine/backend/sdl/raster_cache.h"
 
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <functional>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
+
+#include "engine/core/asset.h"
+#include "engine/core/bounded_file.h"
+#include "engine/platform/atomic_file.h"
 
 namespace bs {
 
@@ -18,9 +27,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr char kMagic[4] = {'B', 'S', 'R', '1'};
-constexpr size_t kHeader = 16;  // magic, width, height, reserved
+// Magic, width, height, reserved, then the entry's key: an entry copied or renamed to another
+// name is not taken for that name's picture.
+constexpr char kMagic[4] = {'B', 'S', 'R', '2'};
+constexpr char kOldMagic[4] = {'B', 'S', 'R', '1'};
+constexpr size_t kHeader = 24;
 constexpr const char* kSuffix = ".raster";
+// Where earlier versions wrote their temporary files ("ENTRY.raster.tmpPID-THREAD").
+constexpr const char* kOldTempMark = ".raster.tmp";
 constexpr int kMaxSide = 8192;
 
 uint64_t Fnv(uint64_t h, const void* data, size_t n) {
@@ -39,6 +53,58 @@ uint32_t GetU32(const unsigned char* p) {
     uint32_t v = 0;
     for (int i = 0; i < 4; ++i) v |= uint32_t{p[i]} << (8 * i);
     return v;
+}
+void PutU64(unsigned char* p, uint64_t v) {
+    PutU32(p, static_cast<uint32_t>(v));
+    PutU32(p + 4, static_cast<uint32_t>(v >> 32));
+}
+uint64_t GetU64(const unsigned char* p) { return GetU32(p) | uint64_t{GetU32(p + 4)} << 32; }
+
+// The key of a picture at a raster size; false when the picture can't be looked at.
+bool KeyOf(const std::string& path, int longSide, uint64_t& key) {
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0) return false;
+    uint64_t h = 1469598103934665603ull;
+    h = Fnv(h, path.data(), path.size() + 1);
+    const int64_t facts[] = {static_cast<int64_t>(st.st_size), static_cast<int64_t>(st.st_mtim.tv_sec),
+                             static_cast<int64_t>(st.st_mtim.tv_nsec), longSide};
+    key = Fnv(h, facts, sizeof facts);
+    return true;
+}
+
+// Whether a raster of w x h is what the picture makes at `longSide`: its long side fits the
+// square, and its shape is the picture's own (within a pixel of rounding).
+bool FitsRequest(const std::string& path, int longSide, uint32_t w, uint32_t h) {
+    float sw = 0, sh = 0;
+    if (!ReadSvgSize(path, sw, sh)) return std::max(w, h) + 1 >= static_cast<uint32_t>(longSide) && std::max(w, h) <= static_cast<uint32_t>(longSide) + 1;
+    const float scale = std::min(static_cast<float>(longSide) / sw, static_cast<float>(longSide) / sh);
+    const long ew = static_cast<long>(std::ceil(sw * scale)), eh = static_cast<long>(std::ceil(sh * scale));
+    return std::labs(static_cast<long>(w) - ew) <= 1 && std::labs(static_cast<long>(h) - eh) <= 1;
+}
+
+bool ReadFully(int fd, void* to, size_t bytes) {
+    auto* p = static_cast<unsigned char*>(to);
+    while (bytes > 0) {
+        const ssize_t n = ::read(fd, p, bytes);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        p += n;
+        bytes -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+bool IsOldTempName(const std::string& name) {
+    const size_t at = name.find(kOldTempMark);
+    return at != std::string::npos && at + std::strlen(kOldTempMark) < name.size() &&
+           std::isdigit(static_cast<unsigned char>(name[at + std::strlen(kOldTempMark)]));
+}
+
+// A temporary file another writer (of this run or another) is writing now.
+bool IsLiveTemp(const std::string& name) {
+    if (!IsTempFileName(name)) return false;
+    const long pid = std::strtol(name.c_str() + name.rfind(".tmp-") + 5, nullptr, 10);
+    return pid == ::getpid() || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
 }
 
 }  // namespace
@@ -101,126 +167,145 @@ void RasterCache::WriteQueued() {
 }
 
 std::string RasterCache::EntryPath(const std::string& path, int longSide) const {
-    if (folder_.empty()) return "";
-    struct stat st {};
-    if (stat(path.c_str(), &st) != 0) return "";
-    uint64_t h = 1469598103934665603ull;
-    h = Fnv(h, path.data(), path.size() + 1);
-    const int64_t facts[] = {static_cast<int64_t>(st.st_size), static_cast<int64_t>(st.st_mtim.tv_sec),
-                             static_cast<int64_t>(st.st_mtim.tv_nsec), longSide};
-    h = Fnv(h, facts, sizeof facts);
+    uint64_t key = 0;
+    if (folder_.empty() || !KeyOf(path, longSide, key)) return "";
     char name[32];
-    std::snprintf(name, sizeof name, "%016llx", static_cast<unsigned long long>(h));
+    std::snprintf(name, sizeof name, "%016llx", static_cast<unsigned long long>(key));
     return folder_ + "/" + name + kSuffix;
 }
 
+void RasterCache::Problem(std::string text) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    problems_.push_back(std::move(text));
+}
+
+std::vector<std::string> RasterCache::TakeProblems() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return std::exchange(problems_, {});
+}
+
 SDL_Surface* RasterCache::Load(const std::string& path, int longSide) {
+    uint64_t key = 0;
     const std::string entry = EntryPath(path, longSide);
-    if (entry.empty()) return nullptr;
-    std::FILE* f = std::fopen(entry.c_str(), "rb");
-    if (!f) return nullptr;
-    unsigned char header[kHeader];
+    if (entry.empty() || !KeyOf(path, longSide, key)) return nullptr;
+    // The entry is the cache's own: never read through a link, never blocked by a FIFO.
+    FileRead why;
+    uint64_t bytes = 0;
+    const int fd = OpenRegularFile(entry, 0, why, Links::Refuse, &bytes);
+    std::string problem = fd < 0 && !why.Missing() ? why.problem : "";
+    unsigned char header[kHeader] = {};
     SDL_Surface* s = nullptr;
-    bool damaged = true;
-    if (std::fread(header, 1, kHeader, f) == kHeader && std::memcmp(header, kMagic, 4) == 0) {
+    bool damaged = fd >= 0;
+    if (fd >= 0 && ReadFully(fd, header, kHeader) && std::memcmp(header, kMagic, 4) == 0) {
         const uint32_t w = GetU32(header + 4), h = GetU32(header + 8);
-        struct stat st {};
-        const bool sized = fstat(fileno(f), &st) == 0 && static_cast<uint64_t>(st.st_size) == kHeader + uint64_t{w} * h * 4;
-        if (w > 0 && h > 0 && w <= kMaxSide && h <= kMaxSide && sized)
-            s = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(w), static_cast<int>(h), 32, SDL_PIXELFORMAT_ARGB8888);
+        if (GetU64(header + 16) != key) problem = "it holds another picture's raster";
+        else if (w == 0 || h == 0 || w > kMaxSide || h > kMaxSide || !FitsRequest(path, longSide, w, h))
+            problem = "it holds a " + std::to_string(w) + "x" + std::to_string(h) + " raster, not " + path + " at " + std::to_string(longSide);
+        else if (bytes != kHeader + uint64_t{w} * h * 4) problem = "it is " + std::to_string(bytes) + " bytes long, not the raster's size";
+        else s = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(w), static_cast<int>(h), 32, SDL_PIXELFORMAT_ARGB8888);
         if (s) {
             damaged = false;
             const size_t row = size_t{w} * 4;
             for (uint32_t y = 0; y < h && !damaged; ++y)
-                damaged = std::fread(static_cast<unsigned char*>(s->pixels) + size_t{y} * static_cast<size_t>(s->pitch), 1, row, f) != row;
+                damaged = !ReadFully(fd, static_cast<unsigned char*>(s->pixels) + size_t{y} * static_cast<size_t>(s->pitch), row);
         }
+    } else if (fd >= 0 && std::memcmp(header, kOldMagic, 4) != 0) {
+        problem = "it is no raster";
     }
-    std::fclose(f);
-    if (damaged) {
-        if (s) SDL_FreeSurface(s);
+    // Used now: the trim keeps it over entries not shown for longer. Set on the open file, so
+    // a link put in its place meanwhile changes nothing outside the folder.
+    if (s && !damaged) ::futimens(fd, nullptr);
+    if (fd >= 0) ::close(fd);
+    if (!damaged && s) return s;
+    if (s) SDL_FreeSurface(s);
+    if (fd >= 0 || !problem.empty()) {
+        // The entry itself goes (a link, not its target).
         std::error_code ec;
         fs::remove(entry, ec);
-        return nullptr;
     }
-    // Used now: the trim keeps it over entries not shown for longer.
-    std::error_code ec;
-    fs::last_write_time(entry, fs::file_time_type::clock::now(), ec);
-    return s;
+    if (!problem.empty()) Problem(entry + ": " + problem + "; it was dropped and the picture is rasterised again");
+    return nullptr;
 }
 
 void RasterCache::Store(const std::string& path, int longSide, const SDL_Surface* s) {
     if (!s || s->format->format != SDL_PIXELFORMAT_ARGB8888 || s->w <= 0 || s->h <= 0) return;
+    uint64_t key = 0;
     const std::string entry = EntryPath(path, longSide);
-    if (entry.empty()) return;
-    std::error_code ec;
-    fs::create_directories(folder_, ec);
-    // Written beside the entry and renamed over it: a reader never sees half a picture, and two
-    // runs storing the same picture at once each write their own file.
-    const std::string temporary =
-        entry + ".tmp" + std::to_string(static_cast<unsigned long long>(getpid())) + "-" +
-        std::to_string(std::hash<std::thread::id>{}(std::this_thread::get_id()));
-    std::FILE* f = std::fopen(temporary.c_str(), "wb");
-    if (!f) return;
+    if (entry.empty() || !KeyOf(path, longSide, key)) return;
+    const size_t row = static_cast<size_t>(s->w) * 4;
+    const uint64_t bytes = kHeader + uint64_t{row} * static_cast<uint64_t>(s->h);
+    if (bytes > maxBytes_) return;
+    {
+        // Room first: the folder is never over its budget, not even while the entry is written.
+        std::lock_guard<std::mutex> lock(mutex_);
+        std::error_code ec;
+        fs::create_directories(folder_, ec);
+        TrimLocked(bytes);
+        bytes_ += bytes;
+    }
     unsigned char header[kHeader] = {};
     std::memcpy(header, kMagic, 4);
     PutU32(header + 4, static_cast<uint32_t>(s->w));
     PutU32(header + 8, static_cast<uint32_t>(s->h));
-    bool ok = std::fwrite(header, 1, kHeader, f) == kHeader;
-    const size_t row = static_cast<size_t>(s->w) * 4;
-    for (int y = 0; y < s->h && ok; ++y)
-        ok = std::fwrite(static_cast<const unsigned char*>(s->pixels) + static_cast<size_t>(y) * static_cast<size_t>(s->pitch), 1, row, f) == row;
-    ok = std::fclose(f) == 0 && ok;
-    if (!ok) {
-        fs::remove(temporary, ec);
-        return;
+    PutU64(header + 16, key);
+    std::vector<std::string_view> pieces;
+    pieces.reserve(static_cast<size_t>(s->h) + 1);
+    pieces.emplace_back(reinterpret_cast<const char*>(header), kHeader);
+    for (int y = 0; y < s->h; ++y)
+        pieces.emplace_back(static_cast<const char*>(s->pixels) + static_cast<size_t>(y) * static_cast<size_t>(s->pitch), row);
+    // Written beside the entry and renamed over it: a reader never sees half a picture, and two
+    // runs storing the same picture at once each write their own file.
+    std::string error;
+    if (!WriteFileAtomically(entry, pieces, error, Durability::Cache)) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        bytes_ -= std::min(bytes_, bytes);
     }
-    fs::rename(temporary, entry, ec);
-    if (ec) {
-        fs::remove(temporary, ec);
-        return;
-    }
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (counted_) bytes_ += kHeader + row * static_cast<size_t>(s->h);
-    TrimLocked();
 }
 
 uint64_t RasterCache::BytesOnDisk() {
     std::lock_guard<std::mutex> lock(mutex_);
-    counted_ = false;
-    TrimLocked();
+    TrimLocked(0);
     return bytes_;
 }
 
-void RasterCache::TrimLocked() {
+void RasterCache::TrimLocked(uint64_t incoming) {
+    if (!cleaned_) {
+        // Left by runs killed while writing; earlier versions named theirs differently.
+        RemoveStaleTempFiles(folder_);
+        std::error_code ec;
+        for (fs::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec))
+            if (IsOldTempName(it->path().filename().string())) {
+                std::error_code removeError;
+                fs::remove(it->path(), removeError);
+            }
+        cleaned_ = true;
+    }
     struct Entry {
         fs::path path;
-        fs::file_time_type used;
+        struct timespec used;
         uint64_t bytes;
     };
-    std::vector<Entry> entries;
-    auto list = [&] {
-        entries.clear();
-        bytes_ = 0;
-        std::error_code ec;
-        for (const auto& e : fs::directory_iterator(folder_, ec)) {
-            if (e.path().extension() != kSuffix) continue;
-            std::error_code fe;
-            const uint64_t n = e.file_size(fe);
-            if (fe) continue;
-            entries.push_back({e.path(), e.last_write_time(fe), n});
-            bytes_ += n;
-        }
-        counted_ = true;
-    };
-    if (!counted_) list();
-    if (bytes_ <= maxBytes_) return;
-    list();  // others may have stored meanwhile
-    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.used < b.used; });
+    std::vector<Entry> removable;
+    // Everything in the folder counts, whatever it is; only what other writers are writing now
+    // stays. Looked at with lstat: a link is a small file of the folder, its target is not.
+    bytes_ = 0;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec)) {
+        struct stat st {};
+        if (::lstat(it->path().c_str(), &st) != 0 || S_ISDIR(st.st_mode)) continue;
+        const uint64_t n = S_ISREG(st.st_mode) ? static_cast<uint64_t>(st.st_size) : 0;
+        bytes_ += n;
+        if (!IsLiveTemp(it->path().filename().string())) removable.push_back({it->path(), st.st_mtim, n});
+    }
+    if (bytes_ + incoming <= maxBytes_) return;
+    std::sort(removable.begin(), removable.end(), [](const Entry& a, const Entry& b) {
+        return a.used.tv_sec != b.used.tv_sec ? a.used.tv_sec < b.used.tv_sec : a.used.tv_nsec < b.used.tv_nsec;
+    });
     // Down to three quarters, so that the next stores do not trim again at once.
-    for (const Entry& e : entries) {
-        if (bytes_ <= maxBytes_ / 4 * 3) break;
-        std::error_code ec;
-        if (fs::remove(e.path, ec)) bytes_ -= e.bytes;
+    for (const Entry& e : removable) {
+        if (bytes_ + incoming <= maxBytes_ / 4 * 3) break;
+        std::error_code removeError;
+        if (fs::remove(e.path, removeError)) bytes_ -= std::min(bytes_, e.bytes);
     }
 }
 

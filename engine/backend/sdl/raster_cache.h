@@ -1,8 +1,13 @@
 // Pictures rasterised before, kept on disk between runs: rasterising a full-screen backdrop
 // from its SVG takes tens of milliseconds, reading its pixels back takes about one. An entry is
-// named by the picture's path, its file's size and modification time and the raster size, so an
-// edited picture is rasterised afresh. The folder is kept under a byte budget: when a store
-// passes it, the entries used least recently go first. Safe to use from several threads.
+// named by a key of the picture's path, its file's size and modification time and the raster
+// size, so an edited picture is rasterised afresh; the entry holds the key too, and its size
+// must be the one the picture makes at that raster size, or it is dropped and rasterised again.
+// Everything in the folder counts against a byte budget, which holds at every moment: before a
+// store, the entries used least recently go until the new one fits (with other games on the
+// same folder, it is passed by at most the entry each of them is writing). Entries are written
+// by the game's atomic writer; a link in the folder is never followed, and the temporary files
+// of a killed run are removed. Safe to use from several threads.
 // A store can also be left to a worker of its own (StoreLater), so that a frame waiting for
 // a picture does not wait for its write as well.
 #pragma once
@@ -15,6 +20,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace bs {
 
@@ -42,6 +48,9 @@ public:
     // The entry's file, "" when the picture can't be looked at (for tests).
     std::string EntryPath(const std::string& path, int longSide) const;
     uint64_t BytesOnDisk();
+    // What was wrong with entries since the last call (an entry that was a FIFO, a link, of
+    // another picture's size...), one line each, for the owner to log on its thread.
+    std::vector<std::string> TakeProblems();
 
 private:
     struct Pending {
@@ -49,13 +58,16 @@ private:
         int longSide;
         SDL_Surface* surface;
     };
-    void TrimLocked();
+    // Counts the folder and removes the least used files until `incoming` more bytes fit.
+    void TrimLocked(uint64_t incoming);
+    void Problem(std::string text);
     void WriteQueued();
     std::string folder_;
     uint64_t maxBytes_;
     std::mutex mutex_;
-    bool counted_ = false;
+    bool cleaned_ = false;  // the stale temporary files are gone
     uint64_t bytes_ = 0;
+    std::vector<std::string> problems_;
     // The writer's queue; `writing_` while it writes one it took off the queue.
     std::mutex queueMutex_;
     std::condition_variable queued_, written_;

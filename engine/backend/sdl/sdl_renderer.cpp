@@ -494,6 +494,9 @@ SdlRenderer::Loaded SdlRenderer::LoadSurface(const std::string& path, int longSi
 }
 
 SdlRenderer::Cached* SdlRenderer::Store(uint64_t key, const std::string& path, int longSide, Loaded loaded, const char* error) {
+    // Found by whichever thread read the disk cache; said here, on the frame's thread.
+    if (diskCache_)
+        for (const std::string& problem : diskCache_->TakeProblems()) Log::Warning(problem);
     SDL_Surface* s = loaded.surface;
     Cached c;
     c.lastFrame = frame_count_;

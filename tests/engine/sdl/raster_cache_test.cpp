@@ -7,6 +7,13 @@
 #include <filesystem>
 #include <fstream>
 #include <thread>
+#include <algorithm>
+#include <atomic>
+#include <functional>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "engine/backend/sdl/raster_cache.h"
 #include "tests/support/engine_fixture.h"
@@ -26,7 +33,8 @@ protected:
         std::error_code ec;
         fs::remove_all(dir, ec);
     }
-    std::string Picture(const std::string& name, const std::string& text = "<svg/>") {
+    // A picture file; its size tells the shape of its rasters (a square by default).
+    std::string Picture(const std::string& name, const std::string& text = "<svg viewBox=\"0 0 10 10\"/>") {
         const std::string path = (dir / name).string();
         std::ofstream(path) << text;
         return path;
@@ -58,9 +66,9 @@ protected:
 
 TEST_F(RasterCacheTest, AStoredRasterComesBackAsItWasForThatPictureAndSizeOnly) {
     RasterCache cache((dir / "cache").string(), 1 << 20);
-    const std::string a = Picture("a.svg"), b = Picture("b.svg", "<svg></svg>");
+    const std::string a = Picture("a.svg", "<svg viewBox=\"0 0 128 73\"/>"), b = Picture("b.svg", "<svg viewBox=\"0 0 128 73\"></svg>");
     EXPECT_EQ(cache.Load(a, 128), nullptr) << "nothing stored yet";
-    SDL_Surface* pixels = Pattern(37, 21, 1);  // odd sizes: rows are copied without the pitch
+    SDL_Surface* pixels = Pattern(128, 73, 1);  // an odd height: rows are copied without the pitch
     cache.Store(a, 128, pixels);
     EXPECT_TRUE(Same(Keep(cache.Load(a, 128)), pixels));
     // In a later run too: only the folder is shared.
@@ -72,8 +80,8 @@ TEST_F(RasterCacheTest, AStoredRasterComesBackAsItWasForThatPictureAndSizeOnly) 
 }
 
 TEST_F(RasterCacheTest, ARasterLeftToTheWriterIsOnDiskOnceFlushedOrOnceTheCacheGoes) {
-    const std::string a = Picture("a.svg"), b = Picture("b.svg", "<svg></svg>");
-    SDL_Surface* pixels = Pattern(40, 30, 3);
+    const std::string a = Picture("a.svg", "<svg viewBox=\"0 0 40 30\"/>"), b = Picture("b.svg", "<svg viewBox=\"0 0 40 30\"></svg>");
+    SDL_Surface* pixels = Pattern(128, 96, 3);
     {
         RasterCache cache((dir / "cache").string(), 1 << 20);
         cache.StoreLater(a, 128, SDL_DuplicateSurface(pixels));  // the cache frees its copy
@@ -88,9 +96,9 @@ TEST_F(RasterCacheTest, ARasterLeftToTheWriterIsOnDiskOnceFlushedOrOnceTheCacheG
 TEST_F(RasterCacheTest, AnEditedPictureIsNotServedItsOldRaster) {
     RasterCache cache((dir / "cache").string(), 1 << 20);
     const std::string a = Picture("a.svg");
-    cache.Store(a, 64, Pattern(8, 8, 1));
+    cache.Store(a, 64, Pattern(64, 64, 1));
     // Same length, new time: an editor's save, or a build that copied a new version.
-    std::ofstream(a) << "<svg>";
+    std::ofstream(a) << "<svg viewBox=\"0 0 10 11\"/>";
     fs::last_write_time(a, fs::last_write_time(a) + std::chrono::seconds(5));
     EXPECT_EQ(cache.Load(a, 64), nullptr);
 }
@@ -99,7 +107,7 @@ TEST_F(RasterCacheTest, ADamagedEntryIsDroppedAndRasterisedAgain) {
     RasterCache cache((dir / "cache").string(), 1 << 20);
     const std::string a = Picture("a.svg");
     for (const std::string& damage : {std::string("cut"), std::string("header")}) {
-        cache.Store(a, 64, Pattern(16, 16, 2));
+        cache.Store(a, 64, Pattern(64, 64, 2));
         const std::string entry = cache.EntryPath(a, 64);
         ASSERT_TRUE(fs::exists(entry));
         if (damage == "cut") fs::resize_file(entry, fs::file_size(entry) - 7);
@@ -110,14 +118,14 @@ TEST_F(RasterCacheTest, ADamagedEntryIsDroppedAndRasterisedAgain) {
 }
 
 TEST_F(RasterCacheTest, TheFolderStaysUnderItsBudgetAndKeepsWhatWasUsedLast) {
-    // Each entry is 16 + 64 x 64 x 4 bytes; the budget holds four of them.
-    const uint64_t entry = 16 + 64 * 64 * 4;
+    // Each entry is 24 + 64 x 64 x 4 bytes; the budget holds four of them.
+    const uint64_t entry = 24 + 64 * 64 * 4;
     RasterCache cache((dir / "cache").string(), entry * 4 + 100);
     std::vector<std::string> pictures;
     for (int i = 0; i < 4; ++i) {
         std::string name = "p";
         name += std::to_string(i);
-        pictures.push_back(Picture(name));
+        pictures.push_back(Picture(name + ".svg"));
         cache.Store(pictures.back(), 64, Pattern(64, 64, static_cast<uint32_t>(i)));
         std::this_thread::sleep_for(std::chrono::milliseconds(20));  // distinct use times
     }
@@ -132,10 +140,130 @@ TEST_F(RasterCacheTest, TheFolderStaysUnderItsBudgetAndKeepsWhatWasUsedLast) {
     EXPECT_EQ(cache.Load(pictures[1], 64), nullptr) << "used longest ago";
 }
 
+// An entry whose header agrees with its own length but not with the picture asked for is
+// neither drawn nor kept: too small, its sides swapped, far too big, or another picture's.
+TEST_F(RasterCacheTest, AnEntryOfTheWrongSizeOrOfAnotherPictureIsDroppedAndReported) {
+    RasterCache cache((dir / "cache").string(), 1 << 20);
+    const std::string wide = Picture("wide.svg", "<svg viewBox=\"0 0 960 540\"/>"), other = Picture("other.svg", "<svg viewBox=\"0 0 960 540\"/>");
+    auto giant = [&] {  // a header of 8192 x 8192 on a file of that length (sparse)
+        cache.Store(wide, 96, Pattern(96, 54, 1));
+        const std::string entry = cache.EntryPath(wide, 96);
+        std::fstream f(entry, std::ios::in | std::ios::out | std::ios::binary);
+        const unsigned char side[8] = {0, 0x20, 0, 0, 0, 0x20, 0, 0};
+        f.seekp(4);
+        f.write(reinterpret_cast<const char*>(side), 8);
+        f.close();
+        fs::resize_file(entry, 24 + 8192ull * 8192 * 4);
+    };
+    auto copied = [&] {  // another picture's entry under this one's name
+        cache.Store(other, 96, Pattern(96, 54, 2));
+        fs::copy_file(cache.EntryPath(other, 96), cache.EntryPath(wide, 96), fs::copy_options::overwrite_existing);
+    };
+    const struct {
+        const char* name;
+        std::function<void()> store;
+        const char* problem;
+    } cases[] = {
+        {"1x1", [&] { cache.Store(wide, 96, Pattern(1, 1, 1)); }, "a 1x1 raster"},
+        {"swapped", [&] { cache.Store(wide, 96, Pattern(54, 96, 1)); }, "a 54x96 raster"},
+        {"8192x8192", giant, "a 8192x8192 raster"},
+        {"another picture's", copied, "another picture's raster"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.store();
+        EXPECT_EQ(Keep(cache.Load(wide, 96)), nullptr);
+        EXPECT_FALSE(fs::exists(cache.EntryPath(wide, 96)));
+        const std::vector<std::string> problems = cache.TakeProblems();
+        ASSERT_EQ(problems.size(), 1u);
+        EXPECT_NE(problems[0].find(c.problem), std::string::npos) << problems[0];
+    }
+    cache.Store(wide, 96, Pattern(96, 54, 1));
+    EXPECT_NE(Keep(cache.Load(wide, 96)), nullptr) << "the right size is taken";
+    EXPECT_TRUE(cache.TakeProblems().empty());
+}
+
+// The folder is the cache's own: a link in it is dropped, not followed (its target is neither
+// read nor touched), and a FIFO in it does not hold the read up.
+TEST_F(RasterCacheTest, ALinkOrAFifoInPlaceOfAnEntryIsDroppedAndNothingOutsideIsTouched) {
+    RasterCache cache((dir / "cache").string(), 1 << 20);
+    const std::string a = Picture("a.svg");
+    cache.Store(a, 64, Pattern(64, 64, 1));
+    const std::string entry = cache.EntryPath(a, 64);
+    const fs::path outside = dir / "outside.raster";
+    fs::rename(entry, outside);
+    const auto longAgo = fs::last_write_time(outside) - std::chrono::hours(24);
+    fs::last_write_time(outside, longAgo);
+    fs::create_symlink(outside, entry);
+    EXPECT_EQ(Keep(cache.Load(a, 64)), nullptr);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(entry)));
+    EXPECT_TRUE(fs::exists(outside));
+    EXPECT_EQ(fs::last_write_time(outside), longAgo) << "the link's target keeps its time";
+    ASSERT_EQ(::mkfifo(entry.c_str(), 0644), 0);
+    EXPECT_EQ(Keep(cache.Load(a, 64)), nullptr);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(entry)));
+    EXPECT_EQ(cache.TakeProblems().size(), 2u);
+    // A store replaces a link rather than writing through it.
+    fs::create_symlink(outside, entry);
+    cache.Store(a, 64, Pattern(64, 64, 2));
+    EXPECT_FALSE(fs::is_symlink(entry));
+    EXPECT_EQ(fs::last_write_time(outside), longAgo);
+}
+
+// Killed writes leave temporary files: the first store removes them (of this version and of
+// earlier ones), and counts everything else in the folder, what other writers are writing now
+// too. While entries are stored, the folder is never over its budget.
+TEST_F(RasterCacheTest, StaleTemporariesGoEverythingCountsAndTheBudgetHoldsWhileStoring) {
+    const fs::path folder = dir / "cache";
+    fs::create_directories(folder);
+    const pid_t gone = ::fork();
+    if (gone == 0) ::_exit(0);
+    ::waitpid(gone, nullptr, 0);
+    const uint64_t entry = 24 + 64 * 64 * 4;
+    auto leave = [&](const std::string& name, uint64_t bytes) {
+        std::ofstream(folder / name) << std::string(bytes, 't');
+    };
+    // Named as this version names them, and as earlier ones did.
+    char stale[64], old[64], live[64];
+    std::snprintf(stale, sizeof stale, "0123456789abcdef.raster.tmp-%d-3", static_cast<int>(gone));
+    std::snprintf(old, sizeof old, "fedcba9876543210.raster.tmp%d-1234567", static_cast<int>(gone));
+    std::snprintf(live, sizeof live, "00000000000000aa.raster.tmp-%d-1", static_cast<int>(::getppid()));
+    leave(stale, entry);
+    leave(old, entry);
+    leave(live, 2 * entry);
+    const uint64_t budget = entry * 6;
+    RasterCache cache(folder.string(), budget);
+    std::atomic<bool> storing{true};
+    std::atomic<uint64_t> most{0};
+    std::thread watcher([&] {
+        while (storing) {
+            uint64_t bytes = 0;
+            std::error_code ec;
+            for (const auto& e : fs::directory_iterator(folder, ec)) bytes += e.is_regular_file(ec) ? e.file_size(ec) : 0;
+            most = std::max(most.load(), bytes);
+        }
+    });
+    for (int i = 0; i < 30; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "p%d.svg", i);
+        cache.Store(Picture(name), 64, Pattern(64, 64, static_cast<uint32_t>(i)));
+    }
+    storing = false;
+    watcher.join();
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    EXPECT_EQ(std::count_if(names.begin(), names.end(), [](const std::string& n) { return n.find(".tmp") != std::string::npos; }), 1)
+        << "only the live one stays";
+    EXPECT_TRUE(fs::exists(folder / live));
+    EXPECT_LE(most.load(), budget);
+    EXPECT_LE(cache.BytesOnDisk(), budget);
+    EXPECT_GE(cache.BytesOnDisk(), 2 * entry) << "the live temporary counts";
+}
+
 TEST_F(RasterCacheTest, AnEmptyFolderNameKeepsNothing) {
     RasterCache cache("", 1 << 20);
     const std::string a = Picture("a.svg");
-    cache.Store(a, 64, Pattern(8, 8, 1));
+    cache.Store(a, 64, Pattern(64, 64, 1));
     EXPECT_FALSE(cache.Enabled());
     EXPECT_EQ(cache.Load(a, 64), nullptr);
 }
