@@ -51,8 +51,17 @@ bool GameRun::OpenBackends(const RunOptions& o, std::string& error) {
     return ownBackends_ != nullptr;
 }
 
+// The parts go while their context is still the current one: a part that reaches for another
+// as it goes finds it, or asserts, rather than using the process' own.
+void GameRun::EndContext() {
+    delete context_.release();
+    RunContext::MakeCurrent(nullptr);
+}
+
 bool GameRun::Start(const RunOptions& o, std::string& error) {
     if (running_) Stop();
+    context_ = std::make_unique<RunContext>();
+    RunContext::MakeCurrent(context_.get());
     Reset();
     AssetRegistry::SetContentRoot(o.contentRoot);
     if (!o.configUrl.empty()) ConfigLoader::SetConfigWebsite(o.configUrl);
@@ -64,6 +73,7 @@ bool GameRun::Start(const RunOptions& o, std::string& error) {
         // file system can't hold never will be one.
         if (ec == std::errc::filename_too_long) {
             error = "the data folder " + o.dataDir + " can't be used: " + ec.message();
+            EndContext();
             return false;
         }
     }
@@ -72,7 +82,8 @@ bool GameRun::Start(const RunOptions& o, std::string& error) {
     RegisterSkinAssets();
     KioskMode::SetForRun(o.kiosk);
     if (!OpenBackends(o, error)) {
-        AssetRegistry::Clear();
+        Reset();
+        EndContext();
         return false;
     }
     Backends b = o.backends ? *o.backends : ownBackends_->Get();
@@ -120,6 +131,7 @@ int GameRun::Stop() {
     Reset();
     script_.reset();
     ownBackends_.reset();
+    EndContext();
     return code;
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/run_context.h"
 #include "engine/runtime/engine.h"
 #include "engine/runtime/script_runner.h"
 
@@ -69,9 +70,12 @@ public:
 
 private:
     void Reset();
+    void EndContext();
     bool OpenBackends(const RunOptions& options, std::string& error);
 
     bool running_ = false;
+    // Everything the run changes; made at the start, so that a run begins as it is declared.
+    std::unique_ptr<RunContext> context_;
     std::unique_ptr<AppBackends> ownBackends_;
     std::unique_ptr<ScriptRunner> script_;
     long long frameLimit_ = 0;

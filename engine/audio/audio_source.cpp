@@ -1,16 +1,20 @@
 #include "engine/audio/audio_source.h"
 
 #include "engine/audio/audio_backend.h"
+#include "engine/core/run_context.h"
 
 namespace bs {
 
 namespace {
-IAudioBackend* backend = nullptr;
+struct AudioState {
+    IAudioBackend* backend = nullptr;
+};
+AudioState& A() { return RunLocal<AudioState>(RunSlot::Audio); }
 }
 
 namespace Audio {
-IAudioBackend* Backend() { return backend; }
-void SetBackend(IAudioBackend* b) { backend = b; }
+IAudioBackend* Backend() { return A().backend; }
+void SetBackend(IAudioBackend* b) { A().backend = b; }
 }  // namespace Audio
 
 BS_REGISTER_COMPONENT(AudioSource);
@@ -31,43 +35,43 @@ void AudioSource::OnDestroy() {
 }
 
 void AudioSource::PlayOneShot(const AudioClip* oneShot, float volumeScale) {
-    if (backend && oneShot) backend->Play(oneShot, volume * volumeScale, false);
+    if (A().backend && oneShot) A().backend->Play(oneShot, volume * volumeScale, false);
 }
 
 void AudioSource::Play() {
-    if (!backend) return;
-    if (voice_) backend->Stop(voice_);
-    voice_ = clip ? backend->Play(clip, volume, loop) : 0;
+    if (!A().backend) return;
+    if (voice_) A().backend->Stop(voice_);
+    voice_ = clip ? A().backend->Play(clip, volume, loop) : 0;
     paused_ = false;
 }
 
 void AudioSource::Pause() {
-    if (backend && voice_) backend->Pause(voice_);
+    if (A().backend && voice_) A().backend->Pause(voice_);
     paused_ = voice_ != 0;
 }
 
 void AudioSource::UnPause() {
-    if (backend && voice_) backend->Resume(voice_);
+    if (A().backend && voice_) A().backend->Resume(voice_);
     paused_ = false;
 }
 
 void AudioSource::Stop() {
-    if (backend && voice_) backend->Stop(voice_);
+    if (A().backend && voice_) A().backend->Stop(voice_);
     voice_ = 0;
     paused_ = false;
 }
 
 void AudioSource::SetVolumeScale(float scale) {
-    if (backend && voice_) backend->SetVolume(voice_, volume * scale);
+    if (A().backend && voice_) A().backend->SetVolume(voice_, volume * scale);
 }
 
 void AudioSource::PlayVoice(const AudioClip* spoken, float volumeScale) {
     StopVoice();
-    if (backend && spoken) spoken_ = backend->Play(spoken, volume * volumeScale, false);
+    if (A().backend && spoken) spoken_ = A().backend->Play(spoken, volume * volumeScale, false);
 }
 
 void AudioSource::StopVoice() {
-    if (backend && spoken_) backend->Stop(spoken_);
+    if (A().backend && spoken_) A().backend->Stop(spoken_);
     spoken_ = 0;
 }
 
@@ -77,8 +81,8 @@ uint32_t AudioSource::ReleaseVoice() {
     return released;
 }
 
-bool AudioSource::IsVoicePlaying() const { return backend && spoken_ && backend->IsPlaying(spoken_); }
+bool AudioSource::IsVoicePlaying() const { return A().backend && spoken_ && A().backend->IsPlaying(spoken_); }
 
-bool AudioSource::IsPlaying() const { return backend && voice_ && !paused_ && backend->IsPlaying(voice_); }
+bool AudioSource::IsPlaying() const { return A().backend && voice_ && !paused_ && A().backend->IsPlaying(voice_); }
 
 }  // namespace bs

@@ -20,6 +20,7 @@
 #include "engine/core/json_text.h"
 #include "engine/core/log.h"
 #include "engine/core/number_range.h"
+#include "engine/core/run_context.h"
 #include "engine/core/scene_object.h"
 
 namespace bs {
@@ -78,12 +79,10 @@ struct Registry {
     std::set<std::string> templatesFailed;
     std::set<std::string> templatesLoading;
     uint32_t nextId = 1;
+    Registry();  // with the engine's own kinds
 };
 
-Registry& R() {
-    static Registry r;
-    return r;
-}
+Registry& R() { return RunLocal<Registry>(RunSlot::Assets); }
 
 // Names come from content and saved files and are joined to the content folder; an absolute
 // name or a ".." would leave it.
@@ -248,16 +247,10 @@ std::unique_ptr<Asset> LoadAudio(const std::string& name) {
     return nullptr;
 }
 
-struct DefaultKinds {
-    DefaultKinds() {
-        R().loaders[Texture::kKind] = LoadTexture;
-        R().loaders[SpriteCollection::kKind] = LoadSprites;
-        R().loaders[AudioClip::kKind] = LoadAudio;
-    }
-};
-
-void EnsureDefaultKinds() {
-    static DefaultKinds kinds;
+Registry::Registry() {
+    loaders[Texture::kKind] = LoadTexture;
+    loaders[SpriteCollection::kKind] = LoadSprites;
+    loaders[AudioClip::kKind] = LoadAudio;
 }
 
 }  // namespace
@@ -268,12 +261,10 @@ void SetContentRoot(const std::string& root) { R().root = root; }
 const std::string& ContentRoot() { return R().root; }
 
 void RegisterKind(const std::string& kind, Loader loader) {
-    EnsureDefaultKinds();
     R().loaders[kind] = std::move(loader);
 }
 
 Asset* Get(const std::string& kind, const std::string& name, bool reportMissing) {
-    EnsureDefaultKinds();
     auto key = std::make_pair(kind, name);
     auto it = R().assets.find(key);
     if (it != R().assets.end()) return it->second.get();

@@ -5,19 +5,27 @@
 
 #include "engine/core/component.h"
 #include "engine/core/routine.h"
+#include "engine/core/run_context.h"
 #include "engine/core/scene.h"
 
 namespace bs {
 namespace Lifecycle {
 
-bool& StartPending() {
-    static bool pending = false;
-    return pending;
-}
+namespace {
+struct Pending {
+    bool start = false;
+    std::vector<SceneObject*> objects;
+    std::vector<Component*> components;
+    // TreeList's lists, one a nesting level.
+    int treeDepth = 0;
+    std::vector<std::unique_ptr<std::vector<SceneObject*>>> treeLists;
+};
+Pending& L() { return RunLocal<Pending>(RunSlot::Lifecycle); }
+}  // namespace
+
+bool& StartPending() { return L().start; }
 
 namespace {
-std::vector<SceneObject*> pendingObjects;
-std::vector<Component*> pendingComponents;
 
 void AwakenObject(SceneObject* o) {
     if (!o->ActiveInHierarchy() || o->IsBeingDestroyed() || o->IsTemplate()) return;
@@ -57,12 +65,9 @@ public:
     const std::vector<SceneObject*>& Objects() const { return list_; }
 
 private:
-    static int& Depth() {
-        static int depth = 0;
-        return depth;
-    }
+    static int& Depth() { return L().treeDepth; }
     static std::vector<SceneObject*>& Acquire() {
-        static std::vector<std::unique_ptr<std::vector<SceneObject*>>> lists;
+        auto& lists = L().treeLists;
         if (static_cast<size_t>(Depth()) == lists.size()) lists.push_back(std::make_unique<std::vector<SceneObject*>>());
         return *lists[static_cast<size_t>(Depth()++)];
     }
@@ -113,14 +118,14 @@ void RefreshEnabled(SceneObject* root) {
 
 void RequestDestroy(SceneObject* object) {
     object->MarkDestroyedRecursive();
-    pendingObjects.push_back(object);
+    L().objects.push_back(object);
 }
 
 void RequestDestroy(Component* component) {
     Routines::StopAll(component);
     component->destroyPending = true;
     Handles::Kill(component->HandleSlot());
-    pendingComponents.push_back(component);
+    L().components.push_back(component);
 }
 
 namespace {
@@ -154,9 +159,9 @@ void EraseTree(SceneObject* root) {
 
 void FlushDestroyed() {
     // Callbacks may destroy more; loop until nothing is pending.
-    while (!pendingObjects.empty() || !pendingComponents.empty()) {
-        auto components = std::move(pendingComponents);
-        pendingComponents.clear();
+    while (!L().objects.empty() || !L().components.empty()) {
+        auto components = std::move(L().components);
+        L().components.clear();
         for (Component* c : components) {
             // Skip components whose whole object is going anyway.
             SceneObject* owner = c->GetSceneObject();
@@ -164,8 +169,8 @@ void FlushDestroyed() {
             FinishComponent(c);
             if (owner) owner->RemoveDeadComponents();
         }
-        auto objects = std::move(pendingObjects);
-        pendingObjects.clear();
+        auto objects = std::move(L().objects);
+        L().objects.clear();
         for (SceneObject* o : objects) FinishTree(o);
         for (SceneObject* o : objects) EraseTree(o);
     }
@@ -181,10 +186,10 @@ void DestroyAll(Scene& scene) {
     auto inScene = [&objects](SceneObject* p) {
         return std::any_of(objects.begin(), objects.end(), [p](const auto& q) { return q.get() == p; });
     };
-    pendingObjects.erase(std::remove_if(pendingObjects.begin(), pendingObjects.end(), inScene), pendingObjects.end());
-    pendingComponents.erase(std::remove_if(pendingComponents.begin(), pendingComponents.end(),
+    L().objects.erase(std::remove_if(L().objects.begin(), L().objects.end(), inScene), L().objects.end());
+    L().components.erase(std::remove_if(L().components.begin(), L().components.end(),
                                            [&](Component* c) { return inScene(c->GetSceneObject()); }),
-                            pendingComponents.end());
+                            L().components.end());
     for (auto& o : objects) o->DetachFromParent();
     objects.clear();
 }

@@ -1,10 +1,16 @@
 #include "engine/core/random.h"
 
+#include "engine/core/run_context.h"
+
 namespace bs::Random {
 
 namespace {
 // xoshiro256** : fast, good quality, and the same sequence on every platform.
-uint64_t state[4];
+struct Generator {
+    uint64_t state[4];
+    Generator();
+};
+uint64_t* State() { return RunLocal<Generator>(RunSlot::Random).state; }
 
 uint64_t Rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
 
@@ -16,6 +22,7 @@ uint64_t SplitMix(uint64_t& x) {
 }
 
 uint64_t Next() {
+    uint64_t* state = State();
     const uint64_t result = Rotl(state[1] * 5, 7) * 9;
     const uint64_t t = state[1] << 17;
     state[2] ^= state[0];
@@ -27,14 +34,14 @@ uint64_t Next() {
     return result;
 }
 
-struct AutoSeed {
-    AutoSeed() { Seed(0x5eed5eedull); }
-} autoSeed;
+void SeedState(uint64_t* state, uint64_t seed) {
+    for (int i = 0; i < 4; ++i) state[i] = SplitMix(seed);
+}
+// A run that seeds nothing still draws the same sequence every time.
+Generator::Generator() { SeedState(state, 0x5eed5eedull); }
 }  // namespace
 
-void Seed(uint64_t seed) {
-    for (auto& s : state) s = SplitMix(seed);
-}
+void Seed(uint64_t seed) { SeedState(State(), seed); }
 
 int Range(int min, int max) {
     if (max <= min) return min;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/run_context.h"
 #include "engine/core/time.h"
 
 namespace bs {
@@ -26,29 +27,32 @@ struct RoutineState {
 };
 
 namespace {
-std::vector<std::unique_ptr<RoutineState>> states;
-std::vector<std::unique_ptr<RoutineState>> spare;  // reused so that steady frames allocate nothing
-RoutineState* current = nullptr;
-uint64_t nextId = 1;
-bool anyEnded = false;  // a sweep has something to do
-// While ResumeDue walks the list by index, a sweep would move later routines to places it has
-// passed already; they are swept when it is done.
-bool resuming = false;
+struct Routines {
+    std::vector<std::unique_ptr<RoutineState>> states;
+    std::vector<std::unique_ptr<RoutineState>> spare;  // reused so that steady frames allocate nothing
+    RoutineState* current = nullptr;
+    uint64_t nextId = 1;
+    bool anyEnded = false;  // a sweep has something to do
+    // While ResumeDue walks the list by index, a sweep would move later routines to places it
+    // has passed already; they are swept when it is done.
+    bool resuming = false;
+};
+Routines& R() { return RunLocal<Routines>(RunSlot::Routines); }
 
 bool OwnerAlive(const RoutineState& s) {
     return Handles::Get(s.ownerSlot, s.ownerGeneration) != nullptr;
 }
 
 void Run(RoutineState& s, std::coroutine_handle<> h) {
-    RoutineState* previous = current;
-    current = &s;
+    RoutineState* previous = R().current;
+    R().current = &s;
     s.running = true;
     h.resume();
     s.running = false;
-    current = previous;
+    R().current = previous;
     if (s.top.done()) {
         s.finished = true;
-        anyEnded = true;
+        R().anyEnded = true;
     }
 }
 
@@ -59,17 +63,17 @@ void DestroyFrames(RoutineState& s) {
 }
 
 void Sweep() {
-    if (!anyEnded || resuming) return;
-    anyEnded = false;
-    for (size_t i = 0; i < states.size();) {
-        RoutineState& s = *states[i];
+    if (!R().anyEnded || R().resuming) return;
+    R().anyEnded = false;
+    for (size_t i = 0; i < R().states.size();) {
+        RoutineState& s = *R().states[i];
         if (!s.running && (s.finished || s.cancelled)) {
             DestroyFrames(s);
-            spare.push_back(std::move(states[i]));
-            states[i] = std::move(states.back());
-            states.pop_back();
+            R().spare.push_back(std::move(R().states[i]));
+            R().states[i] = std::move(R().states.back());
+            R().states.pop_back();
         } else {
-            if (s.finished || s.cancelled) anyEnded = true;  // still running: sweep again later
+            if (s.finished || s.cancelled) R().anyEnded = true;  // still running: sweep again later
             ++i;
         }
     }
@@ -88,26 +92,26 @@ std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(Handl
 std::coroutine_handle<> Routine::await_suspend(std::coroutine_handle<> awaiting) noexcept {
     auto& p = handle_.promise();
     p.continuation = awaiting;
-    p.root = current;
-    if (current) current->resumePoint = handle_;
+    p.root = R().current;
+    if (R().current) R().current->resumePoint = handle_;
     return handle_;
 }
 
-RoutineState* Routine::Current() { return current; }
+RoutineState* Routine::Current() { return R().current; }
 
 void WaitForSeconds::await_suspend(std::coroutine_handle<> h) const noexcept {
-    if (!current) return;
-    current->resumePoint = h;
-    current->wakeTime = Time::time() + seconds;
-    current->waitingNextFrame = false;
-    current->suspendedInFrame = Time::frameCount();
+    if (!R().current) return;
+    R().current->resumePoint = h;
+    R().current->wakeTime = Time::time() + seconds;
+    R().current->waitingNextFrame = false;
+    R().current->suspendedInFrame = Time::frameCount();
 }
 
 void NextFrame::await_suspend(std::coroutine_handle<> h) const noexcept {
-    if (!current) return;
-    current->resumePoint = h;
-    current->waitingNextFrame = true;
-    current->suspendedInFrame = Time::frameCount();
+    if (!R().current) return;
+    R().current->resumePoint = h;
+    R().current->waitingNextFrame = true;
+    R().current->suspendedInFrame = Time::frameCount();
 }
 
 namespace Routines {
@@ -115,22 +119,22 @@ namespace Routines {
 RoutineId Start(Component* owner, Routine routine) {
     if (!routine.Valid() || !owner || !owner->IsLive()) return {};
     std::unique_ptr<RoutineState> state;
-    if (!spare.empty()) {
-        state = std::move(spare.back());
-        spare.pop_back();
+    if (!R().spare.empty()) {
+        state = std::move(R().spare.back());
+        R().spare.pop_back();
         *state = RoutineState{};
     } else {
         state = std::make_unique<RoutineState>();
     }
     RoutineState& s = *state;
-    s.id = nextId++;
+    s.id = R().nextId++;
     s.owner = owner;
     s.ownerSlot = owner->HandleSlot();
     s.ownerGeneration = owner->HandleGeneration();
     s.top = routine.Release();
     s.top.promise().root = &s;
     s.resumePoint = s.top;
-    states.push_back(std::move(state));
+    R().states.push_back(std::move(state));
     // The routine runs at once up to its first wait, like a call.
     Run(s, s.resumePoint);
     const RoutineId id{s.id};
@@ -139,38 +143,38 @@ RoutineId Start(Component* owner, Routine routine) {
 }
 
 void Stop(RoutineId id) {
-    for (auto& s : states)
+    for (auto& s : R().states)
         if (s->id == id.value) {
             s->cancelled = true;
-            anyEnded = true;
+            R().anyEnded = true;
         }
     Sweep();
 }
 
 void StopAll(const Component* owner) {
     bool any = false;
-    for (auto& s : states)
+    for (auto& s : R().states)
         if (s->owner == owner) {
             s->cancelled = true;
             any = true;
         }
     if (any) {
-        anyEnded = true;
+        R().anyEnded = true;
         Sweep();
     }
 }
 
 void ResumeDue(double now) {
     const uint64_t frame = Time::frameCount();
-    // Routines started while resuming wait for the next call; index loop over a growing list.
-    const size_t count = states.size();
-    resuming = true;
-    for (size_t i = 0; i < count && i < states.size(); ++i) {
-        RoutineState& s = *states[i];
+    // Routines started while R().resuming wait for the next call; index loop over a growing list.
+    const size_t count = R().states.size();
+    R().resuming = true;
+    for (size_t i = 0; i < count && i < R().states.size(); ++i) {
+        RoutineState& s = *R().states[i];
         if (s.finished || s.cancelled || s.running) continue;
         if (!OwnerAlive(s)) {
             s.cancelled = true;
-            anyEnded = true;
+            R().anyEnded = true;
             continue;
         }
         if (s.suspendedInFrame == frame) continue;  // waited this very frame
@@ -179,13 +183,13 @@ void ResumeDue(double now) {
         s.waitingNextFrame = false;
         Run(s, s.resumePoint);
     }
-    resuming = false;
+    R().resuming = false;
     Sweep();
 }
 
 double NextWakeTime() {
     double next = std::numeric_limits<double>::infinity();
-    for (auto& s : states) {
+    for (auto& s : R().states) {
         if (s->finished || s->cancelled || !OwnerAlive(*s)) continue;
         if (s->waitingNextFrame) return -std::numeric_limits<double>::infinity();
         next = std::min(next, s->wakeTime);
@@ -195,21 +199,21 @@ double NextWakeTime() {
 
 size_t RunningCount() {
     size_t n = 0;
-    for (auto& s : states)
+    for (auto& s : R().states)
         if (!s->finished && !s->cancelled) ++n;
     return n;
 }
 
 size_t RunningCount(const Component* owner) {
     size_t n = 0;
-    for (auto& s : states)
+    for (auto& s : R().states)
         if (s->owner == owner && !s->finished && !s->cancelled) ++n;
     return n;
 }
 
 void Clear() {
-    for (auto& s : states) DestroyFrames(*s);
-    states.clear();
+    for (auto& s : R().states) DestroyFrames(*s);
+    R().states.clear();
 }
 
 }  // namespace Routines

@@ -8,6 +8,7 @@
 #include "engine/core/content_loader.h"
 #include "engine/core/lifecycle.h"
 #include "engine/core/log.h"
+#include "engine/core/run_context.h"
 
 namespace bs {
 
@@ -21,10 +22,7 @@ struct State {
     std::unique_ptr<Scene> staged;  // parsed, waiting for the next frame boundary
     uint64_t activations = 0;
 };
-State& S() {
-    static State s;
-    return s;
-}
+State& S() { return RunLocal<State>(RunSlot::Scenes); }
 
 fs::path ScenePath(const std::string& name) { return fs::path(AssetRegistry::ContentRoot()) / "scenes" / (name + ".json"); }
 

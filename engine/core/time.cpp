@@ -1,31 +1,36 @@
 #include "engine/core/time.h"
 
+#include "engine/core/run_context.h"
+
 namespace bs::Time {
 
 namespace {
-double current = 0, previous = 0;
-uint64_t frames = 0;
-bool started = false;
+struct Clock {
+    double current = 0, previous = 0;
+    uint64_t frames = 0;
+    bool started = false;
+};
+Clock& C() { return RunLocal<Clock>(RunSlot::Time); }
 }  // namespace
 
-float time() { return static_cast<float>(current); }
-float deltaTime() { return static_cast<float>(current - previous); }
+float time() { return static_cast<float>(C().current); }
+float deltaTime() { return static_cast<float>(C().current - C().previous); }
 float fixedDeltaTime() { return 0.02f; }
-float realtimeSinceStartup() { return static_cast<float>(current); }
-uint64_t frameCount() { return frames; }
+float realtimeSinceStartup() { return static_cast<float>(C().current); }
+uint64_t frameCount() { return C().frames; }
 
 void Reset() {
-    current = previous = 0;
-    frames = 0;
-    started = false;
+    C().current = C().previous = 0;
+    C().frames = 0;
+    C().started = false;
 }
 
 void BeginFrame(double now, bool afterSleep) {
-    previous = started ? current : now;
-    if (afterSleep && now - previous > 1.0 / 60.0) previous = now - 1.0 / 60.0;
-    current = now;
-    started = true;
-    ++frames;
+    C().previous = C().started ? C().current : now;
+    if (afterSleep && now - C().previous > 1.0 / 60.0) C().previous = now - 1.0 / 60.0;
+    C().current = now;
+    C().started = true;
+    ++C().frames;
 }
 
 }  // namespace bs::Time

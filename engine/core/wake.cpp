@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "engine/core/run_context.h"
+
 namespace bs::Wake {
 
 namespace {
@@ -12,10 +14,7 @@ struct State {
     bool animating = false;
     double at = kNever;
 };
-State& S() {
-    static State s;
-    return s;
-}
+State& S() { return RunLocal<State>(RunSlot::Wake); }
 }  // namespace
 
 void Animating() { S().animating = true; }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/component.h"
+#include "engine/core/run_context.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/imgui/focus.h"
@@ -42,18 +43,14 @@ struct State {
     bool pointerIsMouse = false;
     const Texture* focusRing = nullptr;
     GuiStyle fallback;
+    State() {
+        frameEvents.reserve(32);
+        commands.reserve(512);
+        arena.reserve(16384);
+    }
 };
 
-State& S() {
-    static State s = [] {
-        State st;
-        st.frameEvents.reserve(32);
-        st.commands.reserve(512);
-        st.arena.reserve(16384);
-        return st;
-    }();
-    return s;
-}
+State& S() { return RunLocal<State>(RunSlot::Gui); }
 
 uint64_t NextControlId() { return (S().componentKey << 20) | ++S().controlIndex; }
 

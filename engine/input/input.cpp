@@ -5,6 +5,8 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/run_context.h"
+
 namespace bs {
 
 Key KeyFromName(std::string_view name) {
@@ -32,23 +34,20 @@ struct State {
     std::vector<Touch> touches;
     std::vector<InputEvent> deferred;  // releases held back to the next frame
     std::vector<InputEvent> applied;
+    std::vector<InputEvent> queue;  // this frame's events in order, kept for its capacity
     bool mouseDown = false, mouseHeld = false, mouseUp = false;
     Vec2 mouse;  // top-left origin
     float screenHeight = 0;
     std::vector<Key> keys;
     std::vector<Key> ignoredKeys;
+    State() {
+        touches.reserve(10);
+        deferred.reserve(16);
+        applied.reserve(64);
+        keys.reserve(16);
+    }
 };
-State& S() {
-    static State s = [] {
-        State st;
-        st.touches.reserve(10);
-        st.deferred.reserve(16);
-        st.applied.reserve(64);
-        st.keys.reserve(16);
-        return st;
-    }();
-    return s;
-}
+State& S() { return RunLocal<State>(RunSlot::Input); }
 
 Vec2 Flip(Vec2 p) { return {p.x, S().screenHeight - p.y}; }
 
@@ -162,7 +161,7 @@ void BeginFrame(const std::vector<InputEvent>& events, Vec2 screenSize) {
 
     // Events held back last frame come first; once one waits, everything after it waits too,
     // so the order of events is kept.
-    static std::vector<InputEvent> queue;
+    std::vector<InputEvent>& queue = s.queue;
     queue.clear();
     queue.insert(queue.end(), s.deferred.begin(), s.deferred.end());
     queue.insert(queue.end(), events.begin(), events.end());

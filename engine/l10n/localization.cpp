@@ -8,6 +8,7 @@
 #include "engine/core/asset.h"
 #include "engine/core/bounded_file.h"
 #include "engine/core/log.h"
+#include "engine/core/run_context.h"
 #include "engine/l10n/language_file.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/preferences.h"
@@ -44,10 +45,7 @@ struct State {
     std::string readingDir;
     std::future<ReadLanguages> reading;
 };
-State& S() {
-    static State s;
-    return s;
-}
+State& S() { return RunLocal<State>(RunSlot::L10n); }
 
 const Language* Find(std::string_view code) {
     for (const Language& l : S().languages)

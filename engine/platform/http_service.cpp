@@ -2,6 +2,8 @@
 // path needs no object; this adapter puts them behind the interface.
 #include "engine/platform/http.h"
 
+#include "engine/core/run_context.h"
+
 namespace bs::Http {
 
 namespace {
@@ -15,10 +17,10 @@ public:
     void AbortAll() override { Http::AbortAll(); }
 };
 
-IHttp*& Current() {
-    static IHttp* current = nullptr;
-    return current;
-}
+struct Chosen {
+    IHttp* service = nullptr;
+};
+IHttp*& Current() { return RunLocal<Chosen>(RunSlot::Http).service; }
 
 }  // namespace
 

@@ -5,12 +5,16 @@
 #include <cstring>
 
 #include "engine/core/log.h"
+#include "engine/core/run_context.h"
 
 namespace bs {
 
 namespace {
-IPlatform* current = nullptr;
-int screenWidth = 480, screenHeight = 320;
+struct PlatformState {
+    IPlatform* current = nullptr;
+    int screenWidth = 480, screenHeight = 320;
+};
+PlatformState& P() { return RunLocal<PlatformState>(RunSlot::Platform); }
 std::vector<Screen::SizeChangedFn>& SizeListeners() {
     static std::vector<Screen::SizeChangedFn> listeners;
     return listeners;
@@ -19,13 +23,13 @@ std::vector<Screen::SizeChangedFn>& SizeListeners() {
 
 namespace Platform {
 IPlatform& Get() {
-    assert(current && "no platform backend is set");
-    return *current;
+    assert(P().current && "no platform backend is set");
+    return *P().current;
 }
-void Set(IPlatform* platform) { current = platform; }
+void Set(IPlatform* platform) { P().current = platform; }
 bool IsDesktop() {
-    if (!current) return false;
-    const auto p = current->GetPlatform();
+    if (!P().current) return false;
+    const auto p = P().current->GetPlatform();
     return p == RuntimePlatform::LinuxPlayer || p == RuntimePlatform::WindowsPlayer || p == RuntimePlatform::OSXPlayer;
 }
 bool IsOpenableAddress(const std::string& url) {
@@ -48,11 +52,11 @@ bool OpenAddress(const std::string& url) {
 }  // namespace Platform
 
 namespace Screen {
-int Width() { return screenWidth; }
-int Height() { return screenHeight; }
+int Width() { return P().screenWidth; }
+int Height() { return P().screenHeight; }
 void SetSize(int width, int height) {
-    screenWidth = width;
-    screenHeight = height;
+    P().screenWidth = width;
+    P().screenHeight = height;
 }
 bool JoinSizeChanged(const char* owner, SizeChangedFn onSizeChanged) {
     (void)owner;  // named where it joins, for the reader

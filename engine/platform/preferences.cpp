@@ -11,6 +11,7 @@
 #include "engine/core/bounded_file.h"
 #include "engine/core/json_text.h"
 #include "engine/core/log.h"
+#include "engine/core/run_context.h"
 #include "engine/platform/atomic_file.h"
 #include "engine/platform/background_file_writer.h"
 
@@ -25,10 +26,7 @@ struct Store {
     bool dirty = false;
     BackgroundFileWriter writer;  // last member: stopped (and its last text written) before the rest goes
 };
-Store& S() {
-    static Store s;
-    return s;
-}
+Store& S() { return RunLocal<Store>(RunSlot::Prefs); }
 
 std::string Serialise() {
     nlohmann::json j = nlohmann::json::object();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/core/run_context.h"
 #include "engine/platform/platform.h"
 
 namespace bs {
@@ -17,22 +18,22 @@ void Camera::DescribeFields(TypeBuilder<Camera>& t) {
 namespace {
 // The enabled cameras of active objects, in the order they were enabled: looked up every frame,
 // so kept here instead of searched for.
-std::vector<Camera*>& EnabledCameras() {
-    static std::vector<Camera*> cameras;
-    return cameras;
-}
+struct Cameras {
+    std::vector<Camera*> enabled;
+};
+Cameras& TheCameras() { return RunLocal<Cameras>(RunSlot::Cameras); }
 }  // namespace
 
-void Camera::OnEnable() { EnabledCameras().push_back(this); }
+void Camera::OnEnable() { TheCameras().enabled.push_back(this); }
 
 void Camera::OnDisable() {
-    auto& v = EnabledCameras();
+    auto& v = TheCameras().enabled;
     v.erase(std::remove(v.begin(), v.end(), this), v.end());
 }
 
 Camera* Camera::Main() {
     Camera* best = nullptr;
-    for (Camera* c : EnabledCameras())
+    for (Camera* c : TheCameras().enabled)
         if (c->IsLive() && (!best || c->depth > best->depth)) best = c;
     return best;
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/run_context.h"
+
 namespace bs {
 
 BS_REGISTER_COMPONENT(KitSprite);
@@ -15,33 +17,33 @@ void KitSprite::DescribeFields(TypeBuilder<KitSprite>& t) {
 }
 
 namespace {
-std::vector<KitSprite*>& Registry() {
-    static std::vector<KitSprite*> sprites;
-    return sprites;
-}
-uint64_t nextSerial = 1;
+struct Sprites {
+    std::vector<KitSprite*> enabled;
+    uint64_t nextSerial = 1;  // the draw order of sprites at the same depth
+};
+Sprites& K() { return RunLocal<Sprites>(RunSlot::Sprites); }
 }  // namespace
 
-KitSprite::KitSprite() : serial_(nextSerial++) {}
+KitSprite::KitSprite() : serial_(K().nextSerial++) {}
 
 void KitSprite::Awake() { SpriteIndex(); }
 
 void KitSprite::OnEnable() {
     if (enabledIndex_ != SIZE_MAX) return;
-    enabledIndex_ = Registry().size();
-    Registry().push_back(this);
+    enabledIndex_ = K().enabled.size();
+    K().enabled.push_back(this);
 }
 
 void KitSprite::OnDisable() {
     if (enabledIndex_ == SIZE_MAX) return;
-    auto& r = Registry();
+    auto& r = K().enabled;
     r[enabledIndex_] = r.back();
     r[enabledIndex_]->enabledIndex_ = enabledIndex_;
     r.pop_back();
     enabledIndex_ = SIZE_MAX;
 }
 
-const std::vector<KitSprite*>& KitSprite::EnabledSprites() { return Registry(); }
+const std::vector<KitSprite*>& KitSprite::EnabledSprites() { return K().enabled; }
 
 int KitSprite::SpriteIndex() const {
     if (cachedIndex_ == -2 || cachedFor_ != collection || cachedName_ != sprite) {

@@ -7,6 +7,7 @@
 #include "engine/core/component.h"
 #include "engine/core/lifecycle.h"
 #include "engine/core/routine.h"
+#include "engine/core/run_context.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/core/wake.h"
@@ -55,21 +56,17 @@ struct State {
     // once while a load or a start is under way, else a frame's time.
     double wakeAt = 0;
     bool continueAtOnce = false;
+    State() {
+        events.reserve(64);
+        gui.reserve(256);
+        sprites.reserve(1024);
+    }
 };
 
 // An unchanged frame is still drawn this often, so whatever the hash cannot see (a picture
 // file changed under the same asset) heals within a second.
 constexpr double kMaxSkipSeconds = 1.0;
-State& S() {
-    static State s = [] {
-        State st;
-        st.events.reserve(64);
-        st.gui.reserve(256);
-        st.sprites.reserve(1024);
-        return st;
-    }();
-    return s;
-}
+State& S() { return RunLocal<State>(RunSlot::Engine); }
 
 // Visits every live component of the active objects of both scenes. Index loops: callbacks may
 // make or destroy objects; objects made now wait for the next frame.
