@@ -17,6 +17,7 @@ enum class RunSlot : int {
     Audio,
     Cameras,
     Engine,
+    Focus,
     Gui,
     Http,
     Input,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/run_context.h"
 #include "engine/core/wake.h"
 #include "engine/imgui/gui.h"
 #include "engine/platform/platform.h"
@@ -32,18 +33,14 @@ struct State {
     Rect ring;
     float thickness = 0;
     bool wantFirst = false;  // the ring came up with nothing in focus: the first place takes it
+    State() {
+        drawing.reserve(64);
+        places.reserve(64);
+        rects.reserve(64);
+    }
 };
 
-State& S() {
-    static State s = [] {
-        State st;
-        st.drawing.reserve(64);
-        st.places.reserve(64);
-        st.rects.reserve(64);
-        return st;
-    }();
-    return s;
-}
+State& S() { return RunLocal<State>(RunSlot::Focus); }
 
 constexpr double kPressedLook = 0.15;  // seconds a key press shows the pressed look
 constexpr double kPulseFrame = 0.05;   // the ring's gentle pulse needs no more than 20 frames a second
