@@ -140,7 +140,7 @@ void Game::Start() {
 
     isRoundWon = false;
     if (!showInstructionPopupAtStart || instructions.empty()) {
-        StartNewRound();
+        BeginRound();
         AudioUtils::PlaySound(Audio(), assets ? assets->audioNewRound : nullptr);
     } else {
         isShowingInstructionsAtStart = true;
@@ -225,6 +225,8 @@ void Game::OnGUI() {
         isShowingGameExplanation = true;
     }
     DrawCustomGameGUI();
+    // Over the pieces and the controls, as a hand would be.
+    if (assets) showingHand.Draw(GameCamera(), assets->texShowingHand, assets->texShowingHandShadow);
 }
 
 void Game::DrawInstructionsAtStart() { Popup::Draw(LanguageUtils::Get(instructions), Audio(), onInstructionsClosed); }
@@ -277,6 +279,7 @@ void Game::Update() {
         return;
     }
     if (instructions != spokenInstructions) SayInstructions();
+    GuideTheChild();
     if (GameVersion::WITH_CHEATS && !isRoundWon && Input::GetKeyDown(Key::W)) {
         isWinFromWinKey = true;
         OnRoundWon();
@@ -284,6 +287,33 @@ void Game::Update() {
 }
 
 void Game::LateUpdate() { wasClickOnGUI = false; }
+
+// ---- The showing hand ---------------------------------------------------------------------
+
+void Game::BeginRound() {
+    StartNewRound();
+    showingHand.Stop();
+    int minigame = 0, difficulty = 0;
+    const std::string& scene = SceneManager::ActiveSceneName();
+    moveGuide.BeginRound(Progress::ParseSceneName(scene, minigame, difficulty) ? std::to_string(minigame) : scene);
+}
+
+void Game::GuideTheChild() {
+    bool touched = Input::GetMouseButtonDown(0);
+    for (int i = 0; i < Input::TouchCount(); ++i) touched |= Input::GetTouch(i).phase == TouchPhase::Began;
+    if (touched || !IsInteractable()) showingHand.StepAside();
+    const ShownMove move = MoveToShow();
+    // The first showing is of the task itself; a control (the tick, the done-looking button)
+    // is shown only to a child who waits.
+    const MoveGuide::Due due =
+        moveGuide.Advance(Time::deltaTime(), touched, IsInteractable(), move.IsOnPieces(), move.kind != ShownMove::Kind::None);
+    if (due != MoveGuide::Due::Nothing && !showingHand.IsPlaying()) {
+        if (due == MoveGuide::Due::Reminder) SayInstructions();
+        showingHand.Play(move);
+        moveGuide.Showed(due);
+    }
+    showingHand.Update(Time::deltaTime(), GameCamera());
+}
 
 // ---- Rounds, victory and scene changes ----------------------------------------------------
 
@@ -346,7 +376,7 @@ void Game::LoadNextScene() {
         return;
     }
     isRoundWon = false;
-    StartNewRound();
+    BeginRound();
     Assets* assets = Assets::Instance();
     AudioUtils::PlaySound(Audio(), assets ? assets->audioNewRound : nullptr);
 }
@@ -367,7 +397,7 @@ Routine Game::CloseInstructionsDialogAfterDelay() {
     co_await WaitForSeconds(0.1f);
     isShowingInstructionsAtStart = false;
     isClosingInstructions = false;
-    StartNewRound();
+    BeginRound();
     Assets* assets = Assets::Instance();
     AudioUtils::PlaySound(Audio(), assets ? assets->audioNewRound : nullptr);
 }

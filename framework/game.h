@@ -15,6 +15,8 @@
 #include "engine/core/routine.h"
 #include "engine/core/scene.h"
 #include "framework/checked_behaviour.h"
+#include "framework/move_guide.h"
+#include "framework/showing_hand.h"
 #include "input/multicast_event.h"
 #include "gui/popup.h"
 #include "localization/voice_of_key.h"
@@ -53,6 +55,13 @@ public:
     virtual void OnObjectTapped(bs::SceneObject* obj) = 0;
     // Whether the last won round beat the best time at this difficulty (the bigger celebration).
     bool LastWinWasPersonalBest() const { return lastWinWasPersonalBest; }
+    // The hand that shows the child a move, and when it does (read by tests and tools).
+    const ShowingHand& Hand() const { return showingHand; }
+    const MoveGuide& Guide() const { return moveGuide; }
+    // The move the showing hand would show now: the right piece to tap, a piece and the bucket
+    // it belongs in, or the control to press; None while there is nothing to do (cards still
+    // turning, a picture yet to come).
+    virtual ShownMove MoveToShow() { return {}; }
 
     // The part of the camera's view, in world units, where pieces may go: the visible area less
     // the strips of the corner buttons and the timer (left and right) and of the instruction
@@ -112,6 +121,10 @@ protected:
     bs::Ref<TimerDisplay> timerDisplay;
 
 private:
+    // Every new round starts here: the minigame's StartNewRound, and the showing hand's round.
+    void BeginRound();
+    // The showing hand's frame: a touch sends it aside; a showing that is due starts.
+    void GuideTheChild();
     void LayOutControls();
     void BuildExplanationText();
     void DrawInstructions();
@@ -149,6 +162,8 @@ private:
     // The win key's round earns nothing: no star, no best time.
     bool isWinFromWinKey = false;
     bool lastWinWasPersonalBest = false;
+    ShowingHand showingHand;
+    MoveGuide moveGuide;
     Popup::OnButtonClick onInstructionsClosed;
     Popup::OnButtonClick onExplanationClosed;
 };

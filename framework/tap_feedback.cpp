@@ -24,18 +24,24 @@ void TapFeedback::Shake(SceneObject* object) {
     if (TapFeedback* f = On(object)) f->Begin(Kind::Shake);
 }
 
+void TapFeedback::Stop(SceneObject* object) {
+    if (!object || object->IsBeingDestroyed()) return;
+    if (auto* existing = object->GetComponent<TapFeedback>()) existing->Finish();
+}
+
 void TapFeedback::Begin(Kind kind) {
     // A new answer starts from the object's resting state, not from the middle of the last one.
     Finish();
     kind_ = kind;
     elapsed_ = 0;
     baseScale_ = GetSceneObject()->localScale;
-    basePosition_ = GetSceneObject()->localPosition;
+    shakeOffset_ = {};
 }
 
 void TapFeedback::Finish() {
     if (kind_ == Kind::Pop) GetSceneObject()->localScale = baseScale_;
-    if (kind_ == Kind::Shake) GetSceneObject()->localPosition = basePosition_;
+    if (kind_ == Kind::Shake) GetSceneObject()->localPosition = GetSceneObject()->localPosition - shakeOffset_;
+    shakeOffset_ = {};
     kind_ = Kind::None;
 }
 
@@ -54,6 +60,8 @@ void TapFeedback::Update() {
         const float t = elapsed_ / SHAKE_SECONDS;
         // Three swings that die away; the amplitude is a tenth of the object's own size.
         const float amplitude = 0.1f * std::fabs(o->LossyScale().x) * (1 - t);
-        o->localPosition = basePosition_ + Vec3{amplitude * std::sin(t * 6 * kPi), 0, 0};
+        const Vec3 offset{amplitude * std::sin(t * 6 * kPi), 0, 0};
+        o->localPosition = o->localPosition - shakeOffset_ + offset;
+        shakeOffset_ = offset;
     }
 }

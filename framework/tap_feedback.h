@@ -9,8 +9,11 @@ class TapFeedback : public bs::Component {
 public:
     // Scales the object up by a sixth and back within 0.2 s.
     static void Pop(bs::SceneObject* object);
-    // Moves the object side to side, dying away within 0.3 s.
+    // Moves the object side to side, dying away within 0.3 s. The swing is an offset on top of
+    // wherever the object is: a piece picked up while it shakes goes with the finger.
     static void Shake(bs::SceneObject* object);
+    // Ends an answer at once, the object put back at rest.
+    static void Stop(bs::SceneObject* object);
 
     static constexpr float POP_SECONDS = 0.2f;
     static constexpr float SHAKE_SECONDS = 0.3f;
@@ -19,6 +22,7 @@ public:
     void OnDisable() override { Finish(); }
 
     bool IsPlaying() const { return kind_ != Kind::None; }
+    bool IsShaking() const { return kind_ == Kind::Shake; }
 
 private:
     enum class Kind { None, Pop, Shake };
@@ -29,5 +33,5 @@ private:
     Kind kind_ = Kind::None;
     float elapsed_ = 0;
     bs::Vec3 baseScale_;
-    bs::Vec3 basePosition_;
+    bs::Vec3 shakeOffset_;  // the part of the local position that the shake added
 };

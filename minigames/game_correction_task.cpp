@@ -188,3 +188,10 @@ void GameCorrectionTask::OnObjectTapped(SceneObject* obj) {
 }
 
 bool GameCorrectionTask::AreVictoryConditionsMet() { return numToMark == 0; }
+
+ShownMove GameCorrectionTask::MoveToShow() {
+    for (size_t i = 0; i < bgTiles.size(); ++i)
+        if (NeedsMark(static_cast<int>(i)) && !HasMark(static_cast<int>(i)))
+            if (KitSprite* tile = bgTiles[i].get()) return ShownMove::Tap(tile->GetSceneObject());
+    return {};
+}

@@ -20,6 +20,8 @@ public:
     bs::Ref<bs::KitSprite> templateSpriteHighlight;
 
     void OnObjectTapped(bs::SceneObject* obj) override;
+    // The first tile still to mark.
+    ShownMove MoveToShow() override;
 
     // Read by tests and tools: the round as it stands.
     int NumToMark() const { return numToMark; }

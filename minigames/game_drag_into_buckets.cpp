@@ -277,6 +277,7 @@ void GameDragIntoBuckets::OnTouchDown(Vec3 touchPos) {
     if (!RayHit(touchPos, hit)) return;
     KitSprite* s = hit.object ? hit.object->GetComponent<KitSprite>() : nullptr;
     if (!IsSpriteInSolution(s)) return;
+    TapFeedback::Stop(s->GetSceneObject());
     draggedSprite = s;
     lastDragPos = hit.point;
     initialDraggedSpritePos = s->GetSceneObject()->Position();
@@ -479,6 +480,7 @@ void GameDragIntoBuckets::PutSpriteIntoEmptyBucket(KitSprite* sprite, KitSprite*
     }
     p->sprite = sprite;
     p->bucket = bucket;
+    TapFeedback::Stop(sprite->GetSceneObject());
     sprite->GetSceneObject()->SetPosition(bucket->GetSceneObject()->Position() + bucketSlotOffset);
 }
 
@@ -502,6 +504,9 @@ void GameDragIntoBuckets::SwapSprites(KitSprite* s1, KitSprite* s2) {
     if (p2) p2->sprite = s1;
     SceneObject* o1 = s1->GetSceneObject();
     SceneObject* o2 = s2->GetSceneObject();
+    // From rest: a shake's swing must not travel to the other place.
+    TapFeedback::Stop(o1);
+    TapFeedback::Stop(o2);
     const Vec3 a = o1->Position();
     o1->SetPosition(o2->Position());
     o2->SetPosition(a);
@@ -518,6 +523,12 @@ bool GameDragIntoBuckets::IsPlacemenetPresent(const PlacementInBucket& placement
     for (const auto& p : curPlacement)
         if (p.sprite == placement.sprite && p.bucket == placement.bucket) return true;
     return false;
+}
+
+GameDragIntoBuckets::PlacementInBucket GameDragIntoBuckets::SolutionOf(const KitSprite* sprite) const {
+    for (const auto& entry : solution)
+        if (entry.sprite.get() == sprite) return entry;
+    return {};
 }
 
 bool GameDragIntoBuckets::IsEachSpriteInCorrectBucket() const {
@@ -557,4 +568,20 @@ void GameDragIntoBuckets::DrawCustomGameGUI() {
     if (assets)
         if (LocalizedRandomVoiceover* voice = assets->voiceWrong.get()) voice->Say(Audio());
     UnmarkAllSprites();
+    // Seen as well as heard (with the sound off, the only answer): the pictures in the wrong
+    // place shake; those already right stay still.
+    for (const auto& p : curPlacement)
+        if (KitSprite* s = p.sprite.get(); s && !IsPlacemenetPresent(SolutionOf(s))) TapFeedback::Shake(s->GetSceneObject());
+}
+
+// ---- The showing hand -------------------------------------------------------------------
+
+ShownMove GameDragIntoBuckets::MoveToShow() {
+    if (isRoundWon) return {};
+    for (const auto& entry : solution) {
+        KitSprite* sprite = entry.sprite.get();
+        KitSprite* bucket = entry.bucket.get();
+        if (sprite && bucket && !IsPlacemenetPresent(entry)) return ShownMove::Drag(sprite->GetSceneObject(), bucket->GetSceneObject());
+    }
+    return ShownMove::Press(rectBtnNext);
 }

@@ -34,6 +34,8 @@ public:
     static constexpr float TICK_NOT_READY_ALPHA = 0.7f;
 
     void OnObjectTapped(bs::SceneObject* obj) override;
+    // A picture not yet in its bucket, dragged there; the tick once all are right.
+    ShownMove MoveToShow() override;
     void OnEnable() override;
     void OnDisable() override;
 
@@ -80,6 +82,8 @@ protected:
     void SwapSprites(bs::KitSprite* s1, bs::KitSprite* s2);
     PlacementInBucket* GetPlacementOfSprite(const bs::KitSprite* sprite);
     bool IsPlacemenetPresent(const PlacementInBucket& placement) const;
+    // The sprite's entry of the solution (empty when it has none).
+    PlacementInBucket SolutionOf(const bs::KitSprite* sprite) const;
     void UnmarkAllSprites();
 
     std::vector<bs::Ref<bs::KitSprite>> sprites;

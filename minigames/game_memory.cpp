@@ -252,3 +252,17 @@ void GameMemory::OnRoundWon() {
     if (TimerDisplay* timer = timerDisplay.get()) timer->StopTimer();
     Game::OnRoundWon();
 }
+
+ShownMove GameMemory::MoveToShow() {
+    if (!isAllowedToTapCards || isRoundWon) return {};
+    // Not while the cards turn face down at the start: the hand points at a card at rest.
+    for (const auto& c : cards)
+        if (c && c->IsFlipping()) return {};
+    const CardMemory* first = firstOpenedCard.get();
+    for (const auto& c : cards) {
+        CardMemory* card = c.get();
+        if (!card || card->IsOpen() || card->PictureIndex() < 0) continue;
+        if (!first || card->PictureIndex() == first->PictureIndex()) return ShownMove::Tap(card->GetSceneObject());
+    }
+    return {};
+}

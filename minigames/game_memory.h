@@ -24,6 +24,8 @@ public:
     std::vector<bs::Ref<Picture>> templatesPictures;
 
     void OnObjectTapped(bs::SceneObject* obj) override;
+    // A face-down card, or the pair of the card turned first; nothing while cards turn.
+    ShownMove MoveToShow() override;
 
     const std::vector<bs::Ref<CardMemory>>& Cards() const { return cards; }
     int NumRows() const { return numRows; }

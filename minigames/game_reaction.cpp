@@ -243,7 +243,11 @@ Routine GameReaction::SwitchToOtherSpriteAfterDelay() {
         while (!IsInteractable()) co_await WaitForSeconds(1);
         RandomlySwitchReqSprite();
         if (!isRoundWon) {
-            if (shouldTapNow && !hasTappedCorrectly) OnFail();
+            // A match let pass: the button it wanted shakes, so a child without sound sees it too.
+            if (shouldTapNow && !hasTappedCorrectly) {
+                TapFeedback::Shake(alertButton.get());
+                OnFail();
+            }
             ShowRandomSprite();
         }
         SlowDownGameSpeed();
@@ -299,4 +303,9 @@ void GameReaction::OnRoundWon() {
 void GameReaction::DrawCustomGameGUI() {
     std::snprintf(scoreText, sizeof scoreText, "%d/%d", score, scoreToWin);
     GUIUtils::DrawHeader(rectScore, scoreText);
+}
+
+ShownMove GameReaction::MoveToShow() {
+    if (!shouldTapNow || hasTappedCorrectly || isRoundWon) return {};
+    return ShownMove::Tap(alertButton.get());
 }

@@ -26,6 +26,8 @@ public:
     std::vector<bs::Ref<bs::KitSprite>> sprites;
 
     void OnObjectTapped(bs::SceneObject* obj) override;
+    // The alert button, while the two pictures match.
+    ShownMove MoveToShow() override;
 
     // Where the changing picture and the required one (in its frame) stand; a scene moves them
     // clear of its corner GUI, which comes closer on screens narrower than 16:10.

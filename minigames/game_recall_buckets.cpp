@@ -108,3 +108,8 @@ void GameRecallBuckets::DrawCustomGameGUI() {
         ShowMemorizeInstructions();
     }
 }
+
+ShownMove GameRecallBuckets::MoveToShow() {
+    if (isShowingMemorizeInstruction) return ShownMove::Press(rectBtnNext);
+    return GameDragIntoBuckets::MoveToShow();
+}

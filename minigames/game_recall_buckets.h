@@ -19,6 +19,8 @@ public:
     std::string instructionToRecall;
 
     bool IsInteractable() const override;
+    // Looking: the done button; then as in drag into buckets.
+    ShownMove MoveToShow() override;
 
     bool IsShowingMemorizeInstruction() const { return isShowingMemorizeInstruction; }
     bs::Vec3 InitialBucketPos(size_t i) const { return i < initialBucketPos.size() ? initialBucketPos[i] : bs::Vec3{}; }

@@ -7,6 +7,7 @@
 #include "engine/core/random.h"
 #include "framework/assets.h"
 #include "framework/audio_utils.h"
+#include "framework/tap_feedback.h"
 #include "gui/gui_utils.h"
 #include "localization/localized_voiceover.h"
 #include "minigames/sprite_highlight.h"
@@ -221,6 +222,12 @@ bool GameRecallSubset::IsSubsetEqualToMarkedList() const {
 
 bool GameRecallSubset::AreVictoryConditionsMet() { return IsSubsetEqualToMarkedList(); }
 
+// A wrong answer is seen as well as heard: the marked pictures that were not shown shake.
+void GameRecallSubset::ShakeWrongMarks() {
+    for (const auto& m : markedSprites)
+        if (KitSprite* k = m.get(); k && !Contains(spritesCorrectSubset, k)) TapFeedback::Shake(k->GetSceneObject());
+}
+
 // ---- GUI --------------------------------------------------------------------------------
 
 void GameRecallSubset::DrawCustomGameGUI() {
@@ -244,6 +251,7 @@ void GameRecallSubset::DrawCustomGameGUI() {
                     AudioUtils::PlaySound(Audio(), assets ? assets->audioWrongTap : nullptr);
                     if (assets)
                         if (LocalizedRandomVoiceover* voice = assets->voiceWrong.get()) voice->Say(Audio());
+                    ShakeWrongMarks();
                 }
             }
             if (GUIUtils::DrawButton(rectBtnBack, "", CustomStyle::BTN_PREV)) {
@@ -344,4 +352,14 @@ void GameRecallSubsetPredefined::DetermineSetAndSubset() {
     };
     reportDuplicates(spritesFullSet, "spritesFullSet");
     reportDuplicates(spritesCorrectSubset, "spritesCorrectSubset");
+}
+
+ShownMove GameRecallSubset::MoveToShow() {
+    if (curStep == Step::SHOWING_SUBSET) return ShownMove::Press(rectBtnNext);
+    if (curStep != Step::SHOWING_SET) return {};
+    for (const auto& s : spritesCorrectSubset)
+        if (KitSprite* k = s.get(); k && !Contains(markedSprites, k)) return ShownMove::Tap(k->GetSceneObject());
+    for (const auto& m : markedSprites)
+        if (KitSprite* k = m.get(); k && !Contains(spritesCorrectSubset, k)) return ShownMove::Tap(k->GetSceneObject());
+    return ShownMove::Press(rectBtnNext);
 }

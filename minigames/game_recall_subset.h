@@ -24,6 +24,9 @@ public:
     bs::Ref<bs::KitSprite> templateSpriteHighlight;
 
     void OnObjectTapped(bs::SceneObject* obj) override;
+    // Looking: the done button. Recalling: a picture of the subset still unmarked, a wrong mark
+    // to take back, or the tick.
+    ShownMove MoveToShow() override;
 
     // Read by tests and tools.
     Step CurStep() const { return curStep; }
@@ -68,6 +71,7 @@ private:
     void OnSpriteTapped(bs::KitSprite* sprite);
     void ToggleSpriteMarkedState(bs::KitSprite* sprite);
     bool IsSubsetEqualToMarkedList() const;
+    void ShakeWrongMarks();
 
     std::vector<bs::Ref<bs::KitSprite>> displayedSprites;
     int tableColumns = 0;

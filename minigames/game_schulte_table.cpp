@@ -171,3 +171,10 @@ void GameSchulteTable::OnCorrectTap() {
 bool GameSchulteTable::AreVictoryConditionsMet() {
     return static_cast<size_t>(sequenceStep) >= spritesCorrectSequence.size();
 }
+
+ShownMove GameSchulteTable::MoveToShow() {
+    for (size_t i = 0; i < bgTiles.size(); ++i)
+        if (IsTileUnderCurSpriteInSequence(static_cast<int>(i)))
+            if (KitSprite* tile = bgTiles[i].get()) return ShownMove::Tap(tile->GetSceneObject());
+    return {};
+}

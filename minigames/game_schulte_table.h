@@ -15,6 +15,8 @@ public:
     std::vector<bs::Ref<bs::SceneObject>> spritesCorrectSequence;
 
     void OnObjectTapped(bs::SceneObject* obj) override;
+    // The tile of the number to tap next.
+    ShownMove MoveToShow() override;
 
     int SequenceStep() const { return sequenceStep; }
     bs::SceneObject* NextSpriteTip() const { return nextSpriteTip.get(); }

@@ -63,7 +63,8 @@ TEST_F(MenuVoicesTest, ATappedMinigameOpensAtOnceWhileItsNameIsSaid) {
     null.audio.Stop(name);  // the name is over
     RunFrames(2);
     EXPECT_EQ(Said("STR_INSTR_MEMORY"), 1);
-    RunSeconds(10);
+    // (Within the ten seconds after which a child who waits hears it again.)
+    RunSeconds(5);
     EXPECT_EQ(Said("STR_INSTR_MEMORY"), 1) << "said once";
 }
 
@@ -82,7 +83,7 @@ TEST_F(MenuVoicesTest, TheSpeakerDuringTheCarriedNameSaysTheInstructionOnce) {
     TapRect(game->RectBtnSpeaker());
     EXPECT_FALSE(VoicePlayer::IsCarrying()) << "the instruction cuts the name";
     EXPECT_EQ(Said("STR_INSTR_MEMORY"), 1);
-    RunSeconds(10);
+    RunSeconds(5);
     EXPECT_EQ(Said("STR_INSTR_MEMORY"), 1);
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "engine/core/scene.h"
 #include "engine/render/kit_sprite.h"
 #include "framework/tap_feedback.h"
@@ -99,6 +101,43 @@ TEST_F(DragIntoBucketsTest, TheTickPressedBeforeEverythingIsPlacedMakesTheLooseP
     }
     RunSeconds(0.5);
     EXPECT_NEAR(TickAlpha(), GameDragIntoBuckets::TICK_NOT_READY_ALPHA, 0.01f);
+}
+
+// With the sound off a wrong tick would say nothing: the pictures in the wrong place shake (and
+// come to rest where they were), the one at home stays still.
+TEST_F(DragIntoBucketsTest, AWrongTickShakesThePicturesInTheWrongPlace) {
+    OpenDrag("DragIntoBuckets");
+    KitSprite* dog = Sprite("Dog");
+    KitSprite* bird = Sprite("Bird");
+    KitSprite* fish = Sprite("Fish");
+    DragOnto(dog, Bucket("BucketDoghouse"));
+    DragOnto(bird, Bucket("BucketFishbowl"));
+    DragOnto(fish, Bucket("BucketNest"));
+    RunSeconds(TapFeedback::POP_SECONDS + 0.1f);  // the drops' own pops are over
+    std::map<const KitSprite*, Vec3> rest;
+    for (const KitSprite* s : {dog, bird, fish}) rest[s] = At(s);
+
+    Click(BtnNext());
+    ASSERT_EQ(PlayedWrong(), 1);
+    std::map<const KitSprite*, float> swing;  // the farthest each went aside
+    for (int frame = 0; frame < 30; ++frame) {
+        for (const KitSprite* s : {dog, bird, fish}) {
+            swing[s] = std::max(swing[s], std::abs(At(s).x - rest[s].x));
+            EXPECT_NEAR(At(s).y, rest[s].y, 1e-4f) << s->ObjectName() << ": side to side only";
+        }
+        RunFrames(1);
+    }
+    EXPECT_EQ(swing[dog], 0.0f) << "the dog is at home";
+    EXPECT_GT(swing[bird], 0.01f);
+    EXPECT_GT(swing[fish], 0.01f);
+    for (const KitSprite* s : {dog, bird, fish}) EXPECT_TRUE(Near(At(s), rest[s])) << s->ObjectName();
+
+    // A picture picked up while it shakes goes home from under the finger, not from its swing.
+    Click(BtnNext());
+    RunFrames(2);
+    DragOnto(bird, Bucket("BucketNest"));
+    EXPECT_TRUE(Near(At(bird), At(Bucket("BucketNest")) + game->bucketSlotOffset));
+    EXPECT_TRUE(Near(At(fish), At(Bucket("BucketFishbowl")) + game->bucketSlotOffset)) << "swapped from rest";
 }
 
 // An upright window stands the buckets and pictures in a grid of their own; a picture put home
@@ -215,6 +254,7 @@ TEST_F(DragIntoBucketsTest, AWrongArrangementIsToldAndStays) {
     EXPECT_EQ(Played(voice), 1);
     EXPECT_EQ(PlayedVictory(), 0);
     EXPECT_FALSE(Highlighted(apple));
+    RunSeconds(TapFeedback::SHAKE_SECONDS + 0.1f);  // the shake of the wrong places is over
     EXPECT_TRUE(Near(At(apple), appleAt));
     EXPECT_EQ(game->CurPlacement().size(), 2u);
 

@@ -53,8 +53,10 @@ protected:
         std::vector<Box> controls;
         for (const auto& t : null.renderer.lastTextures) {
             const Box b = Of(t.rect);
-            // A full-screen texture is a shade or a backdrop, not a control.
+            // A full-screen texture is a shade or a backdrop, not a control; the showing hand
+            // points at the pieces from over them, and may reach past an edge as a real one.
             if (b.W() >= w * 0.95f && b.H() >= h * 0.95f) continue;
+            if (t.texture && t.texture->name.starts_with("gui/showing_hand")) continue;
             controls.push_back(b);
             EXPECT_TRUE(b.x0 >= -1 && b.y0 >= -1 && b.x1 <= w + 1 && b.y1 <= h + 1)
                 << phase << ": a control leaves the screen: " << Str(b);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/time.h"
+#include "framework/tap_feedback.h"
 #include "gui/popup.h"
 #include "minigames/game_reaction.h"
 #include "tests/minigames/minigame_fixture.h"
@@ -93,13 +94,14 @@ TEST_F(ReactionTest, TapsAtTheWrongMomentAndMissedSpritesCostAPointButNeverBelow
         int scoreAfter;
         int wrongSounds;
         int correctSounds;  // of the move itself
+        bool buttonShakes;  // seen as well as heard, for a child with the sound off
     };
     const Case cases[] = {
-        {"a tap on a distractor at 0 points", 0, 0, 1, 0},
-        {"a tap on a distractor at 1 point", 1, 0, 1, 0},
-        {"a required sprite let pass", 1, 0, 1, 0},
-        {"a second tap on the same required sprite", 0, 1, 0, 1},
-        {"a tap on the changing sprite itself", 0, 0, 0, 0},
+        {"a tap on a distractor at 0 points", 0, 0, 1, 0, true},
+        {"a tap on a distractor at 1 point", 1, 0, 1, 0, true},
+        {"a required sprite let pass", 1, 0, 1, 0, true},
+        {"a second tap on the same required sprite", 0, 1, 0, 1, false},
+        {"a tap on the changing sprite itself", 0, 0, 0, 0, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -134,6 +136,8 @@ TEST_F(ReactionTest, TapsAtTheWrongMomentAndMissedSpritesCostAPointButNeverBelow
         EXPECT_EQ(game->Score(), c.scoreAfter);
         EXPECT_EQ(PlayedWrong() - wrong, c.wrongSounds);
         EXPECT_EQ(PlayedCorrect() - correct, c.correctSounds);
+        const TapFeedback* feedback = game->alertButton->GetComponent<TapFeedback>();
+        EXPECT_EQ(feedback && feedback->IsShaking(), c.buttonShakes);
         SceneManager::Clear();
         null.audio.played.clear();
     }

@@ -1,0 +1,39 @@
+// When a minigame's showing hand shows the move: on the first round of each minigame in a run,
+// shortly after the round begins (once; a child who touches first needs no showing), and after
+// ten seconds without a touch in any round, when the instruction is said again too. At most
+// twice a round, so a child who is only thinking is not nagged.
+#pragma once
+
+#include <set>
+#include <string>
+
+class MoveGuide {
+public:
+    static constexpr float FIRST_SHOWING_AFTER = 0.8f;  // seconds into the round
+    static constexpr float IDLE_SECONDS = 10;
+    static constexpr int MAX_SHOWINGS_PER_ROUND = 2;
+
+    enum class Due { Nothing, FirstShowing, Reminder };
+
+    // A round of `minigame` (a name that is the same for all its difficulties) begins.
+    void BeginRound(const std::string& minigame);
+    // One frame of `seconds`: whether the child touched the screen in it, whether the round
+    // takes moves now (no popup, not won), and what there is to show: a move on the pieces (the
+    // task itself), or at least a control to press (the done-looking button, the tick). Says
+    // what is due; it stays due until Showed.
+    Due Advance(float seconds, bool touched, bool interactable, bool moveOnPieces, bool anyMove);
+    // The hand showed what was due.
+    void Showed(Due what);
+
+    int ShowingsThisRound() const { return showings_; }
+
+    // Forgets which minigames showed their first move (a new run).
+    static void ResetRun();
+
+private:
+    static std::set<std::string>& ShownInRun();
+    std::string minigame_;
+    bool firstPending_ = false;
+    float idle_ = 0;
+    int showings_ = 0;
+};
