@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/imgui/gui.h"
 #include "engine/l10n/localization.h"
+#include "gui/gui_scale.h"
 #include "gui/gui_utils.h"
 #include "localization/language_utils.h"
 #include "menus/menu_text.h"
@@ -34,6 +35,16 @@ void GUILanguageSetup::OnAwake() {
     PagedFlowMenu::OnAwake();
 }
 
+void GUILanguageSetup::ChooseGrid(float unscaledWidth, float unscaledHeight) {
+    UseUprightGrid(unscaledWidth, unscaledHeight, 2, 48 * GUIScale::TextGrowth());
+}
+
+int GUILanguageSetup::FirstPage(int storedPage) {
+    const auto current = std::find(selectableLanguages.begin(), selectableLanguages.end(), L10n::CurrentLanguageName());
+    if (current == selectableLanguages.end()) return storedPage;
+    return PageOfButton(static_cast<int>(current - selectableLanguages.begin()));
+}
+
 const std::string& GUILanguageSetup::CaptionOf(int nButton) const {
     const std::string& code = selectableLanguages[static_cast<size_t>(nButton)];
     const LanguageExtData* row = LanguageUtils::Languages().Find(code);
@@ -42,7 +53,7 @@ const std::string& GUILanguageSetup::CaptionOf(int nButton) const {
 }
 
 void GUILanguageSetup::FitCaptions(const Rect& box) {
-    const GuiStyle& style = MenuText::OneLine(CustomStyle::LABEL_CENTERED);
+    const GuiStyle& style = MenuText::OneLine(CustomStyle::LABEL_CENTERED, 0, GUIScale::TextGrowth());
     if (captionBox_.x == box.width && captionBox_.y == box.height && captionStyleSize_ == style.fontSize &&
         captionAsDrawn_.size() == selectableLanguages.size())
         return;
@@ -69,7 +80,8 @@ void GUILanguageSetup::DrawButton(int nButton, const Rect& rectButton) {
     const Rect& r = rectButton;
     const Rect box{r.x + r.width * 0.06f, r.y + r.height * 0.08f, r.width * 0.88f, r.height * 0.76f};
     FitCaptions(box);
-    GUI::Label(box, captionAsDrawn_[static_cast<size_t>(nButton)], MenuText::OneLine(CustomStyle::LABEL_CENTERED, captionSize_[static_cast<size_t>(nButton)]));
+    GUI::Label(box, captionAsDrawn_[static_cast<size_t>(nButton)],
+               MenuText::OneLine(CustomStyle::LABEL_CENTERED, captionSize_[static_cast<size_t>(nButton)], GUIScale::TextGrowth()));
     if (clicked && !IsSwipeGesture()) {
         PlayClick();
         L10n::SwitchLanguage(code);

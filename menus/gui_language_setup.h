@@ -21,6 +21,10 @@ protected:
     int GetNumButtons() override { return static_cast<int>(selectableLanguages.size()); }
     void DrawButton(int nButton, const bs::Rect& rectButton) override;
     bool ShouldDrawCloseButton() override { return false; }
+    // Two columns of big buttons down an upright screen.
+    void ChooseGrid(float unscaledWidth, float unscaledHeight) override;
+    // The page that holds the language in use: a child sees the choice made, and where it is.
+    int FirstPage(int storedPage) override;
 
 private:
     const std::string& CaptionOf(int nButton) const;

@@ -4,7 +4,9 @@
 #include "engine/platform/platform.h"
 #include "engine/platform/preferences.h"
 #include "framework/game_version.h"
+#include "gui/gui_scale.h"
 #include "gui/gui_utils.h"
+#include "menus/menu_text.h"
 #include "localization/language_utils.h"
 
 using namespace bs;
@@ -69,6 +71,17 @@ void GUIResolutionSetup::RememberWindow(int width, int height, bool fullScreen) 
     Prefs::SetInt(PREFS_WINDOW_HEIGHT, height);
 }
 
+void GUIResolutionSetup::ChooseGrid(float unscaledWidth, float unscaledHeight) {
+    UseUprightGrid(unscaledWidth, unscaledHeight, 1, 48 * GUIScale::TextGrowth());
+}
+
+bool GUIResolutionSetup::DrawCaptionedButton(const Rect& rectButton, std::string_view caption) {
+    if (!GUIScale::IsUpright()) return GUIUtils::DrawButton(rectButton, caption, CustomStyle::BTN_4_1);
+    const bool clicked = GUIUtils::DrawButton(rectButton, nullptr, CustomStyle::BTN_4_1);
+    MenuText::Draw(rectButton, caption, CustomStyle::LABEL_CENTERED, 0.5f, GUIScale::TextGrowth());
+    return clicked;
+}
+
 void GUIResolutionSetup::DrawButton(int nButton, const Rect& rectButton) {
     if (nButton == static_cast<int>(selectableResolutions.size())) DrawSelectNativeFullscreenButton(rectButton);
     else DrawSelectResolutionButton(nButton, rectButton);
@@ -77,7 +90,7 @@ void GUIResolutionSetup::DrawButton(int nButton, const Rect& rectButton) {
 void GUIResolutionSetup::DrawSelectResolutionButton(int nResolution, const Rect& rectButton) {
     const SelectableResolution& r = selectableResolutions[static_cast<size_t>(nResolution)];
     // As on every other menu, a swipe that ends on a button turns the page and presses nothing.
-    if (GUIUtils::DrawButton(rectButton, captions_[static_cast<size_t>(nResolution)], CustomStyle::BTN_4_1) && !IsSwipeGesture()) {
+    if (DrawCaptionedButton(rectButton, captions_[static_cast<size_t>(nResolution)]) && !IsSwipeGesture()) {
         PlayClick();
         Platform::Get().SetResolution(r.width, r.height, false);
         RememberWindow(r.width, r.height, false);
@@ -86,7 +99,7 @@ void GUIResolutionSetup::DrawSelectResolutionButton(int nResolution, const Rect&
 }
 
 void GUIResolutionSetup::DrawSelectNativeFullscreenButton(const Rect& rectButton) {
-    if (GUIUtils::DrawButton(rectButton, LanguageUtils::Get("STR_FULLSCREEN"), CustomStyle::BTN_4_1) && !IsSwipeGesture()) {
+    if (DrawCaptionedButton(rectButton, LanguageUtils::Get("STR_FULLSCREEN")) && !IsSwipeGesture()) {
         PlayClick();
         GUIUtils::SetFullscreenAtNativeResolution();
         RememberWindow(0, 0, true);

@@ -40,8 +40,12 @@ protected:
     int GetNumButtons() override { return static_cast<int>(selectableResolutions.size()) + 1; }
     void DrawButton(int nButton, const bs::Rect& rectButton) override;
     bool ShouldDrawCloseButton() override { return false; }
+    // One column of big buttons down an upright window.
+    void ChooseGrid(float unscaledWidth, float unscaledHeight) override;
 
 private:
+    // A size button's caption, grown with the layout on an upright window.
+    bool DrawCaptionedButton(const bs::Rect& rectButton, std::string_view caption);
     void DrawSelectResolutionButton(int nResolution, const bs::Rect& rectButton);
     void DrawSelectNativeFullscreenButton(const bs::Rect& rectButton);
 

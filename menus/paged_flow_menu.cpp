@@ -44,7 +44,7 @@ void PagedFlowMenu::Start() {
     LayOut();
     // A stored page beyond the pages (the list got shorter, or the file was edited) would show an
     // empty row until the first swipe: the nearest page stands in.
-    FocusOnPage(std::clamp(Prefs::GetInt(PrefsKey(), 0), 0, std::max(nPages - 1, 0)));
+    FocusOnPage(std::clamp(FirstPage(std::clamp(Prefs::GetInt(PrefsKey(), 0), 0, std::max(nPages - 1, 0))), 0, std::max(nPages - 1, 0)));
     bSetUp = true;
 }
 
@@ -88,6 +88,34 @@ void PagedFlowMenu::LayOut() {
     const float arrowTop = rectPageInFocus.y + fPageHeight * 0.5f - ARROW_SIZE * s * 0.5f;
     rectPrevPage = {ARROW_MARGIN * s, arrowTop, ARROW_SIZE * s, ARROW_SIZE * s};
     rectNextPage = {W - (ARROW_MARGIN + ARROW_SIZE) * s, arrowTop, ARROW_SIZE * s, ARROW_SIZE * s};
+}
+
+void PagedFlowMenu::UseUprightGrid(float w, float h, int columns, float buttonHeight) {
+    if (!authoredGrid.kept)
+        authoredGrid = {true, buttonRowsPerPage, buttonColumnsPerPage, baseDisplayAreaWidth, baseDisplayAreaHeight, bCenterShortLastRow};
+    if (!GUIScale::IsUpright()) {
+        buttonRowsPerPage = authoredGrid.rows;
+        buttonColumnsPerPage = authoredGrid.columns;
+        baseDisplayAreaWidth = authoredGrid.width;
+        baseDisplayAreaHeight = authoredGrid.height;
+        bCenterShortLastRow = authoredGrid.centerShortLastRow;
+        return;
+    }
+    const int n = std::max(GetNumButtons(), 1);
+    columns = std::clamp(columns, 1, n);
+    // Clear of the close button at the top and the dots at the bottom.
+    const float room = h - 2 * (ARROW_SIZE + 2 * ARROW_MARGIN) - DOT_HIT_SIZE;
+    const int fitRows = std::max(1, static_cast<int>((room + spaceBtwRows) / (buttonHeight + spaceBtwRows)));
+    const int neededRows = (n + columns - 1) / columns;
+    const int pages = (neededRows + fitRows - 1) / fitRows;
+    buttonColumnsPerPage = columns;
+    buttonRowsPerPage = std::min(fitRows, (neededRows + pages - 1) / pages);
+    baseDisplayAreaHeight = buttonHeight * static_cast<float>(buttonRowsPerPage);
+    // Beside the page the arrows, where there are pages to turn.
+    const float side = pages > 1 ? ARROW_SIZE + 2 * ARROW_MARGIN + 4 : 16;
+    // No wider than a caption needs: a lone column of buttons across a whole phone reads as a bar.
+    baseDisplayAreaWidth = std::min(w - 2 * side - spaceBtwColumns * static_cast<float>(columns - 1), 260.0f * static_cast<float>(columns));
+    bCenterShortLastRow = true;
 }
 
 void PagedFlowMenu::OnEnable() {

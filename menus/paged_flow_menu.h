@@ -91,6 +91,12 @@ protected:
     // Called by LayOut before anything is measured, with the screen's size in reference units:
     // a derived screen may choose its grid and display area for it.
     virtual void ChooseGrid(float /*unscaledWidth*/, float /*unscaledHeight*/) {}
+    // The page shown when the screen opens, given the one stored for it (already within the pages).
+    virtual int FirstPage(int storedPage) { return storedPage; }
+    // For ChooseGrid: on an upright screen, `columns` columns of buttons `buttonHeight` units high
+    // down the height, in as many rows as spread the buttons evenly over the fewest pages; on any
+    // other screen the grid as authored (restored after an upright one).
+    void UseUprightGrid(float unscaledWidth, float unscaledHeight, int columns, float buttonHeight);
 
     // True while the current press moves the row (or the press that just ended did): a click
     // that ends a swipe is no click. The touch tracker clears its own flag before the GUI pass
@@ -143,6 +149,12 @@ private:
     int nPageAtTouchDown = 0;
     ListMotion::Ease ease;
     bool bSetUp = false;
+    struct AuthoredGrid {
+        bool kept = false;
+        int rows = 0, columns = 0;
+        float width = 0, height = 0;
+        bool centerShortLastRow = false;
+    } authoredGrid;
     std::string sceneName;
     TouchSubscription touchEvents;
 };

@@ -1,5 +1,6 @@
 // The minigame selection and the swiping of the flow menus: pages that follow the finger, taps
 // that are taps, swipes that are not, and taps on a row that is still moving.
+#include <algorithm>
 #include <cmath>
 
 #include "engine/audio/audio_source.h"
@@ -10,6 +11,7 @@
 #include "menus/flow_menu.h"
 #include "menus/gui_language_setup.h"
 #include "menus/gui_minigames_selection.h"
+#include "menus/gui_resolution_setup.h"
 #include "tests/menus/menus_fixture.h"
 
 using namespace bs;
@@ -345,21 +347,53 @@ TEST_F(CrowdedMinigamesMenuTest, ATapOnAMovingRowLandsOnTheButtonDrawnUnderTheFi
     for (int n = 0; n < target; ++n) EXPECT_FALSE(Requested(n) && easyScenes[static_cast<size_t>(n)] != easyScenes[static_cast<size_t>(target)]) << n;
 }
 
-TEST_F(MenusTest, LeavingALanguagePageComesBackToIt) {
+TEST_F(MenusTest, LeavingAPageComesBackToIt) {
     null.platform.platform = RuntimePlatform::Android;
-    Launch("LanguageSetup");
-    auto* menu = Find<GUILanguageSetup>();
+    null.platform.resolutions = {{1920, 1080}};  // two pages of window sizes
+    Launch("ResolutionSetup");
+    auto* menu = Find<GUIResolutionSetup>();
     ASSERT_NE(menu, nullptr);
     ASSERT_GE(menu->NumPages(), 2);
     TapRect(menu->RectDot(1));
     RunSeconds(0.5);
     Escape();
     ASSERT_EQ(Scene(), "StartScreen");
-    EXPECT_EQ(Prefs::GetInt("LanguageSetup_page_in_focus", -1), 1);
-    Launch("LanguageSetup");
-    menu = Find<GUILanguageSetup>();
+    EXPECT_EQ(Prefs::GetInt("ResolutionSetup_page_in_focus", -1), 1);
+    Launch("ResolutionSetup");
+    menu = Find<GUIResolutionSetup>();
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->PageInFocus(), 1);
+}
+
+// The language screen opens on the page that holds the language in use, marked, in landscape
+// and upright, whatever page it was left on.
+TEST_F(MenusTest, LanguageScreenOpensOnThePageOfTheLanguageInUse) {
+    null.platform.platform = RuntimePlatform::Android;
+    for (const Vec2 size : {Vec2{480, 320}, Vec2{720, 1280}}) {
+        null.renderer.SetScreenSize(size);
+        for (const char* code : {"EN", "HI", "TH", "AF", "VI"}) {
+            SCOPED_TRACE(std::string(code) + " at " + std::to_string(static_cast<int>(size.x)));
+            ASSERT_TRUE(L10n::SwitchLanguage(code));
+            Prefs::SetInt("LanguageSetup_page_in_focus", 2);
+            Launch("LanguageSetup");
+            auto* menu = Find<GUILanguageSetup>();
+            ASSERT_NE(menu, nullptr);
+            const auto& langs = menu->selectableLanguages;
+            const int index = static_cast<int>(std::find(langs.begin(), langs.end(), code) - langs.begin());
+            ASSERT_LT(index, static_cast<int>(langs.size()));
+            EXPECT_EQ(menu->PageInFocus(), menu->PageOfButton(index));
+            RunFrames(1);
+            // Its button is on the screen, in the marked look.
+            const Rect r = menu->RectOfButton(index);
+            EXPECT_GE(r.x, 0);
+            EXPECT_LE(r.xMax(), size.x);
+            const Texture* marked = GUIUtils::GetStyle(CustomStyle::BTN_4_1_SELECTED).normal.background;
+            bool drawnMarked = false;
+            for (const auto& t : null.renderer.lastTextures)
+                drawnMarked |= t.texture == marked && std::abs(t.rect.x - r.x) < 1 && std::abs(t.rect.y - r.y) < 1;
+            EXPECT_TRUE(drawnMarked);
+        }
+    }
 }
 
 // A single-row menu of three buttons, built in code.

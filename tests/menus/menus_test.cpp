@@ -325,12 +325,13 @@ TEST_F(MenusTest, ChoicesSurviveARestart) {
     TapRect(games->RectDifficultyLevel(3));
     Escape();
     ASSERT_EQ(Scene(), "StartScreen");
-    TapRect(Find<GUIStartScreen>()->rectCurLanguageButton);
-    lang = Find<GUILanguageSetup>();
-    ASSERT_NE(lang, nullptr);
-    TapRect(lang->RectDot(1));
+    null.platform.resolutions = {{1920, 1080}};  // two pages of window sizes
+    Launch("ResolutionSetup");
+    auto* sizes = Find<GUIResolutionSetup>();
+    ASSERT_NE(sizes, nullptr);
+    TapRect(sizes->RectDot(1));
     RunSeconds(0.5);
-    ASSERT_EQ(lang->PageInFocus(), 1);
+    ASSERT_EQ(sizes->PageInFocus(), 1);
     Escape();
     ASSERT_EQ(Scene(), "StartScreen");
 
@@ -342,11 +343,16 @@ TEST_F(MenusTest, ChoicesSurviveARestart) {
     games = Find<GUIMinigamesSelection>();
     ASSERT_NE(games, nullptr);
     EXPECT_EQ(games->Difficulty(), 3);
+    Launch("ResolutionSetup");
+    sizes = Find<GUIResolutionSetup>();
+    ASSERT_NE(sizes, nullptr);
+    EXPECT_EQ(sizes->PageInFocus(), 1);
+    EXPECT_FLOAT_EQ(sizes->ListOffset(), -sizes->PagePitch());
+    // The language screen opens where French is, whatever page it was left on.
     Launch("LanguageSetup");
     lang = Find<GUILanguageSetup>();
     ASSERT_NE(lang, nullptr);
-    EXPECT_EQ(lang->PageInFocus(), 1);
-    EXPECT_FLOAT_EQ(lang->ListOffset(), -lang->PagePitch());
+    EXPECT_EQ(lang->PageInFocus(), 0);
     for (const auto& [id, v] : null.audio.voices) EXPECT_TRUE(v.paused || v.stopped) << "music stays off";
 }
 
@@ -410,12 +416,13 @@ TEST_F(MenusTest, OddValuesInThePreferencesGiveAUsableMenu) {
         int difficulty, page;
     };
     const Case cases[] = {
-        {R"({"minigames_difficulty": 7, "LanguageSetup_page_in_focus": 9})", 0, 3},
-        {R"({"minigames_difficulty": -1, "LanguageSetup_page_in_focus": -3})", 0, 0},
-        {R"({"minigames_difficulty": "hard", "LanguageSetup_page_in_focus": [1]})", 0, 0},
-        {R"({"minigames_difficulty": 3, "LanguageSetup_page_in_focus": 1})", 3, 1},
+        {R"({"minigames_difficulty": 7, "ResolutionSetup_page_in_focus": 9})", 0, 1},
+        {R"({"minigames_difficulty": -1, "ResolutionSetup_page_in_focus": -3})", 0, 0},
+        {R"({"minigames_difficulty": "hard", "ResolutionSetup_page_in_focus": [1]})", 0, 0},
+        {R"({"minigames_difficulty": 3, "ResolutionSetup_page_in_focus": 1})", 3, 1},
     };
     null.platform.platform = RuntimePlatform::Android;
+    null.platform.resolutions = {{1920, 1080}};  // six sizes and full screen: two pages
     for (const Case& c : cases) {
         Launch("StartScreen");  // the menu of the case before writes its page as it goes
         Prefs::Flush();         // and its last write must land before the case's file, not after
@@ -430,13 +437,12 @@ TEST_F(MenusTest, OddValuesInThePreferencesGiveAUsableMenu) {
         ASSERT_NE(menu, nullptr) << c.json;
         EXPECT_EQ(menu->Difficulty(), c.difficulty) << c.json;
         // A page beyond the last is the last page; one that is no page number is the first.
-        Launch("LanguageSetup");
-        auto* lang = Find<GUILanguageSetup>();
-        ASSERT_NE(lang, nullptr) << c.json;
-        ASSERT_EQ(lang->NumPages(), 4) << "39 languages, 12 a page";
-        EXPECT_EQ(lang->PageInFocus(), c.page) << c.json;
-        const std::string& first = lang->selectableLanguages[static_cast<size_t>(lang->FirstButtonOfPage(c.page))];
-        EXPECT_TRUE(null.renderer.DrewText(LanguageUtils::Languages().Find(first)->indigenousName)) << c.json;
+        Launch("ResolutionSetup");
+        auto* sizes = Find<GUIResolutionSetup>();
+        ASSERT_NE(sizes, nullptr) << c.json;
+        ASSERT_EQ(sizes->NumPages(), 2) << "seven buttons, six a page";
+        EXPECT_EQ(sizes->PageInFocus(), c.page) << c.json;
+        EXPECT_TRUE(null.renderer.DrewText(c.page == 0 ? "480x320 " : LanguageUtils::Get("STR_FULLSCREEN"))) << c.json;
     }
 }
 

@@ -43,8 +43,9 @@ protected:
         EXPECT_LE(r.xMax(), static_cast<float>(s.w) + 0.5f) << what;
         EXPECT_LE(r.yMax(), static_cast<float>(s.h) + 0.5f) << what;
     }
-    // Controls apart from one another, inside the screen, from its top quarter to its bottom one.
-    void ExpectSpreadOverTheScreen(const std::vector<std::pair<std::string, Rect>>& controls, const Shape& s) {
+    // Controls apart from one another, inside the screen, from its top quarter to its bottom one
+    // (unless they are only to stand apart and inside).
+    void ExpectSpreadOverTheScreen(const std::vector<std::pair<std::string, Rect>>& controls, const Shape& s, bool spread = true) {
         float top = 1e9f, bottom = -1e9f;
         for (size_t i = 0; i < controls.size(); ++i) {
             ExpectInside(controls[i].second, s, controls[i].first);
@@ -53,6 +54,7 @@ protected:
             for (size_t j = i + 1; j < controls.size(); ++j)
                 EXPECT_FALSE(Overlap(controls[i].second, controls[j].second)) << controls[i].first << " and " << controls[j].first;
         }
+        if (!spread) return;
         EXPECT_LT(top, static_cast<float>(s.h) * 0.25f);
         EXPECT_GT(bottom, static_cast<float>(s.h) * 0.75f);
     }
@@ -110,6 +112,43 @@ TEST_F(UprightLayout, ParentsPageFillsTheHeightAndNamesEveryMinigame) {
             for (const GameButton& g : page->games)
                 if (t.text == LanguageUtils::Get(g.title)) smallest = std::min(smallest, t.fontSize);
         EXPECT_GT(static_cast<float>(smallest), 16 * GUIScale::Scale()) << smallest;
+    }
+}
+
+// The language and window-size screens stack big buttons down the height, two columns or one,
+// with captions larger than the landscape grid's.
+TEST_F(UprightLayout, LanguageAndSizeScreensStackBigButtonsDownTheHeight) {
+    null.platform.resolutions = {{2560, 1600}};  // every window size
+    for (const Shape& s : kUpright) {
+        SizeTo(s);
+        for (const char* scene : {"LanguageSetup", "ResolutionSetup"}) {
+            SCOPED_TRACE(Name(s) + " " + scene);
+            Launch(scene);
+            auto* menu = Find<PagedFlowMenu>();
+            ASSERT_NE(menu, nullptr);
+            RunFrames(1);
+            const int columns = std::string(scene) == "LanguageSetup" ? 2 : 1;
+            EXPECT_EQ(menu->buttonColumnsPerPage, columns);
+            std::vector<std::pair<std::string, Rect>> buttons;
+            const int first = menu->FirstButtonOfPage(menu->PageInFocus());
+            for (int i = first; i < first + menu->buttonRowsPerPage * menu->buttonColumnsPerPage; ++i) {
+                const Rect r = menu->RectOfButton(i);
+                if (i < first + 2 || r.width > 0) buttons.push_back({"button " + std::to_string(i), r});
+                EXPECT_GE(r.height, 64 * GUIScale::UprightScale() * 0.7f) << i;
+            }
+            if (menu->NumPages() > 1) {
+                buttons.push_back({"previous", menu->RectPrevPage()});
+                buttons.push_back({"next", menu->RectNextPage()});
+            }
+            // The languages fill the height; the few window sizes stand in its middle.
+            ExpectSpreadOverTheScreen(buttons, s, columns == 2);
+            // Most captions (a long name may take two smaller lines) are larger than the skin's.
+            std::vector<int> sizes;
+            for (const auto& t : null.renderer.lastTexts) sizes.push_back(t.fontSize);
+            ASSERT_FALSE(sizes.empty());
+            std::sort(sizes.begin(), sizes.end());
+            EXPECT_GT(static_cast<float>(sizes[sizes.size() / 2]), 16 * GUIScale::Scale());
+        }
     }
 }
 

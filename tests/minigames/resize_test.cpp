@@ -16,6 +16,7 @@
 #include "engine/l10n/localization.h"
 #include "engine/platform/preferences.h"
 #include "engine/runtime/engine.h"
+#include "menus/paged_flow_menu.h"
 #include "minigames/game_drag_into_buckets.h"
 #include "services/parental_gate.h"
 #include "services/user_satisfaction_survey.h"
@@ -187,6 +188,8 @@ protected:
             null.input.MouseMove({-10, -10});
             RunFrames(1);
             const Frame resized = Drawn();
+            const PagedFlowMenu* menu = FindObjectOfType<PagedFlowMenu>();
+            const int pageKept = menu ? menu->PageInFocus() : -1;
             // Laid out again, not loaded again; a dialog that was up is still up.
             EXPECT_NE(firstObject.get(), nullptr) << "the scene was loaded again";
             if (move == Move::OpenGate) {
@@ -198,6 +201,13 @@ protected:
 
             StartAt(scene, change.to);
             Play(move);
+            // A swipe turns a page only where there is one to turn to: an upright layout may hold
+            // every button on one page where the landscape one needs two. The fresh start shows
+            // the page the resized screen kept.
+            if (auto* freshMenu = FindObjectOfType<PagedFlowMenu>(); freshMenu && pageKept >= 0 && freshMenu->PageInFocus() != pageKept) {
+                freshMenu->FocusOnPage(pageKept);
+                RunSeconds(0.5);
+            }
             null.input.MouseMove({-10, -10});
             RunFrames(1);
             ExpectSameLayout(resized, Drawn());
