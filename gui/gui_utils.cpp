@@ -84,6 +84,55 @@ void GUIUtils::DrawHeaderWhite(const Rect& rect, std::string_view sText) {
     GUI::Label(rect, sText, GetStyle(CustomStyle::HEADER_WHITE));
 }
 
+namespace {
+struct GrownStyle {
+    float grow = 0;
+    int sourceSize = -1;
+    TextAnchor sourceAlignment = TextAnchor::UpperLeft;
+    GuiStyle copy;
+};
+std::vector<GrownStyle>& GrownStyles() {
+    static std::vector<GrownStyle> styles(static_cast<size_t>(CustomStyle::NUM_OF));
+    return styles;
+}
+[[maybe_unused]] const bool joinedGrownStyles = bs::RunState::Join("GUIUtils.Grown", [] {
+    GrownStyles().assign(static_cast<size_t>(CustomStyle::NUM_OF), GrownStyle{});
+});
+}  // namespace
+
+const GuiStyle& GUIUtils::Grown(CustomStyle customStyle, float grow) {
+    InitializeFonts();
+    const GuiStyle& source = GetStyle(customStyle);
+    if (grow == 1) return source;
+    const size_t index = static_cast<size_t>(customStyle);
+    std::vector<GrownStyle>& styles = GrownStyles();
+    if (index >= styles.size()) return source;
+    GrownStyle& g = styles[index];
+    if (g.grow != grow || g.sourceSize != source.fontSize || g.sourceAlignment != source.alignment) {
+        g.copy = source;
+        g.copy.fontSize = static_cast<int>(static_cast<float>(source.fontSize) * grow);
+        g.grow = grow;
+        g.sourceSize = source.fontSize;
+        g.sourceAlignment = source.alignment;
+    }
+    return g.copy;
+}
+
+void GUIUtils::DrawLabel(const Rect& rect, std::string_view sText, float grow) {
+    if (grow == 1) return DrawLabel(rect, sText);
+    GUI::Label(rect, sText, Grown(CustomStyle::LABEL, grow));
+}
+
+void GUIUtils::DrawLabelCentered(const Rect& rect, std::string_view sText, float grow) {
+    if (grow == 1) return DrawLabelCentered(rect, sText);
+    GUI::Label(rect, sText, Grown(CustomStyle::LABEL_CENTERED, grow));
+}
+
+void GUIUtils::DrawHeader(const Rect& rect, std::string_view sText, float grow) {
+    if (grow == 1) return DrawHeader(rect, sText);
+    GUI::Label(rect, sText, Grown(CustomStyle::HEADER, grow));
+}
+
 std::vector<GuiStyle>* GUIUtils::CustomStyles() {
     Assets* assets = Assets::Instance();
     GuiSkin* skin = assets ? assets->guiSkin() : nullptr;

@@ -41,6 +41,14 @@ public:
     static void DrawLabelCentered(const bs::Rect& rect, std::string_view sText);
     static void DrawHeader(const bs::Rect& rect, std::string_view sText);
     static void DrawHeaderWhite(const bs::Rect& rect, std::string_view sText);
+    // The same with the style's font `grow` times as large (an upright screen's dialogs, laid
+    // out in larger units than the skin's sizes follow: GUIScale::TextGrowth()).
+    static void DrawLabel(const bs::Rect& rect, std::string_view sText, float grow);
+    static void DrawLabelCentered(const bs::Rect& rect, std::string_view sText, float grow);
+    static void DrawHeader(const bs::Rect& rect, std::string_view sText, float grow);
+    // A copy of the custom style with its font `grow` times as large; kept per style, and made
+    // again only when the skin's size or the growth changes, so drawing allocates nothing.
+    static const bs::GuiStyle& Grown(CustomStyle customStyle, float grow);
 
     // The skin's custom style at that index. A skin that lacks it is a content fault: it is
     // logged once and a plain default style stands in.

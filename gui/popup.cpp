@@ -58,6 +58,10 @@ Rect DialogBox(float w, float h) {
 }
 }  // namespace
 
+float Popup::Unit() { return GUIScale::UprightScale(); }
+
+float Popup::TextGrowth() { return GUIScale::TextGrowth(); }
+
 float Popup::Margin(float screenWidth, float screenHeight) {
     return std::ceil(std::min(screenWidth, screenHeight) / 20.0f);
 }
@@ -68,7 +72,9 @@ void Popup::Initialize() {
     // Whole pixels before the subtraction, so that odd sizes put the centred pieces on a pixel.
     const float halfW = static_cast<float>(Screen::Width() / 2);
     const float halfH = static_cast<float>(Screen::Height() / 2);
-    const float s = GUIScale::Scale();
+    // An upright dialog is the landscape one turned: its pieces are measured in the units of the
+    // upright reference, so that its buttons and text are as large on it as on a landscape one.
+    const float s = Unit();
 
     // Never wider or taller than the screen: a child reads the whole message before the tick.
     rectDialog = DialogBox(w, h);
@@ -140,7 +146,7 @@ bool DialogButton(const Rect& rect, CustomStyle style, AudioSource* audio, const
 
 void Popup::Draw(std::string_view sMessage, AudioSource* audio, const OnButtonClick& onButtonClick) {
     DrawBackground();
-    GUIUtils::DrawLabelCentered(rectMessage, sMessage);
+    GUIUtils::DrawLabelCentered(rectMessage, sMessage, TextGrowth());
     DialogButton(rectBtnCenter, CustomStyle::BTN_OK, audio, onButtonClick);
 }
 
@@ -152,7 +158,7 @@ void Popup::Draw(std::string_view sMessage, const Texture* iconLeft, AudioSource
 void Popup::DrawConversationLine(const ConversationLine& line, AudioSource* audio, const OnButtonClick& onNextClick,
                                  bool isFinalLine, const OnButtonClick& onPrevClick, const OnButtonClick& onSkipClick) {
     DrawBackground();
-    GUIUtils::DrawLabel(rectMessage, LanguageUtils::Get(line.message));
+    GUIUtils::DrawLabel(rectMessage, LanguageUtils::Get(line.message), TextGrowth());
     if (line.speakingPortrait) GUI::DrawTexture(line.showOnRight ? rectIconRight : rectIconLeft, line.speakingPortrait);
     if (line.illustration) GUI::DrawTexture(rectIllustration, line.illustration);
     DialogButton(rectBtnRight, isFinalLine ? CustomStyle::BTN_OK : CustomStyle::BTN_NEXT, audio, onNextClick);
@@ -170,7 +176,7 @@ void Popup::DrawLoadingLevelProgress(const std::shared_ptr<AsyncOperation>& load
     text += ' ';
     text += std::to_string(static_cast<int>(progress * 100));
     text += '%';
-    GUIUtils::DrawLabelCentered(rectLoading, text);
+    GUIUtils::DrawLabelCentered(rectLoading, text, TextGrowth());
 }
 
 #define BS_POPUP_RECT(Name, field) \

@@ -40,6 +40,11 @@ public:
     static void DrawDialogBg();
     // What every dialog leaves free around it: a twentieth of the screen's short side.
     static float Margin(float screenWidth, float screenHeight);
+    // Pixels per unit of the dialog's pieces: the GUI scale, or on an upright screen the upright
+    // reference's (the dialog is the landscape one turned); and how much larger its text is drawn
+    // than the skin's sizes.
+    static float Unit();
+    static float TextGrowth();
 
     static bs::Rect RectBg();
     static bs::Rect RectFullScreen();

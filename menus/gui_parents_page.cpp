@@ -164,7 +164,8 @@ void GUIParentsPage::Layout() {
     }
     // The headings, then the days of the month under the chart's columns (shared by every row).
     // The axis is as high as a readable digit and the style's padding above and below it.
-    const float headerHeight = upright ? 22 : 20, axisHeight = 16;
+    // Upright, the chart's heading may take two lines over the narrow chart.
+    const float headerHeight = upright ? 42 : 20, axisHeight = 16;
     listTop = headerTop + headerHeight + axisHeight + 1;
 
     pad = 4;
@@ -180,7 +181,7 @@ void GUIParentsPage::Layout() {
         nameWidth = 0;
         bestWidth = std::clamp(rowWidth * 0.38f, 110.0f, 200.0f);
         chartWidth = rowWidth - pad - iconWidth - pad - pad - bestWidth - pad;
-        nameStrip = rowHeight * 0.4f;
+        nameStrip = rowHeight * 0.45f;
     } else {
         // Wide enough for the longest name on one line at a readable size, where rows are too low
         // for two lines.
@@ -201,13 +202,14 @@ void GUIParentsPage::Layout() {
     const float chartLeft = 4 + pad + iconWidth + pad + (nameWidth > 0 ? nameWidth + pad : 0);
     // The chart's heading reaches over the names too, which need none: a long one ("Rounds won,
     // last 14 days") keeps a readable size on one line.
-    const float namesLeft = 4 + pad + iconWidth + pad;
+    // Upright, where the chart is narrow, it reaches over the pictures as well.
+    const float namesLeft = upright ? 4 + pad : 4 + pad + iconWidth + pad;
     rectHeaderChart = rect(namesLeft, headerTop, chartLeft + chartWidth - namesLeft, headerHeight);
     rectHeaderBest = rect(chartLeft + chartWidth + pad, headerTop, bestWidth, headerHeight);
     rectDayAxis = rect(chartLeft, headerTop + headerHeight, chartWidth, axisHeight);
 
     const Rect dialog = Popup::RectBg();
-    const float s = GUIScale::Scale();
+    const float s = Popup::Unit();
     const float button = 64 * s;
     const float cx = static_cast<float>(Screen::Width() / 2);
     rectConfirmNo = {cx - button - 24 * s, dialog.y + dialog.height - 84 * s, button, button};
@@ -226,17 +228,24 @@ Rect GUIParentsPage::ChartRect(int nGame) const {
 
 bool GUIParentsPage::ShowsCounts() const {
     // On a small screen a count would be too small to read: the bars then take the whole height.
-    return ChartRect(0).height * kCountShare >= kMinCountPixels;
+    // A count is no taller than its bar is wide (DrawRow), so both must leave room for it.
+    const Rect chart = ChartRect(0);
+    const float barWidth = chart.width / CHART_DAYS * 0.68f;
+    return std::min(chart.height * kCountShare, barWidth * 1.1f) >= kMinCountPixels;
 }
 
 int GUIParentsPage::DayLabelStep() const {
     // Two digits at a readable size need about this much room; where a day's column is narrower,
     // every second day is named (today always), or every seventh.
-    const float slot = rectDayAxis.width / CHART_DAYS;
-    const float needed = 1.2f * MenuText::MIN_READABLE * GUIScale::Scale();
     for (int step : {1, 2, 7})
-        if (slot * static_cast<float>(step) >= needed) return step;
+        if (DayLabelSize(step) >= kMinCountPixels) return step;
     return 7;
+}
+
+int GUIParentsPage::DayLabelSize(int step) const {
+    // Small enough that two named days never run together: two digits take about 1.1 of the size.
+    const float slot = rectDayAxis.width / CHART_DAYS;
+    return static_cast<int>(std::min(rectDayAxis.height * 0.8f, slot * static_cast<float>(std::min(step, 3)) * 0.7f));
 }
 
 void GUIParentsPage::DrawDayAxis() {
@@ -248,12 +257,11 @@ void GUIParentsPage::DrawDayAxis() {
     const float padding = static_cast<float>(style.padding.left + style.padding.right);
     for (int daysAgo = 0; daysAgo < CHART_DAYS; daysAgo += step) {
         const float centre = rectDayAxis.x + slot * (static_cast<float>(CHART_DAYS - 1 - daysAgo) + 0.5f);
-        const float width = slot * static_cast<float>(std::min(step, 2)) + padding;
+        const float width = slot * static_cast<float>(std::min(step, 3)) + padding;
         Rect box{centre - width * 0.5f, rectDayAxis.y, width, rectDayAxis.height};
         // The end columns' labels stay over the chart, not past its edges.
         box.x = std::clamp(box.x, rectDayAxis.x - padding * 0.5f, rectDayAxis.xMax() + padding * 0.5f - box.width);
-        // Small enough that two named days never run together.
-        const int size = static_cast<int>(std::min(rectDayAxis.height * 0.95f, slot * static_cast<float>(std::min(step, 2)) * 0.62f));
+        const int size = DayLabelSize(step);
         GUI::Label(box, dayLabels[static_cast<size_t>(daysAgo)], MenuText::OneLine(CustomStyle::LABEL_CENTERED, size, GUIScale::TextGrowth()));
     }
 }
@@ -283,8 +291,15 @@ void GUIParentsPage::OnGUI() {
     if (!ScreenGUI::Begin(loadingLevelProgress)) return;
     const float grow = GUIScale::TextGrowth();
     MenuText::Draw(rectTitle, LanguageUtils::Get("STR_PARENTS_TITLE"), CustomStyle::HEADER_WHITE, 0.8f, grow);
-    MenuText::Draw(rectHeaderChart, LanguageUtils::Get("STR_PARENTS_CHART"), CustomStyle::HEADER_WHITE, 0.9f, grow);
-    MenuText::Draw(rectHeaderBest, LanguageUtils::Get("STR_PARENTS_BEST_TIMES"), CustomStyle::HEADER_WHITE, 0.9f, grow);
+    if (upright) {
+        MenuText::DrawBetweenWords(rectHeaderChart, LanguageUtils::Get("STR_PARENTS_CHART"), CustomStyle::HEADER_WHITE,
+                                   static_cast<int>(18 * unit), grow);
+        MenuText::DrawBetweenWords(rectHeaderBest, LanguageUtils::Get("STR_PARENTS_BEST_TIMES"), CustomStyle::HEADER_WHITE,
+                                   static_cast<int>(18 * unit), grow);
+    } else {
+        MenuText::Draw(rectHeaderChart, LanguageUtils::Get("STR_PARENTS_CHART"), CustomStyle::HEADER_WHITE, 0.9f, grow);
+        MenuText::Draw(rectHeaderBest, LanguageUtils::Get("STR_PARENTS_BEST_TIMES"), CustomStyle::HEADER_WHITE, 0.9f, grow);
+    }
     DrawDayAxis();
     const float s = unit;
     for (int i = 0; i < static_cast<int>(rows.size()); ++i)
@@ -346,7 +361,7 @@ void GUIParentsPage::DrawRow(int nGame, const Rect& r) {
     } else if (nameStrip > 0) {
         // Above the chart, on one line over its width.
         const Rect name{r.x + p + iconBox + p, r.y + p * 0.5f, chartWidth * s, nameStrip * s - p * 0.5f};
-        MenuText::Draw(name, LanguageUtils::Get(game.title), CustomStyle::LABEL, 0.8f, grow);
+        MenuText::Draw(name, LanguageUtils::Get(game.title), CustomStyle::LABEL, 0.95f, grow);
     }
 
     // The chart: one bar a day, today at the right; a small dot for a day without a win.
@@ -403,7 +418,8 @@ void GUIParentsPage::DrawConfirmation() {
     GUI::DrawTexture(Popup::RectFullScreen(), assets ? assets->texShadeEven50 : nullptr);
     Popup::DrawDialogBg();
     const Rect message = Popup::RectMessage();
-    GUIUtils::DrawLabelCentered({message.x, message.y, message.width, rectConfirmNo.y - message.y}, LanguageUtils::Get("STR_PARENTS_RESET_CONFIRM"));
+    GUIUtils::DrawLabelCentered({message.x, message.y, message.width, rectConfirmNo.y - message.y}, LanguageUtils::Get("STR_PARENTS_RESET_CONFIRM"),
+                                Popup::TextGrowth());
     if (GUIUtils::DrawButton(rectConfirmNo, nullptr, CustomStyle::BTN_CLOSE)) {
         PlayClick();
         confirmingReset = false;

@@ -61,6 +61,8 @@ public:
     // The days of the month under the chart's columns, and every how many days one is named.
     const bs::Rect& RectDayAxis() const { return rectDayAxis; }
     int DayLabelStep() const;
+    // The size of the day labels, in pixels, when every `step`-th day is named.
+    int DayLabelSize(int step) const;
     const std::string& DayLabelOf(int daysAgo) const { return dayLabels[static_cast<size_t>(daysAgo)]; }
 
     // A best round time as the page shows it: a dash for none, "<1 s" under a second, else m:ss.

@@ -1,6 +1,7 @@
 #include "menus/menu_text.h"
 
 #include <algorithm>
+#include <cmath>
 #include <deque>
 #include <vector>
 
@@ -104,8 +105,11 @@ bool Fit(std::string_view text, const GuiStyle& style, int fontSize, Vec2 room, 
     measure.font = style.font;
     measure.fontSize = fontSize;
     measure.bold = style.bold;
-    const float roomW = room.x - static_cast<float>(style.padding.left + style.padding.right);
-    const float roomH = room.y - static_cast<float>(style.padding.top + style.padding.bottom);
+    // The renderer draws an outline around the letters (a share of the size, at least a pixel
+    // wide): it takes room on both sides too.
+    const float outline = style.outlineWidth > 0 ? 2 * std::max(1.0f, std::round(style.outlineWidth * static_cast<float>(fontSize))) : 0;
+    const float roomW = room.x - static_cast<float>(style.padding.left + style.padding.right) - outline;
+    const float roomH = room.y - static_cast<float>(style.padding.top + style.padding.bottom) - outline;
     if (renderer->MeasureText(measure, text, 0).x <= roomW) {
         if (out) out->assign(text);
         return true;
@@ -181,7 +185,8 @@ int LargestSizeBetweenWords(const std::vector<std::string_view>& texts, const Gu
     // One line reads more easily than two: a little smaller on one line beats bigger on two, as
     // long as it stays readable.
     const int anyLines = largest(true), oneLine = largest(false);
-    const bool readable = static_cast<float>(oneLine) >= MIN_READABLE * GUIScale::Scale();
+    // In the units of the layout: an upright screen's menus are laid out in larger ones.
+    const bool readable = static_cast<float>(oneLine) >= MIN_READABLE * GUIScale::UprightScale();
     return readable && static_cast<float>(oneLine) >= 0.85f * static_cast<float>(anyLines) ? oneLine : anyLines;
 }
 

@@ -89,7 +89,7 @@ void ParentalGate::LayOut() {
     const bs::Rect bg = Popup::RectBg();
     // The row stays inside the dialog: on a narrow (upright) one the answers get smaller
     // rather than running off its sides.
-    const float fitWidth = (bg.width - 24 * GUIScale::Scale()) / (MAX_BUTTONS_IN_ROW + MAX_BUTTONS_IN_ROW * relBtnSpacing);
+    const float fitWidth = (bg.width - 24 * Popup::Unit()) / (MAX_BUTTONS_IN_ROW + MAX_BUTTONS_IN_ROW * relBtnSpacing);
     const float w = std::min(b.width, fitWidth), h = w, s = relBtnSpacing;
     const int columns = std::min(NUM_REPLIES, MAX_BUTTONS_IN_ROW);
     const int rows = (NUM_REPLIES + MAX_BUTTONS_IN_ROW - 1) / MAX_BUTTONS_IN_ROW;
@@ -104,7 +104,7 @@ void ParentalGate::LayOut() {
         // the bottom of the centre button, as the dialog art expects.
         rectReplies[i] = {x0 + w * column + w * (column - 1) * s, y0 + h * row + h * (row - 1) * s, w, h};
     }
-    const float closeSize = 48 * GUIScale::Scale();
+    const float closeSize = 48 * Popup::Unit();
     rectClose = {bg.x, bg.y, closeSize, closeSize};
 }
 
@@ -144,7 +144,7 @@ void ParentalGate::OnGUI() {
     bs::GUI::SetSkin(assets->guiSkin());
     bs::GUI::SetDepth(-100);
     Popup::DrawDialogBg();
-    GUIUtils::DrawLabelCentered(Popup::RectMessage(), sMessage);
+    GUIUtils::DrawLabelCentered(Popup::RectMessage(), sMessage, Popup::TextGrowth());
     for (int i = 0; i < NUM_REPLIES; ++i) {
         if (GUIUtils::DrawButton(rectReplies[i], nullptr, CustomStyle::BTN_1_1)) {
             if (replies[i] == correctReply) {
@@ -162,7 +162,7 @@ void ParentalGate::OnGUI() {
                 GenerateMathTask();
             }
         }
-        GUIUtils::DrawHeader(rectReplies[i], sReplies[i]);
+        GUIUtils::DrawHeader(rectReplies[i], sReplies[i], Popup::TextGrowth());
     }
     if (GUIUtils::DrawButton(rectClose, nullptr, CustomStyle::BTN_CLOSE)) bs::Destroy(GetSceneObject());
 }

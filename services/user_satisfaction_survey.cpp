@@ -62,7 +62,7 @@ void UserSatisfactionSurvey::OnAwake() {
 
 void UserSatisfactionSurvey::LayOut() {
     const bs::Rect bg = Popup::RectBg();
-    const float s = GUIScale::Scale();
+    const float s = Popup::Unit();
     // No wider than the dialog leaves room for (an upright one is narrower than the buttons).
     const float width = std::min(buttonWidth * s, bg.width - 40 * s);
     const float x = bg.x + bg.width * 0.5f - width * 0.5f;
@@ -81,12 +81,17 @@ void UserSatisfactionSurvey::OnGUI() {
     bs::GUI::SetSkin(assets->guiSkin());
     bs::GUI::SetDepth(-100);
     Popup::DrawDialogBg();
-    GUIUtils::DrawLabelCentered(Popup::RectMessage(), LanguageUtils::Get("STR_USER_SATISFACTION_SURVEY"));
-    if (GUIUtils::DrawButton(rectYes, LanguageUtils::Get("STR_USER_SATISFACTION_SURVEY_YES"), CustomStyle::BTN_4_1)) {
+    const float grow = Popup::TextGrowth();
+    GUIUtils::DrawLabelCentered(Popup::RectMessage(), LanguageUtils::Get("STR_USER_SATISFACTION_SURVEY"), grow);
+    const bool yes = GUIUtils::DrawButton(rectYes, nullptr, CustomStyle::BTN_4_1);
+    GUIUtils::DrawLabelCentered(rectYes, LanguageUtils::Get("STR_USER_SATISFACTION_SURVEY_YES"), grow);
+    if (yes) {
         bs::Destroy(GetSceneObject());
         WebLinks::RateGame();
     }
-    if (GUIUtils::DrawButton(rectNo, LanguageUtils::Get("STR_USER_SATISFACTION_SURVEY_NO"), CustomStyle::BTN_4_1)) {
+    const bool no = GUIUtils::DrawButton(rectNo, nullptr, CustomStyle::BTN_4_1);
+    GUIUtils::DrawLabelCentered(rectNo, LanguageUtils::Get("STR_USER_SATISFACTION_SURVEY_NO"), grow);
+    if (no) {
         bs::Destroy(GetSceneObject());
         WebLinks::SendFeedback();
     }

@@ -1,16 +1,21 @@
-// Every caption of every screen, in every language, at the smallest screen (480 x 320): drawn at
-// no less than 12 px and inside its box once the text has been fitted to it. The screens run on
-// the null backend; only the text goes through the real renderer's layout (real faces, shaping,
-// line breaking and shrinking), measured without drawing a pixel.
+// Every caption of every screen, in every language, at the smallest landscape screen (480 x 320)
+// and at upright and square ones (phones and tablets held upright, a square window): drawn at no
+// less than 12 px and inside its box once the text has been fitted to it, and every dialog inside
+// the screen with its margin. The screens run on the null backend; only the text goes through the
+// real renderer's layout (real faces, shaping, line breaking and shrinking), measured without
+// drawing a pixel.
 
 #include <algorithm>
 #include <map>
 #include <memory>
 #include <sstream>
+#include <optional>
+#include <tuple>
 
 #include "engine/backend/sdl/sdl_text.h"
 #include "engine/core/run_state.h"
 #include "engine/l10n/localization.h"
+#include "framework/assets.h"
 #include "framework/game.h"
 #include "localization/language_utils.h"
 #include "gui/popup.h"
@@ -40,11 +45,16 @@ public:
         SdlText::Fitted fitted;
     };
     std::vector<Caption> current, last;
+    // The GUI's pictures in drawing order (a dialog's background, then what stands on it).
+    std::vector<TextureDrawCmd> textures, lastTextures;
 
     Vec2 ScreenSize() const override { return size_; }
-    void BeginFrame(Color) override { current.clear(); }
+    void BeginFrame(Color) override {
+        current.clear();
+        textures.clear();
+    }
     void DrawSprite(const SpriteDrawCmd&) override {}
-    void DrawTexture(const TextureDrawCmd&) override {}
+    void DrawTexture(const TextureDrawCmd& cmd) override { textures.push_back(cmd); }
     void DrawRect(const Rect&, Color) override {}
     void DrawText(const TextDrawCmd& cmd) override {
         // The same caption in the same box comes back every frame: fitted once.
@@ -60,6 +70,7 @@ public:
     }
     void EndFrame() override {
         last = current;
+        lastTextures = textures;
         text_.EndFrame();
     }
     bool SaveScreenshot(const std::string&) override { return false; }
@@ -76,7 +87,11 @@ private:
     std::map<std::string, SdlText::Fitted> fitted_;
 };
 
-class ReadableCaptions : public MenusTest, public ::testing::WithParamInterface<std::string> {
+struct Shape {
+    int w, h;
+};
+
+class ReadableCaptions : public MenusTest, public ::testing::WithParamInterface<std::tuple<std::string, Shape>> {
 protected:
     // The same null backends, but with the fitting renderer.
     void ChooseRunOptions(RunOptions& options) override {
@@ -87,7 +102,7 @@ protected:
         MenusTest::SetUp();
         null.platform.platform = RuntimePlatform::Android;  // no window-size redirect
         Prefs::SetInt("has_set_language", 1);
-        ASSERT_TRUE(L10n::SwitchLanguage(GetParam()));
+        ASSERT_TRUE(L10n::SwitchLanguage(Language()));
         GUIUtils::AdjustFontAlignmentForCurLanguage();
     }
     void TearDown() override {
@@ -95,24 +110,41 @@ protected:
         fitting.reset();
     }
 
+    static const std::string& Language() { return std::get<0>(GetParam()); }
+    static std::string Where() {
+        const Shape& s = std::get<1>(GetParam());
+        return Language() + " at " + std::to_string(s.w) + "x" + std::to_string(s.h);
+    }
+
+    // Screens laid out in the units of the landscape reference on every shape (the minigames,
+    // the selection screen, the story scenes): at 320 x 480 those units are two thirds of a pixel,
+    // and their captions are held inside their boxes and the screen, but not yet at 12 px.
+    bool HoldsTwelvePixels(bool uprightLayout) const { return uprightLayout || std::get<1>(GetParam()).w != 320; }
+
     // Checks the captions of the last drawn frame; `where` names the screen in a failure.
-    void Check(const std::string& where) {
+    void Check(const std::string& where, bool uprightLayout = true) {
         RunFrames(2);
         ++screensChecked;
         const Vec2 screen = fitting->ScreenSize();
         // Every screen of the walk says something; none drawn means the walk went wrong.
-        EXPECT_FALSE(fitting->last.empty()) << where << ", " << GetParam() << ": no caption drawn";
+        EXPECT_FALSE(fitting->last.empty()) << where << ", " << Where() << ": no caption drawn";
+        const std::optional<Rect> dialog = CheckDialogs(where, screen);
         for (const auto& c : fitting->last) {
             // A box wholly off the screen (a neighbouring page) shows nothing.
             const bool onScreen = c.rect.x < screen.x && c.rect.y < screen.y && c.rect.x + c.rect.width > 0 && c.rect.y + c.rect.height > 0;
             if (!onScreen) continue;
-            const std::string what = where + ", " + GetParam() + ", \"" + c.text + "\"";
+            const std::string what = where + ", " + Where() + ", \"" + c.text + "\"";
             if (!c.fitted.drawn) {
                 ADD_FAILURE() << what << ": no face lays it out";
                 continue;
             }
-            smallest = std::min(smallest, c.fitted.fontSize);
-            if (c.fitted.fontSize < MIN_CAPTION_PX) ADD_FAILURE() << what << ": " << c.fitted.fontSize << " px";
+            // A dialog is laid out for the screen's shape, whatever stands behind it.
+            const bool onDialog = dialog && c.rect.x >= dialog->x - 0.5f && c.rect.xMax() <= dialog->xMax() + 0.5f &&
+                                  c.rect.y >= dialog->y - 0.5f && c.rect.yMax() <= dialog->yMax() + 0.5f;
+            if (HoldsTwelvePixels(uprightLayout) || onDialog) {
+                smallest = std::min(smallest, c.fitted.fontSize);
+                if (c.fitted.fontSize < MIN_CAPTION_PX) ADD_FAILURE() << what << ": " << c.fitted.fontSize << " px";
+            }
             if (!c.fitted.fits)
                 ADD_FAILURE() << what << ": " << c.fitted.size.x << "x" << c.fitted.size.y << " px does not fit its box of "
                               << c.rect.width << "x" << c.rect.height;
@@ -126,17 +158,44 @@ protected:
         }
     }
 
-    void CheckPagesOf(PagedFlowMenu* menu, const std::string& where) {
+    // A dialog up on the screen keeps a twentieth of the short side free all round, and all
+    // that is drawn on it (its buttons, the grown-ups' close button) is on the screen.
+    // Returns where the dialog stands, when one is up.
+    std::optional<Rect> CheckDialogs(const std::string& where, Vec2 screen) {
+        const Texture* dialog = Assets::Instance() ? Assets::Instance()->texBgDialog : nullptr;
+        EXPECT_NE(dialog, nullptr);
+        std::optional<Rect> shown;
+        const float margin = std::min(screen.x, screen.y) / 20 - 0.5f;
+        bool onDialog = false;
+        for (const TextureDrawCmd& t : fitting->lastTextures) {
+            const Rect& r = t.rect;
+            if (t.texture == dialog) {
+                onDialog = true;
+                shown = r;
+                ++dialogsChecked;
+                if (r.x < margin || r.y < margin || r.xMax() > screen.x - margin || r.yMax() > screen.y - margin)
+                    ADD_FAILURE() << where << ", " << Where() << ": the dialog (" << r.x << ", " << r.y << ", " << r.width << "x"
+                                  << r.height << ") leaves less than a twentieth of the short side free";
+            } else if (onDialog && (r.x < -0.5f || r.y < -0.5f || r.xMax() > screen.x + 0.5f || r.yMax() > screen.y + 0.5f)) {
+                ADD_FAILURE() << where << ", " << Where() << ": a picture on the dialog (" << (t.texture ? t.texture->name : "")
+                              << ") is off the screen";
+            }
+        }
+        return shown;
+    }
+
+    void CheckPagesOf(PagedFlowMenu* menu, const std::string& where, bool uprightLayout = true) {
         ASSERT_NE(menu, nullptr) << where;
         for (int page = 0; page < std::max(menu->NumPages(), 1); ++page) {
             menu->FocusOnPage(page);
-            Check(where + " page " + std::to_string(page + 1));
+            Check(where + " page " + std::to_string(page + 1), uprightLayout);
         }
     }
 
-    std::unique_ptr<FittingRenderer> fitting = std::make_unique<FittingRenderer>(Vec2{480, 320});
+    std::unique_ptr<FittingRenderer> fitting = std::make_unique<FittingRenderer>(
+        Vec2{static_cast<float>(std::get<1>(GetParam()).w), static_cast<float>(std::get<1>(GetParam()).h)});
     int smallest = 1000;
-    int screensChecked = 0;
+    int screensChecked = 0, dialogsChecked = 0;
 };
 
 TEST_P(ReadableCaptions, OnEveryScreen) {
@@ -160,7 +219,7 @@ TEST_P(ReadableCaptions, OnEveryScreen) {
     ASSERT_NE(selection, nullptr);
     for (int d = 0; d < GUIMinigamesSelection::DIFFICULTY_LEVELS; ++d) {
         selection->SelectDifficulty(d);
-        CheckPagesOf(selection, "minigame selection, difficulty " + std::to_string(d));
+        CheckPagesOf(selection, "minigame selection, difficulty " + std::to_string(d), false);
     }
 
     Launch("LanguageSetup");
@@ -180,7 +239,7 @@ TEST_P(ReadableCaptions, OnEveryScreen) {
     ASSERT_NE(cutscene, nullptr);
     for (int line = 0; line < static_cast<int>(cutscene->conversation.size()); ++line) {
         cutscene->nCurLine = line;
-        Check("cutscene line " + std::to_string(line + 1));
+        Check("cutscene line " + std::to_string(line + 1), false);
     }
 
     for (const char* base : {"SchulteTable", "Memory", "Reaction", "Correction", "RecallSubset", "DragIntoBuckets", "RecallBuckets"}) {
@@ -188,21 +247,23 @@ TEST_P(ReadableCaptions, OnEveryScreen) {
             const std::string scene = std::string(base) + suffix;
             Launch(scene);
             ASSERT_EQ(Scene(), scene);
-            Check(scene);
+            Check(scene, false);
             auto* game = Find<Game>();
             ASSERT_NE(game, nullptr) << scene;
             // The instruction popup, when the scene starts with one, then the game itself.
             if (game->showInstructionPopupAtStart) {
                 TapRect(Popup::RectBtnCenter());
-                Check(scene + " playing");
+                Check(scene + " playing", false);
             }
             if (!game->explanationGamePurpose.empty() || !game->explanationTip.empty()) {
                 TapRect(GUIUtils::MakeRect(-52, 4, 48, 48));  // the question button
-                Check(scene + " explanation");
+                Check(scene + " explanation", false);
             }
         }
     }
-    std::printf("%s: %d screens, smallest caption %d px\n", GetParam().c_str(), screensChecked, smallest);
+    // The walk opened the adult check, the survey, the reset question and the minigames' help.
+    EXPECT_GE(dialogsChecked, 3 + 28);
+    std::printf("%s: %d screens, %d dialogs, smallest caption %d px\n", Where().c_str(), screensChecked, dialogsChecked, smallest);
 }
 
 // A title takes a second line only in place of a space, or after full-width punctuation in a
@@ -228,15 +289,15 @@ TEST_P(ReadableCaptions, TitlesBreakBetweenWordsAndShrinkOnlyTheirOwnRow) {
                                    (first.compare(first.size() - 3, 3, "\uFF1A") == 0 || first.compare(first.size() - 3, 3, "\u3001") == 0 ||
                                     first.compare(first.size() - 3, 3, "\u3002") == 0 || first.compare(first.size() - 3, 3, "\uFF01") == 0 ||
                                     first.compare(first.size() - 3, 3, "\uFF1F") == 0 || first.compare(first.size() - 3, 3, "\uFF0C") == 0);
-            EXPECT_TRUE(atSpace || afterMark) << GetParam() << ": \"" << title << "\" drawn as \"" << drawn << "\"";
+            EXPECT_TRUE(atSpace || afterMark) << Where() << ": \"" << title << "\" drawn as \"" << drawn << "\"";
             EXPECT_EQ(second.find('\n'), std::string::npos) << "two lines at most";
         }
         const int row = n / columns;
         if (!sizeOfRow.count(row)) sizeOfRow[row] = selection->TitleFontSizeOf(n);
-        EXPECT_EQ(selection->TitleFontSizeOf(n), sizeOfRow[row]) << GetParam() << ": one size a row, game " << n;
+        EXPECT_EQ(selection->TitleFontSizeOf(n), sizeOfRow[row]) << Where() << ": one size a row, game " << n;
     }
     // Finnish's long "Numerot järjestykseen" makes the top row smaller; the row below keeps its size.
-    if (GetParam() == "FI") {
+    if (Language() == "FI" && std::get<1>(GetParam()).w == 480) {
         ASSERT_GE(sizeOfRow.size(), 2u);
         EXPECT_LT(sizeOfRow[0], sizeOfRow[1]);
     }
@@ -250,7 +311,13 @@ std::vector<std::string> Languages() {
     return codes;
 }
 
-INSTANTIATE_TEST_SUITE_P(AllLanguages, ReadableCaptions, ::testing::ValuesIn(Languages()),
-                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+// The smallest landscape screen; phones and tablets held upright (9:16, 3:4, 2:3, 9:20); a square.
+const Shape kShapes[] = {{480, 320}, {720, 1280}, {768, 1024}, {1024, 1024}, {320, 480}, {1080, 2400}};
+
+INSTANTIATE_TEST_SUITE_P(AllLanguages, ReadableCaptions, ::testing::Combine(::testing::ValuesIn(Languages()), ::testing::ValuesIn(kShapes)),
+                         [](const ::testing::TestParamInfo<std::tuple<std::string, Shape>>& info) {
+                             const Shape& s = std::get<1>(info.param);
+                             return std::get<0>(info.param) + "_" + std::to_string(s.w) + "x" + std::to_string(s.h);
+                         });
 
 }  // namespace
