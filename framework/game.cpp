@@ -301,6 +301,9 @@ void Game::BeginRound() {
 void Game::GuideTheChild() {
     bool touched = Input::GetMouseButtonDown(0);
     for (int i = 0; i < Input::TouchCount(); ++i) touched |= Input::GetTouch(i).phase == TouchPhase::Began;
+    // A child who plays by keys or a switch moves the focus: that is a touch too.
+    for (Key key : {Key::Space, Key::Enter, Key::Left, Key::Right, Key::Up, Key::Down, Key::Tab, Key::BackTab})
+        touched |= Input::GetKeyDown(key);
     if (touched || !IsInteractable()) showingHand.StepAside();
     const ShownMove move = MoveToShow();
     // The first showing is of the task itself; a control (the tick, the done-looking button)

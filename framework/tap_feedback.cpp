@@ -4,6 +4,7 @@
 
 #include "engine/core/wake.h"
 #include "engine/core/time.h"
+#include "util/engine_utils.h"
 
 using namespace bs;
 
@@ -34,13 +35,22 @@ void TapFeedback::Begin(Kind kind) {
     Finish();
     kind_ = kind;
     elapsed_ = 0;
-    baseScale_ = GetSceneObject()->localScale;
+    SceneObject* o = GetSceneObject();
+    baseScale_ = o->localScale;
+    restPosition_ = lastWritten_ = o->localPosition;
     shakeOffset_ = {};
+    // A sixth of the drawn width; an object that draws nothing swings by a tenth of its scale.
+    const float width = 2 * EngineUtils::GetBoundsOfObjectWithItsChildren(o).extents.x;
+    const float parentScale = o->Parent() ? std::fabs(o->Parent()->LossyScale().x) : 1.0f;
+    shakeAmplitude_ = width > 0 && parentScale > 0 ? width / 6 / parentScale : 0.1f * std::fabs(o->LossyScale().x);
 }
 
 void TapFeedback::Finish() {
     if (kind_ == Kind::Pop) GetSceneObject()->localScale = baseScale_;
-    if (kind_ == Kind::Shake) GetSceneObject()->localPosition = GetSceneObject()->localPosition - shakeOffset_;
+    if (kind_ == Kind::Shake) {
+        SceneObject* o = GetSceneObject();
+        o->localPosition = o->localPosition == lastWritten_ ? restPosition_ : o->localPosition - shakeOffset_;
+    }
     shakeOffset_ = {};
     kind_ = Kind::None;
 }
@@ -58,10 +68,10 @@ void TapFeedback::Update() {
     } else {
         if (elapsed_ >= SHAKE_SECONDS) return Finish();
         const float t = elapsed_ / SHAKE_SECONDS;
-        // Three swings that die away; the amplitude is a tenth of the object's own size.
-        const float amplitude = 0.1f * std::fabs(o->LossyScale().x) * (1 - t);
-        const Vec3 offset{amplitude * std::sin(t * 6 * kPi), 0, 0};
-        o->localPosition = o->localPosition - shakeOffset_ + offset;
-        shakeOffset_ = offset;
+        // Three swings that die away.
+        if (!(o->localPosition == lastWritten_)) restPosition_ = o->localPosition - shakeOffset_;
+        shakeOffset_ = {shakeAmplitude_ * (1 - t) * std::sin(t * 6 * kPi), 0, 0};
+        o->localPosition = restPosition_ + shakeOffset_;
+        lastWritten_ = o->localPosition;
     }
 }

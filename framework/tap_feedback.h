@@ -9,14 +9,15 @@ class TapFeedback : public bs::Component {
 public:
     // Scales the object up by a sixth and back within 0.2 s.
     static void Pop(bs::SceneObject* object);
-    // Moves the object side to side, dying away within 0.3 s. The swing is an offset on top of
-    // wherever the object is: a piece picked up while it shakes goes with the finger.
+    // Moves the object side to side, dying away within 0.4 s, by up to a sixth of its drawn
+    // width: big enough to be seen without sound. The swing is an offset on top of wherever
+    // the object is: a piece picked up while it shakes goes with the finger.
     static void Shake(bs::SceneObject* object);
     // Ends an answer at once, the object put back at rest.
     static void Stop(bs::SceneObject* object);
 
     static constexpr float POP_SECONDS = 0.2f;
-    static constexpr float SHAKE_SECONDS = 0.3f;
+    static constexpr float SHAKE_SECONDS = 0.4f;
 
     void Update() override;
     void OnDisable() override { Finish(); }
@@ -33,5 +34,8 @@ private:
     Kind kind_ = Kind::None;
     float elapsed_ = 0;
     bs::Vec3 baseScale_;
-    bs::Vec3 shakeOffset_;  // the part of the local position that the shake added
+    // The shake's resting place, the offset it adds, what it last wrote (a different local
+    // position means someone moved the object meanwhile), and its widest swing.
+    bs::Vec3 restPosition_, shakeOffset_, lastWritten_;
+    float shakeAmplitude_ = 0;
 };

@@ -185,6 +185,12 @@ TEST_F(ShowingHandTest, TheHandStepsAsideAtTheFirstTouchAndShowsTheFirstMoveOnce
     RunFrames(1);
     EXPECT_FALSE(HandDrawn());
 
+    // A key that moves the focus is a touch too.
+    Open("MemoryEasy");
+    ASSERT_TRUE(RunUntil([&] { return Hand().IsPlaying(); }, 5));
+    PressKey(Key::Right);
+    EXPECT_TRUE(RunUntil([&] { return !Hand().IsPlaying(); }, ShowingHand::STEP_ASIDE + 0.05f));
+
     // The same minigame again, at another difficulty too: the child has seen it in this run.
     for (const char* scene : {"SchulteTableEasy", "SchulteTable"}) {
         SCOPED_TRACE(scene);
