@@ -9,6 +9,7 @@
 #include "engine/imgui/gui.h"
 #include "engine/render/renderer.h"
 #include "engine/runtime/engine.h"
+#include "framework/game_slots.h"
 #include "gui/gui_scale.h"
 #include "gui/gui_utils.h"
 
@@ -25,10 +26,7 @@ struct Entry {
 };
 // A handful of entries (a style and a size cap per kind of caption), made once each; a deque, so
 // that a style handed out stays where it is when another is added.
-std::deque<Entry>& Cache() {
-    static std::deque<Entry> cache;
-    return cache;
-}
+std::deque<Entry>& Cache();
 // Texts set between words, as drawn: a few per screen, looked up each pass without allocating.
 struct Set {
     std::string text;
@@ -40,10 +38,13 @@ struct Set {
     std::string drawn;
     int size;
 };
-std::deque<Set>& Sets() {
-    static std::deque<Set> sets;
-    return sets;
-}
+struct Entries {
+    std::deque<Entry> cache;
+    std::deque<Set> sets;
+};
+Entries& E() { return GameLocal<Entries>(GameSlot::MenuText); }
+std::deque<Entry>& Cache() { return E().cache; }
+std::deque<Set>& Sets() { return E().sets; }
 // The copies follow the skin and the font sizes of the run.
 [[maybe_unused]] const bool joinedRunState = bs::RunState::Join("MenuText", [] {
     Cache().clear();

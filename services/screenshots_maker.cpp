@@ -10,6 +10,7 @@
 #include "engine/platform/platform.h"
 #include "engine/render/renderer.h"
 #include "engine/runtime/engine.h"
+#include "framework/game_slots.h"
 #include "framework/game_version.h"
 
 BS_REGISTER_COMPONENT(ScreenshotsMaker);
@@ -23,10 +24,13 @@ bool ScreenshotsMaker::forceForTests = false;
 namespace {
 // Names handed out in this run: two captures in one second get names of their own even
 // before the first file is written.
-std::set<std::string> usedThisRun;
+struct Used {
+    std::set<std::string> names;
+};
+std::set<std::string>& UsedThisRun() { return GameLocal<Used>(GameSlot::Screenshots).names; }
 [[maybe_unused]] const bool joinedRunState =
     bs::RunState::JoinValues<ScreenshotsMaker::forceForTests>("ScreenshotsMaker") &&
-    bs::RunState::Join("ScreenshotsMaker.names", [] { usedThisRun.clear(); });
+    bs::RunState::Join("ScreenshotsMaker.names", [] { UsedThisRun().clear(); });
 }  // namespace
 
 bool ScreenshotsMaker::IsActiveInThisBuild() { return GameVersion::FOR_SCREENSHOTS || forceForTests; }
@@ -51,12 +55,12 @@ std::string ScreenshotsMaker::NextFileName(const std::tm& localTime) {
                                       bs::Screen::Width(), bs::Screen::Height(), localTime);
     auto taken = [](const std::string& candidate) {
         std::error_code ec;
-        return usedThisRun.count(candidate) > 0 || std::filesystem::exists(candidate, ec);
+        return UsedThisRun().count(candidate) > 0 || std::filesystem::exists(candidate, ec);
     };
     std::string candidate = name;
     const std::string stem = name.substr(0, name.size() - 4);  // without ".png"
     for (int n = 2; taken(candidate); ++n) candidate = stem + "_" + std::to_string(n) + ".png";
-    usedThisRun.insert(candidate);
+    UsedThisRun().insert(candidate);
     return candidate;
 }
 

@@ -8,6 +8,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/run_state.h"
+#include "framework/game_slots.h"
 
 namespace {
 
@@ -34,10 +35,7 @@ struct State {
     std::unordered_map<uint64_t, Membership> hostPoolOfObject;  // by instance
 };
 
-State& S() {
-    static State s;
-    return s;
-}
+State& S() { return GameLocal<State>(GameSlot::SceneObjectsPool); }
 [[maybe_unused]] const bool joinedRunState = bs::RunState::Join("SceneObjectsPool", [] { S() = State{}; });
 
 Pool& PoolOf(const bs::SceneObject* templ) {

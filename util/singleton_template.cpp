@@ -4,16 +4,20 @@
 #include "engine/core/log.h"
 #include "engine/core/run_state.h"
 #include "engine/core/scene_object.h"
+#include "framework/game_slots.h"
 
 using namespace bs;
 
 BS_REGISTER_COMPONENT(SingletonTemplate);
 void SingletonTemplate::DescribeFields(TypeBuilder<SingletonTemplate>&) {}
 
-std::map<const TypeInfo*, Component*>& SingletonTemplate::Templates() {
-    static std::map<const TypeInfo*, Component*> templates;
-    return templates;
-}
+namespace {
+struct Found {
+    std::map<const TypeInfo*, Component*> templates;
+};
+}  // namespace
+
+std::map<const TypeInfo*, Component*>& SingletonTemplate::Templates() { return GameLocal<Found>(GameSlot::SingletonTemplates).templates; }
 
 void SingletonTemplate::ResetForTests() { Templates().clear(); }
 

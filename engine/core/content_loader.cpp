@@ -161,7 +161,7 @@ private:
             else Log::Error(context + ", field 'active': expected true or false, found " + detail::JsonTypeName(entry["active"]));
         }
         for (auto it = entry.begin(); it != entry.end(); ++it) {
-            static const char* known[] = {"name", "active", "position", "rotation", "scale", "parent", "components", "template"};
+            static const char* const known[] = {"name", "active", "position", "rotation", "scale", "parent", "components", "template"};
             bool ok = false;
             for (const char* k : known) ok = ok || it.key() == k;
             if (!ok) Log::Error(context + ": unknown field '" + it.key() + "'");
