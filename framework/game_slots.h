@@ -9,6 +9,7 @@ enum class GameSlot : int {
     MenuText,
     SingletonTemplates,
     Screenshots,
+    MoveGuide,
 };
 
 template <class T>

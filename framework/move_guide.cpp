@@ -1,15 +1,19 @@
 #include "framework/move_guide.h"
 
 #include "engine/core/run_state.h"
+#include "framework/game_slots.h"
 
 namespace {
 [[maybe_unused]] const bool joinedRunState = bs::RunState::Join("MoveGuide", &MoveGuide::ResetRun);
 }  // namespace
 
-std::set<std::string>& MoveGuide::ShownInRun() {
-    static std::set<std::string> shown;
-    return shown;
-}
+namespace {
+struct Shown {
+    std::set<std::string> minigames;
+};
+}  // namespace
+
+std::set<std::string>& MoveGuide::ShownInRun() { return GameLocal<Shown>(GameSlot::MoveGuide).minigames; }
 
 void MoveGuide::ResetRun() { ShownInRun().clear(); }
 
