@@ -10,6 +10,7 @@ enum class GameSlot : int {
     SingletonTemplates,
     Screenshots,
     MoveGuide,
+    GrownStyles,
 };
 
 template <class T>

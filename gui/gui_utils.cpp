@@ -10,6 +10,7 @@
 #include "engine/imgui/gui.h"
 #include "engine/platform/platform.h"
 #include "framework/assets.h"
+#include "framework/game_slots.h"
 #include "gui/gui_scale.h"
 
 using namespace bs;
@@ -91,10 +92,10 @@ struct GrownStyle {
     TextAnchor sourceAlignment = TextAnchor::UpperLeft;
     GuiStyle copy;
 };
-std::vector<GrownStyle>& GrownStyles() {
-    static std::vector<GrownStyle> styles(static_cast<size_t>(CustomStyle::NUM_OF));
-    return styles;
-}
+struct Grown {
+    std::vector<GrownStyle> styles = std::vector<GrownStyle>(static_cast<size_t>(CustomStyle::NUM_OF));
+};
+std::vector<GrownStyle>& GrownStyles() { return GameLocal<Grown>(GameSlot::GrownStyles).styles; }
 [[maybe_unused]] const bool joinedGrownStyles = bs::RunState::Join("GUIUtils.Grown", [] {
     GrownStyles().assign(static_cast<size_t>(CustomStyle::NUM_OF), GrownStyle{});
 });
