@@ -148,6 +148,7 @@ protected:
             if (!c.fitted.fits)
                 ADD_FAILURE() << what << ": " << c.fitted.size.x << "x" << c.fitted.size.y << " px does not fit its box of "
                               << c.rect.width << "x" << c.rect.height;
+            CheckLineBreaks(what, c.text, c.fitted);
             // One that the screen's edge cuts shows half a caption.
             const float slack = 0.5f;
             const bool inside = c.rect.x >= -slack && c.rect.y >= -slack && c.rect.x + c.rect.width <= screen.x + slack &&
@@ -155,6 +156,23 @@ protected:
             if (!inside)
                 ADD_FAILURE() << what << ": the screen's edge cuts its box (" << c.rect.x << ", " << c.rect.y << ", "
                               << c.rect.width << "x" << c.rect.height << ")";
+        }
+    }
+
+    // Korean lines end between words only; no Japanese line starts with a closing mark or a
+    // small kana.
+    void CheckLineBreaks(const std::string& what, std::string text, const SdlText::Fitted& fitted) {
+        if (fitted.lines < 2) return;
+        if (Language() == "KO") {
+            std::replace(text.begin(), text.end(), '\n', ' ');
+            std::string joined;
+            for (size_t i = 0; i < fitted.lineTexts.size(); ++i) joined += (i ? " " : "") + fitted.lineTexts[i];
+            if (joined != text) ADD_FAILURE() << what << ": a line ends inside a word";
+        }
+        if (Language() == "JA") {
+            for (size_t i = 1; i < fitted.lineTexts.size(); ++i)
+                for (const char* mark : {"\u3002", "\u3001", "\u3083", "\u3085", "\u3087", "\u3063", "\u30E3", "\u30E5", "\u30E7", "\u30C3"})
+                    if (fitted.lineTexts[i].rfind(mark, 0) == 0) ADD_FAILURE() << what << ": line " << i + 1 << " starts with " << mark;
         }
     }
 

@@ -4,6 +4,7 @@
 #include <unicode/utext.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cctype>
 #include <cmath>
 #include <cstring>
@@ -292,6 +293,96 @@ int SdlText::MeasureSpan(FontFace face, bool bold, int size, std::string_view te
     return total;
 }
 
+namespace {
+// The code point that ends just before byte `at`.
+uint32_t CodePointBefore(std::string_view text, size_t at) {
+    size_t i = at;
+    while (i > 0 && (static_cast<unsigned char>(text[i - 1]) & 0xc0) == 0x80) --i;
+    if (i > 0) --i;
+    return NextCodePoint(text, i);
+}
+
+uint32_t CodePointAt(std::string_view text, size_t at) {
+    size_t i = at;
+    return at < text.size() ? NextCodePoint(text, i) : 0;
+}
+
+// Where lines may end without ICU's data: after spaces, around ideographs, and at likely Thai
+// syllables.
+void FallbackBreaks(std::string_view text, std::vector<size_t>& breaks) {
+    uint32_t prev = 0;
+    for (size_t i = 0; i < text.size();) {
+        const size_t at = i;
+        const uint32_t c = NextCodePoint(text, i);
+        if (at > 0) {
+            bool can = false;
+            if (IsSpace(prev) && !IsSpace(c)) can = true;
+            else if ((IsIdeographic(prev) || IsIdeographic(c)) && !IsSpace(c) && !NoLineStart(c) && !NoLineEnd(prev)) can = true;
+            else if (ThaiBreakBetween(prev, c)) can = true;
+            if (can) breaks.push_back(at);
+        }
+        prev = c;
+    }
+}
+
+// Korean breaks between its words, never inside one (as CSS's word-break: keep-all): a line
+// ends only after a space where Hangul stands on either side.
+void KeepKoreanWordsWhole(std::string_view text, std::vector<size_t>& breaks) {
+    std::erase_if(breaks, [&](size_t b) {
+        const uint32_t before = CodePointBefore(text, b), after = CodePointAt(text, b);
+        return !IsSpace(before) && (IsHangul(before) || IsHangul(after));
+    });
+}
+
+// Japanese for young children is written in kana with spaces between the words; a break
+// between any two kana would leave half a word (or a lone "ね！") on a line of its own, so such
+// text ends lines only at its spaces and after its commas and full stops.
+void KeepSpacedJapaneseWordsWhole(std::string_view text, std::vector<size_t>& breaks) {
+    std::erase_if(breaks, [&](size_t b) {
+        const uint32_t before = CodePointBefore(text, b);
+        return !(IsSpace(before) || before == 0x3001 || before == 0x3002 || before == 0xff0c || before == 0xff01 || before == 0xff1f);
+    });
+}
+
+// Code points of a line that are not punctuation closing it.
+int LettersIn(std::string_view line) {
+    int n = 0;
+    for (size_t i = 0; i < line.size();) {
+        const uint32_t c = NextCodePoint(line, i);
+        if (!NoLineStart(c) && !IsSpace(c)) ++n;
+    }
+    return n;
+}
+}  // namespace
+
+void SdlText::LineBreaks(std::string_view text, const char* locale, std::vector<size_t>& breaks) {
+    // ICU knows where lines may end in every script: between words by its dictionaries where
+    // words are not spaced (Thai), between characters in CJK with the rules for punctuation.
+    // Japanese takes the strict rules: no line starts with a small kana or the prolonged mark.
+    char icuLocale[16] = {};
+    std::snprintf(icuLocale, sizeof icuLocale, "%s%s", locale, std::strcmp(locale, "ja") == 0 ? "@lb=strict" : "");
+    UErrorCode status = U_ZERO_ERROR;
+    UText* utext = utext_openUTF8(nullptr, text.data(), static_cast<int64_t>(text.size()), &status);
+    // Opening one reads the rules for the locale, many times the cost of a short text's breaks
+    // (a timer lays out a new text every second): it is kept for the language.
+    if (U_SUCCESS(status) && (!lineBreaks_ || std::strcmp(locale, lineBreaksLocale_) != 0)) {
+        if (lineBreaks_) ubrk_close(lineBreaks_);
+        lineBreaks_ = ubrk_open(UBRK_LINE, icuLocale, nullptr, 0, &status);
+        if (U_FAILURE(status) && lineBreaks_) ubrk_close(lineBreaks_);
+        if (U_FAILURE(status)) lineBreaks_ = nullptr;
+        std::snprintf(lineBreaksLocale_, sizeof lineBreaksLocale_, "%s", locale);
+    }
+    UBreakIterator* it = U_SUCCESS(status) ? lineBreaks_ : nullptr;
+    if (it) ubrk_setUText(it, utext, &status);
+    if (it && U_SUCCESS(status)) {
+        for (int32_t b = ubrk_following(it, 0); b != UBRK_DONE; b = ubrk_next(it))
+            if (static_cast<size_t>(b) < text.size()) breaks.push_back(static_cast<size_t>(b));
+    } else {
+        FallbackBreaks(text, breaks);
+    }
+    if (utext) utext_close(utext);
+}
+
 void SdlText::WrapParagraph(FontFace face, bool bold, int size, std::string_view text, int maxWidth, std::vector<std::string_view>& out) {
     auto trimmed = [&](size_t from, size_t to) {
         std::string_view s = text.substr(from, to - from);
@@ -304,69 +395,30 @@ void SdlText::WrapParagraph(FontFace face, bool bold, int size, std::string_view
         out.push_back(whole);
         return;
     }
+    char locale[8] = {};
+    for (size_t i = 0; i < language_.size() && i < 2; ++i) locale[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(language_[i])));
+    const bool japanese = std::strcmp(locale, "ja") == 0, korean = std::strcmp(locale, "ko") == 0;
     // Places where a line may end, as byte offsets; a line is trimmed of the spaces at its end
     // and the next one starts after them. `clusters` are the last resort for a word wider than
-    // the line.
+    // the line, never before a closing mark or a small kana, nor after an opening mark.
     std::vector<size_t> breaks, clusters;
     uint32_t prev = 0;
     for (size_t i = 0; i < text.size();) {
         const size_t at = i;
         const uint32_t c = NextCodePoint(text, i);
-        if (at > 0 && !IsCombining(c) && prev != 0x94d) clusters.push_back(at);
+        if (at > 0 && !IsCombining(c) && prev != 0x94d && !NoLineStart(c) && !NoLineEnd(prev)) clusters.push_back(at);
         prev = c;
     }
-    // ICU knows where lines may end in every script: between words by its dictionaries where
-    // words are not spaced (Thai), between characters in CJK with the rules for punctuation.
-    UErrorCode status = U_ZERO_ERROR;
-    UText* utext = utext_openUTF8(nullptr, text.data(), static_cast<int64_t>(text.size()), &status);
-    char locale[8] = {};
-    for (size_t i = 0; i < language_.size() && i < 2; ++i) locale[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(language_[i])));
-    // Opening one reads the rules for the locale, many times the cost of a short text's breaks
-    // (a timer lays out a new text every second): it is kept for the language.
-    if (U_SUCCESS(status) && (!lineBreaks_ || std::strcmp(locale, lineBreaksLocale_) != 0)) {
-        if (lineBreaks_) ubrk_close(lineBreaks_);
-        lineBreaks_ = ubrk_open(UBRK_LINE, locale, nullptr, 0, &status);
-        if (U_FAILURE(status) && lineBreaks_) ubrk_close(lineBreaks_);
-        if (U_FAILURE(status)) lineBreaks_ = nullptr;
-        std::memcpy(lineBreaksLocale_, locale, sizeof locale);
-    }
-    UBreakIterator* it = U_SUCCESS(status) ? lineBreaks_ : nullptr;
-    if (it) ubrk_setUText(it, utext, &status);
-    if (it && U_SUCCESS(status)) {
-        for (int32_t b = ubrk_following(it, 0); b != UBRK_DONE; b = ubrk_next(it))
-            if (static_cast<size_t>(b) < text.size()) breaks.push_back(static_cast<size_t>(b));
-    } else {
-        // Without ICU's data: after spaces, around ideographs, and at likely Thai syllables.
-        prev = 0;
-        for (size_t i = 0; i < text.size();) {
-            const size_t at = i;
-            const uint32_t c = NextCodePoint(text, i);
-            if (at > 0) {
-                bool can = false;
-                if (IsSpace(prev) && !IsSpace(c)) can = true;
-                else if ((IsIdeographic(prev) || IsIdeographic(c)) && !IsSpace(c) && !NoLineStart(c) && !NoLineEnd(prev)) can = true;
-                else if (ThaiBreakBetween(prev, c)) can = true;
-                if (can) breaks.push_back(at);
-            }
-            prev = c;
-        }
-    }
-    if (utext) utext_close(utext);
-    // Japanese for young children is written in kana with spaces between the words; a break
-    // between any two kana would leave half a word (or a lone "ね！") on a line of its own, so
-    // such text ends lines only at its spaces and after its commas and full stops.
-    if (locale[0] == 'j' && locale[1] == 'a' && (text.find(' ') != std::string_view::npos || text.find("\u3000") != std::string_view::npos)) {
-        std::erase_if(breaks, [&](size_t b) {
-            size_t i = b;
-            while (i > 0 && (static_cast<unsigned char>(text[i - 1]) & 0xc0) == 0x80) --i;
-            if (i > 0) --i;
-            const uint32_t before = NextCodePoint(text, i);
-            return !(IsSpace(before) || before == 0x3001 || before == 0x3002 || before == 0xff0c || before == 0xff01 || before == 0xff1f);
-        });
-    }
+    LineBreaks(text, locale, breaks);
+    if (japanese && (text.find(' ') != std::string_view::npos || text.find("\u3000") != std::string_view::npos))
+        KeepSpacedJapaneseWordsWhole(text, breaks);
+    if (korean) KeepKoreanWordsWhole(text, breaks);
     breaks.push_back(text.size());
     clusters.push_back(text.size());
 
+    // Greedy: each line takes as much as fits. A word wider than the line is cut between its
+    // letters only where words may be split (a Korean one shrinks first).
+    std::vector<size_t> ends;
     size_t start = 0;
     while (start < text.size()) {
         size_t best = 0;
@@ -375,16 +427,46 @@ void SdlText::WrapParagraph(FontFace face, bool bold, int size, std::string_view
             if (MeasureSpan(face, bold, size, trimmed(start, b), nullptr) <= maxWidth) best = b;
             else break;
         }
-        if (best == 0) {
+        if (best == 0 && splitWords_) {
             for (size_t c : clusters) {
                 if (c <= start) continue;
                 if (best == 0 || MeasureSpan(face, bold, size, trimmed(start, c), nullptr) <= maxWidth) best = c;
                 else break;
             }
         }
-        out.push_back(trimmed(start, best));
+        if (best == 0) best = *std::upper_bound(breaks.begin(), breaks.end(), start);  // too wide: the fitting shrinks it
+        ends.push_back(best);
         start = best;
         while (start < text.size() && (text[start] == ' ' || text[start] == '\t')) ++start;
+    }
+    AvoidLoneLastCharacter(face, bold, size, text, maxWidth, breaks, ends);
+    start = 0;
+    for (size_t end : ends) {
+        out.push_back(trimmed(start, end));
+        start = end;
+        while (start < text.size() && (text[start] == ' ' || text[start] == '\t')) ++start;
+    }
+}
+
+void SdlText::AvoidLoneLastCharacter(FontFace face, bool bold, int size, std::string_view text, int maxWidth,
+                                     const std::vector<size_t>& breaks, std::vector<size_t>& ends) {
+    // Text without spaces (Japanese, Chinese) may leave a single character and its full stop on a
+    // last line of its own ("す。"): the line before gives it characters, at an earlier break,
+    // while the last line still fits.
+    if (ends.size() < 2) return;
+    const size_t lastStart = ends[ends.size() - 2];
+    const std::string_view lastLine = text.substr(lastStart);
+    if (!IsIdeographic(CodePointAt(text, lastStart)) || lastLine.find(' ') != std::string_view::npos || LettersIn(lastLine) >= 2) return;
+    const size_t lineStart = ends.size() >= 3 ? ends[ends.size() - 3] : 0;
+    for (auto it = std::lower_bound(breaks.begin(), breaks.end(), lastStart); it != breaks.begin();) {
+        const size_t b = *--it;
+        if (b <= lineStart) return;
+        const std::string_view last = text.substr(b);
+        if (MeasureSpan(face, bold, size, last, nullptr) > maxWidth) return;
+        if (LettersIn(last) >= 2) {
+            ends[ends.size() - 2] = b;
+            return;
+        }
     }
 }
 
@@ -508,6 +590,8 @@ bool SdlText::FitLayout(const TextDrawCmd& cmd, FontFace face, int& size, Layout
     const TextStyleSpec& style = cmd.style;
     const bool fitting = cmd.shrinkToFit && cmd.rect.width > 0;
     const float wrap = cmd.wordWrap ? cmd.rect.width : 0;
+    // Where words are kept whole, a text that fits only by cutting one shrinks instead.
+    splitWords_ = !(KeepsWordsWhole() && fitting);
     size = SizeOf(style);
     bool ok = LayOut(face, style, size, cmd.text, wrap, layout);
     // Smaller until the text fits: the width exactly, the height by the letters' size rather
@@ -521,6 +605,12 @@ bool SdlText::FitLayout(const TextDrawCmd& cmd, FontFace face, int& size, Layout
         size = std::max(smallest, size - std::max(1, size / 12));
         ok = LayOut(face, style, size, cmd.text, wrap, layout);
     }
+    if (ok && !splitWords_ && !fits()) {
+        // A word too long for the line even at the smallest size is cut after all.
+        splitWords_ = true;
+        ok = LayOut(face, style, size, cmd.text, wrap, layout);
+    }
+    splitWords_ = true;  // measuring outside a fit cuts words as it always has
     if (fitsOut) *fitsOut = ok && fits();
     return ok;
 }
@@ -534,6 +624,10 @@ SdlText::Fitted SdlText::Fit(const TextDrawCmd& cmd) {
     f.fits = fits;
     f.lines = static_cast<int>(layout.lines.size());
     f.size = {static_cast<float>(layout.width), static_cast<float>(layout.height)};
+    for (const Line& line : layout.lines) {
+        std::string& text = f.lineTexts.emplace_back();
+        for (const Run& run : line.runs) text += run.text;
+    }
     return f;
 }
 

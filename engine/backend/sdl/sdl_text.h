@@ -58,6 +58,7 @@ public:
         int lines = 0;
         Vec2 size;
         bool fits = false;
+        std::vector<std::string> lineTexts;  // each line as laid out
     };
     Fitted Fit(const TextDrawCmd& cmd);
     // Called once per frame: forgets textures unused for a while.
@@ -113,6 +114,13 @@ private:
     // Splits `text` into runs by face and measures it; runs go to `runs` when it is not null.
     int MeasureSpan(FontFace face, bool bold, int size, std::string_view text, std::vector<Run>* runs);
     void WrapParagraph(FontFace face, bool bold, int size, std::string_view text, int maxWidth, std::vector<std::string_view>& out);
+    // Where lines of `text` may end in the language of `locale` ("ja", "ko", ...), by ICU's rules.
+    void LineBreaks(std::string_view text, const char* locale, std::vector<size_t>& breaks);
+    // Moves the last line's start back so that it holds two characters at least.
+    void AvoidLoneLastCharacter(FontFace face, bool bold, int size, std::string_view text, int maxWidth,
+                                const std::vector<size_t>& breaks, std::vector<size_t>& ends);
+    // Korean is broken between words only: a word too long for the line shrinks the text first.
+    bool KeepsWordsWhole() const { return language_.size() >= 2 && (language_[0] == 'K' || language_[0] == 'k') && (language_[1] == 'O' || language_[1] == 'o'); }
     // Lays the text out at its style's size, then smaller while it does not fit its box (when
     // the command asks for that). `size` ends at the size used.
     bool FitLayout(const TextDrawCmd& cmd, FontFace face, int& size, Layout& layout, bool* fits);
@@ -144,6 +152,8 @@ private:
     // ICU's line breaker for the language of the last wrapped text.
     UBreakIterator* lineBreaks_ = nullptr;
     char lineBreaksLocale_[8] = {};
+    // Whether a word wider than the line may be cut between its letters (see KeepsWordsWhole).
+    bool splitWords_ = true;
     const char* latinScript_ = "Latn";  // Andika shapes Latin and Cyrillic
 };
 
