@@ -7,13 +7,13 @@
 # group is one more array below and one more name in GROUPS.
 set -euo pipefail
 
-# The compiler, the libraries the game links or opens while it runs, the sound and voice
-# builders (espeak-ng speaks the voices at build time), the fonts it draws with and the tools
-# that make the desktop entry and the man page.
+# The compiler, the libraries the game links or opens while it runs (LZ4 packs the rasters kept
+# on disk), the sound and voice builders (espeak-ng speaks the voices at build time), the fonts
+# it draws with and the tools that make the desktop entry and the man page.
 PLAY=(
   build-essential cmake pkg-config
   nlohmann-json3-dev libpugixml-dev libcurl4-openssl-dev
-  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libicu-dev libfontconfig-dev libvorbis-dev
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libicu-dev libfontconfig-dev libvorbis-dev liblz4-dev
   espeak-ng libopusenc-dev
   fonts-sil-andika fonts-noto-core fonts-noto-cjk fontconfig
   python3 help2man

@@ -1,5 +1,7 @@
 #include "engine/backend/sdl/raster_cache.h"
 
+#include <lz4.h>
+
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,6 +14,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
+#include <new>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -27,11 +31,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Magic, width, height, reserved, then the entry's key: an entry copied or renamed to another
-// name is not taken for that name's picture.
-constexpr char kMagic[4] = {'B', 'S', 'R', '2'};
+// Magic, width, height, flags, the entry's key (an entry copied or renamed to another name is
+// not taken for that name's picture), the payload's length, reserved; then the payload: the
+// rows without padding, packed as one LZ4 block or as they are.
+constexpr char kMagic[4] = {'B', 'S', 'R', '3'};
+constexpr size_t kHeader = 32;
+constexpr uint32_t kFlagPacked = 1;
+constexpr uint32_t kOpacityShift = 1, kOpacityMask = 3;
+// The version before: magic, width, height, reserved, key, then the raw rows.
+constexpr char kRawMagic[4] = {'B', 'S', 'R', '2'};
+constexpr size_t kRawHeader = 24;
 constexpr char kOldMagic[4] = {'B', 'S', 'R', '1'};
-constexpr size_t kHeader = 24;
 constexpr const char* kSuffix = ".raster";
 // Where earlier versions wrote their temporary files ("ENTRY.raster.tmpPID-THREAD").
 constexpr const char* kOldTempMark = ".raster.tmp";
@@ -107,9 +117,74 @@ bool IsLiveTemp(const std::string& name) {
     return pid == ::getpid() || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
 }
 
+// What a header says of its entry; `valid` is false when it is no raster of a known version.
+struct Header {
+    bool valid = false;
+    bool packed = false;
+    size_t length = 0;  // of the header itself
+    uint32_t w = 0, h = 0;
+    uint64_t key = 0;
+    uint64_t payload = 0;
+    RasterCache::Opacity opacity = RasterCache::Opacity::Unknown;
+};
+
+// Reads the header at the start of `fd`: the current version's, or the raw one before it.
+Header ReadHeader(int fd) {
+    unsigned char b[kHeader] = {};
+    Header h;
+    if (!ReadFully(fd, b, kRawHeader)) return h;
+    const bool raw = std::memcmp(b, kRawMagic, 4) == 0;
+    if (!raw && (std::memcmp(b, kMagic, 4) != 0 || !ReadFully(fd, b + kRawHeader, kHeader - kRawHeader))) return h;
+    h.valid = true;
+    h.length = raw ? kRawHeader : kHeader;
+    h.w = GetU32(b + 4);
+    h.h = GetU32(b + 8);
+    h.key = GetU64(b + 16);
+    const uint32_t flags = raw ? 0 : GetU32(b + 12);
+    h.packed = (flags & kFlagPacked) != 0;
+    const uint32_t opacity = (flags >> kOpacityShift) & kOpacityMask;
+    h.opacity = opacity <= 2 ? static_cast<RasterCache::Opacity>(opacity) : RasterCache::Opacity::Unknown;
+    h.payload = raw ? uint64_t{h.w} * h.h * 4 : GetU32(b + 24);
+    return h;
+}
+
+// Fills `s` from the payload that follows the header: the rows as they are, or a block that
+// must unpack to exactly the raster's bytes.
+bool ReadPayload(int fd, const Header& h, SDL_Surface* s) {
+    const size_t row = size_t{h.w} * 4, raw = row * h.h;
+    auto* pixels = static_cast<unsigned char*>(s->pixels);
+    if (!h.packed) {
+        for (uint32_t y = 0; y < h.h; ++y)
+            if (!ReadFully(fd, pixels + size_t{y} * static_cast<size_t>(s->pitch), row)) return false;
+        return true;
+    }
+    std::unique_ptr<char[]> packed(new (std::nothrow) char[h.payload]);
+    if (!packed || !ReadFully(fd, packed.get(), h.payload)) return false;
+    const bool contiguous = static_cast<size_t>(s->pitch) == row;
+    std::unique_ptr<char[]> unpacked(contiguous ? nullptr : new (std::nothrow) char[raw]);
+    char* to = contiguous ? reinterpret_cast<char*>(pixels) : unpacked.get();
+    if (!to || LZ4_decompress_safe(packed.get(), to, static_cast<int>(h.payload), static_cast<int>(raw)) != static_cast<int>(raw)) return false;
+    if (!contiguous)
+        for (uint32_t y = 0; y < h.h; ++y) std::memcpy(pixels + size_t{y} * static_cast<size_t>(s->pitch), to + size_t{y} * row, row);
+    return true;
+}
+
+// Why an entry with header `h` is not the raster of `path` at `longSide` that this file of
+// `bytes` should hold; "" when it is.
+std::string ProblemWith(const Header& h, uint64_t key, uint64_t bytes, const std::string& path, int longSide) {
+    if (h.key != key) return "it holds another picture's raster";
+    if (h.w == 0 || h.h == 0 || h.w > kMaxSide || h.h > kMaxSide || !FitsRequest(path, longSide, h.w, h.h))
+        return "it holds a " + std::to_string(h.w) + "x" + std::to_string(h.h) + " raster, not " + path + " at " + std::to_string(longSide);
+    const uint64_t raw = uint64_t{h.w} * h.h * 4;
+    const bool payloadFits = h.packed ? h.payload <= static_cast<uint64_t>(LZ4_compressBound(static_cast<int>(raw))) : h.payload == raw;
+    if (!payloadFits || bytes != h.length + h.payload) return "it is " + std::to_string(bytes) + " bytes long, not the raster's size";
+    return "";
+}
+
 }  // namespace
 
-RasterCache::RasterCache(std::string folder, uint64_t maxBytes) : folder_(std::move(folder)), maxBytes_(maxBytes) {}
+RasterCache::RasterCache(std::string folder, uint64_t maxBytes, Packing packing)
+    : folder_(std::move(folder)), maxBytes_(maxBytes), packing_(packing) {}
 
 RasterCache::~RasterCache() {
     {
@@ -121,7 +196,7 @@ RasterCache::~RasterCache() {
     for (Pending& p : queue_) SDL_FreeSurface(p.surface);  // none unless the writer could not start
 }
 
-void RasterCache::StoreLater(const std::string& path, int longSide, SDL_Surface* surface) {
+void RasterCache::StoreLater(const std::string& path, int longSide, SDL_Surface* surface, Opacity opacity) {
     if (!surface) return;
     if (!Enabled()) {
         SDL_FreeSurface(surface);
@@ -132,12 +207,12 @@ void RasterCache::StoreLater(const std::string& path, int longSide, SDL_Surface*
         try {
             writer_ = std::thread([this] { WriteQueued(); });
         } catch (const std::system_error&) {  // no thread to be had: written here and now
-            Store(path, longSide, surface);
+            Store(path, longSide, surface, opacity);
             SDL_FreeSurface(surface);
             return;
         }
     }
-    queue_.push_back({path, longSide, surface});
+    queue_.push_back({path, longSide, surface, opacity});
     queued_.notify_one();
 }
 
@@ -158,7 +233,7 @@ void RasterCache::WriteQueued() {
         queue_.pop_front();
         writing_ = true;
         lock.unlock();
-        Store(p.path, p.longSide, p.surface);
+        Store(p.path, p.longSide, p.surface, p.opacity);
         SDL_FreeSurface(p.surface);
         lock.lock();
         writing_ = false;
@@ -184,7 +259,7 @@ std::vector<std::string> RasterCache::TakeProblems() {
     return std::exchange(problems_, {});
 }
 
-SDL_Surface* RasterCache::Load(const std::string& path, int longSide) {
+SDL_Surface* RasterCache::Load(const std::string& path, int longSide, Opacity* opacity) {
     uint64_t key = 0;
     const std::string entry = EntryPath(path, longSide);
     if (entry.empty() || !KeyOf(path, longSide, key)) return nullptr;
@@ -193,30 +268,26 @@ SDL_Surface* RasterCache::Load(const std::string& path, int longSide) {
     uint64_t bytes = 0;
     const int fd = OpenRegularFile(entry, 0, why, Links::Refuse, &bytes);
     std::string problem = fd < 0 && !why.Missing() ? why.problem : "";
-    unsigned char header[kHeader] = {};
     SDL_Surface* s = nullptr;
     bool damaged = fd >= 0;
-    if (fd >= 0 && ReadFully(fd, header, kHeader) && std::memcmp(header, kMagic, 4) == 0) {
-        const uint32_t w = GetU32(header + 4), h = GetU32(header + 8);
-        if (GetU64(header + 16) != key) problem = "it holds another picture's raster";
-        else if (w == 0 || h == 0 || w > kMaxSide || h > kMaxSide || !FitsRequest(path, longSide, w, h))
-            problem = "it holds a " + std::to_string(w) + "x" + std::to_string(h) + " raster, not " + path + " at " + std::to_string(longSide);
-        else if (bytes != kHeader + uint64_t{w} * h * 4) problem = "it is " + std::to_string(bytes) + " bytes long, not the raster's size";
-        else s = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(w), static_cast<int>(h), 32, SDL_PIXELFORMAT_ARGB8888);
-        if (s) {
-            damaged = false;
-            const size_t row = size_t{w} * 4;
-            for (uint32_t y = 0; y < h && !damaged; ++y)
-                damaged = !ReadFully(fd, static_cast<unsigned char*>(s->pixels) + size_t{y} * static_cast<size_t>(s->pitch), row);
-        }
-    } else if (fd >= 0 && std::memcmp(header, kOldMagic, 4) != 0) {
-        problem = "it is no raster";
+    const Header h = fd >= 0 ? ReadHeader(fd) : Header{};
+    if (h.valid) {
+        problem = ProblemWith(h, key, bytes, path, longSide);
+        if (problem.empty()) s = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(h.w), static_cast<int>(h.h), 32, SDL_PIXELFORMAT_ARGB8888);
+        if (s) damaged = !ReadPayload(fd, h, s);
+    } else if (fd >= 0) {
+        // Read back far enough to tell: the oldest version's entries simply go.
+        unsigned char magic[4] = {};
+        if (::pread(fd, magic, 4, 0) != 4 || std::memcmp(magic, kOldMagic, 4) != 0) problem = "it is no raster";
     }
     // Used now: the trim keeps it over entries not shown for longer. Set on the open file, so
     // a link put in its place meanwhile changes nothing outside the folder.
     if (s && !damaged) ::futimens(fd, nullptr);
     if (fd >= 0) ::close(fd);
-    if (!damaged && s) return s;
+    if (!damaged && s) {
+        if (opacity) *opacity = h.opacity;
+        return s;
+    }
     if (s) SDL_FreeSurface(s);
     if (fd >= 0 || !problem.empty()) {
         // The entry itself goes (a link, not its target).
@@ -227,13 +298,24 @@ SDL_Surface* RasterCache::Load(const std::string& path, int longSide) {
     return nullptr;
 }
 
-void RasterCache::Store(const std::string& path, int longSide, const SDL_Surface* s) {
+void RasterCache::Store(const std::string& path, int longSide, const SDL_Surface* s, Opacity opacity) {
     if (!s || s->format->format != SDL_PIXELFORMAT_ARGB8888 || s->w <= 0 || s->h <= 0) return;
     uint64_t key = 0;
     const std::string entry = EntryPath(path, longSide);
     if (entry.empty() || !KeyOf(path, longSide, key)) return;
-    const size_t row = static_cast<size_t>(s->w) * 4;
-    const uint64_t bytes = kHeader + uint64_t{row} * static_cast<uint64_t>(s->h);
+    const size_t row = static_cast<size_t>(s->w) * 4, raw = row * static_cast<size_t>(s->h);
+    // Packed before the budget is asked for room: the room is what the packed entry takes.
+    std::unique_ptr<char[]> packed;
+    int packedBytes = 0;
+    const bool lz4 = packing_ == Packing::Lz4 && static_cast<size_t>(s->pitch) == row && raw <= static_cast<size_t>(LZ4_MAX_INPUT_SIZE);
+    if (lz4) {
+        const int bound = LZ4_compressBound(static_cast<int>(raw));
+        packed.reset(new (std::nothrow) char[static_cast<size_t>(bound)]);
+        if (packed) packedBytes = LZ4_compress_default(static_cast<const char*>(s->pixels), packed.get(), static_cast<int>(raw), bound);
+    }
+    const bool usePacked = packedBytes > 0 && static_cast<size_t>(packedBytes) < raw;
+    const size_t header = packing_ == Packing::Raw ? kRawHeader : kHeader;
+    const uint64_t bytes = header + (usePacked ? static_cast<uint64_t>(packedBytes) : raw);
     if (bytes > maxBytes_) return;
     {
         // Room first: the folder is never over its budget, not even while the entry is written.
@@ -242,17 +324,26 @@ void RasterCache::Store(const std::string& path, int longSide, const SDL_Surface
         fs::create_directories(folder_, ec);
         TrimLocked(bytes);
         bytes_ += bytes;
+        ++counts_.stores;
     }
-    unsigned char header[kHeader] = {};
-    std::memcpy(header, kMagic, 4);
-    PutU32(header + 4, static_cast<uint32_t>(s->w));
-    PutU32(header + 8, static_cast<uint32_t>(s->h));
-    PutU64(header + 16, key);
+    unsigned char head[kHeader] = {};
+    std::memcpy(head, packing_ == Packing::Raw ? kRawMagic : kMagic, 4);
+    PutU32(head + 4, static_cast<uint32_t>(s->w));
+    PutU32(head + 8, static_cast<uint32_t>(s->h));
+    if (packing_ != Packing::Raw) {
+        PutU32(head + 12, (usePacked ? kFlagPacked : 0) | static_cast<uint32_t>(opacity) << kOpacityShift);
+        PutU32(head + 24, static_cast<uint32_t>(bytes - header));
+    }
+    PutU64(head + 16, key);
     std::vector<std::string_view> pieces;
-    pieces.reserve(static_cast<size_t>(s->h) + 1);
-    pieces.emplace_back(reinterpret_cast<const char*>(header), kHeader);
-    for (int y = 0; y < s->h; ++y)
-        pieces.emplace_back(static_cast<const char*>(s->pixels) + static_cast<size_t>(y) * static_cast<size_t>(s->pitch), row);
+    pieces.emplace_back(reinterpret_cast<const char*>(head), header);
+    if (usePacked) {
+        pieces.emplace_back(packed.get(), static_cast<size_t>(packedBytes));
+    } else {
+        pieces.reserve(static_cast<size_t>(s->h) + 1);
+        for (int y = 0; y < s->h; ++y)
+            pieces.emplace_back(static_cast<const char*>(s->pixels) + static_cast<size_t>(y) * static_cast<size_t>(s->pitch), row);
+    }
     // Written beside the entry and renamed over it: a reader never sees half a picture, and two
     // runs storing the same picture at once each write their own file.
     std::string error;
@@ -266,6 +357,11 @@ uint64_t RasterCache::BytesOnDisk() {
     std::lock_guard<std::mutex> lock(mutex_);
     TrimLocked(0);
     return bytes_;
+}
+
+RasterCache::Counts RasterCache::Counted() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return counts_;
 }
 
 void RasterCache::TrimLocked(uint64_t incoming) {
@@ -305,7 +401,10 @@ void RasterCache::TrimLocked(uint64_t incoming) {
     for (const Entry& e : removable) {
         if (bytes_ + incoming <= maxBytes_ / 4 * 3) break;
         std::error_code removeError;
-        if (fs::remove(e.path, removeError)) bytes_ -= std::min(bytes_, e.bytes);
+        if (fs::remove(e.path, removeError)) {
+            bytes_ -= std::min(bytes_, e.bytes);
+            ++counts_.evictions;
+        }
     }
 }
 

@@ -454,18 +454,21 @@ bool SdlRenderer::SaveScreenshot(const std::string& pngPath) {
     return true;
 }
 
-void SdlRenderer::SetRasterCache(const std::string& folder) {
+void SdlRenderer::SetRasterCache(const std::string& folder, RasterCache::Packing packing) {
     // Preparations under way read and write the cache they started with.
     for (auto& [path, p] : prepared_)
         if (p.surface.valid()) p.surface.wait();
-    diskCache_ = std::make_unique<RasterCache>(folder, kDiskCacheBytes);
+    diskCache_ = std::make_unique<RasterCache>(folder, kDiskCacheBytes, packing);
 }
 
 SdlRenderer::Loaded SdlRenderer::LoadSurface(const std::string& path, int longSide) const {
     // Small pictures rasterise about as fast as their file is read back.
     const bool keep = diskCache_ && diskCache_->Enabled() && longSide >= kDiskCacheMinSide;
-    if (keep)
-        if (SDL_Surface* kept = diskCache_->Load(path, longSide)) return {kept, false, EveryPixelOpaque(kept)};
+    if (keep) {
+        RasterCache::Opacity opacity = RasterCache::Opacity::Unknown;
+        if (SDL_Surface* kept = diskCache_->Load(path, longSide, &opacity))
+            return {kept, false, opacity == RasterCache::Opacity::Unknown ? EveryPixelOpaque(kept) : opacity == RasterCache::Opacity::Opaque};
+    }
     // Read here, through the bounded reader: the image library gets bytes of a plain file of a
     // picture's size, never a path where a FIFO or a device may stand.
     std::string text;
@@ -524,7 +527,8 @@ SdlRenderer::Cached* SdlRenderer::Store(uint64_t key, const std::string& path, i
 }
 
 void SdlRenderer::Let(const std::string& path, int longSide, Loaded loaded) {
-    if (loaded.rasterised) diskCache_->StoreLater(path, longSide, loaded.surface);
+    if (loaded.rasterised)
+        diskCache_->StoreLater(path, longSide, loaded.surface, loaded.opaque ? RasterCache::Opacity::Opaque : RasterCache::Opacity::Translucent);
     else if (loaded.surface) SDL_FreeSurface(loaded.surface);
 }
 

@@ -85,8 +85,9 @@ public:
 
     // Forgets every picture and text drawn so far (they are made again at their next draw).
     void ForgetPictures();
-    // Keeps rasters in `folder` between runs ("" keeps none).
-    void SetRasterCache(const std::string& folder);
+    // Keeps rasters in `folder` between runs ("" keeps none), packed as `packing` says.
+    void SetRasterCache(const std::string& folder, RasterCache::Packing packing = RasterCache::Packing::Lz4);
+    RasterCache& DiskCache() { return *diskCache_; }
     // Returns once every raster so far is written to that folder (the writer works at low
     // priority, behind the frames; the end of a run waits for it too).
     void FlushRasterCache() { diskCache_->Flush(); }

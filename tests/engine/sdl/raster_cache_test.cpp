@@ -48,6 +48,14 @@ protected:
         surfaces.push_back(s);
         return s;
     }
+    // A w x h picture of one colour, with its top-left pixel clear when `clearCorner`.
+    SDL_Surface* Flat(int w, int h, uint32_t argb, bool clearCorner = false) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_FillRect(s, nullptr, argb);
+        if (clearCorner) static_cast<uint32_t*>(s->pixels)[0] = 0;
+        surfaces.push_back(s);
+        return s;
+    }
     static bool Same(const SDL_Surface* a, const SDL_Surface* b) {
         if (!a || !b || a->w != b->w || a->h != b->h) return false;
         for (int y = 0; y < a->h; ++y)
@@ -103,23 +111,69 @@ TEST_F(RasterCacheTest, AnEditedPictureIsNotServedItsOldRaster) {
     EXPECT_EQ(cache.Load(a, 64), nullptr);
 }
 
+// Raw (a picture that doesn't shrink) and packed entries alike; a packed one also when its
+// block no longer unpacks to the raster's size, or its length field lies.
 TEST_F(RasterCacheTest, ADamagedEntryIsDroppedAndRasterisedAgain) {
     RasterCache cache((dir / "cache").string(), 1 << 20);
     const std::string a = Picture("a.svg");
-    for (const std::string& damage : {std::string("cut"), std::string("header")}) {
-        cache.Store(a, 64, Pattern(64, 64, 2));
-        const std::string entry = cache.EntryPath(a, 64);
-        ASSERT_TRUE(fs::exists(entry));
-        if (damage == "cut") fs::resize_file(entry, fs::file_size(entry) - 7);
-        else std::fstream(entry, std::ios::in | std::ios::out | std::ios::binary).write("XXXX", 4);
-        EXPECT_EQ(cache.Load(a, 64), nullptr) << damage;
-        EXPECT_FALSE(fs::exists(entry)) << damage;
+    auto patch = [](const std::string& entry, std::streamoff at, const std::string& bytes) {
+        std::fstream(entry, std::ios::in | std::ios::out | std::ios::binary).seekp(at).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    };
+    for (const bool packed : {false, true})
+        for (const std::string& damage : {std::string("cut"), std::string("header"), std::string("block"), std::string("length")}) {
+            if (!packed && (damage == "block" || damage == "length")) continue;
+            SCOPED_TRACE((packed ? "packed, " : "raw, ") + damage);
+            cache.Store(a, 64, packed ? Flat(64, 64, 0xff336699u) : Pattern(64, 64, 2));
+            const std::string entry = cache.EntryPath(a, 64);
+            ASSERT_TRUE(fs::exists(entry));
+            const uint64_t size = fs::file_size(entry);
+            if (packed) {
+                ASSERT_LT(size, 64u * 64 * 4 / 4) << "a flat picture is packed";
+            }
+            if (damage == "cut") fs::resize_file(entry, size - 7);
+            else if (damage == "header") patch(entry, 0, "XXXX");
+            else if (damage == "block") patch(entry, 32, std::string(static_cast<size_t>(size - 32), '\xff'));
+            else patch(entry, 24, std::string("\xff\xff\xff\x7f", 4));
+            EXPECT_EQ(cache.Load(a, 64), nullptr);
+            EXPECT_FALSE(fs::exists(entry));
+        }
+}
+
+// Flat pictures, as most backdrops and sprites are, are kept packed: far more of them fit the
+// budget than raw ones would, they come back pixel for pixel, and each says whether it is
+// opaque. A raw entry of the version before is still read, and says nothing of its alpha.
+TEST_F(RasterCacheTest, FlatPicturesArePackedSmallAndComeBackExactWithTheirOpacity) {
+    using Opacity = RasterCache::Opacity;
+    const uint64_t raw = 128 * 128 * 4;
+    RasterCache cache((dir / "cache").string(), raw * 2);
+    std::vector<std::pair<std::string, SDL_Surface*>> stored;
+    for (int i = 0; i < 20; ++i) {
+        const std::string path = Picture("flat" + std::to_string(i) + ".svg");
+        SDL_Surface* s = Flat(128, 128, 0xff000000u | static_cast<uint32_t>(i) * 0x10203u, i % 2 == 1);
+        cache.Store(path, 128, s, i % 2 ? Opacity::Translucent : Opacity::Opaque);
+        stored.emplace_back(path, s);
     }
+    EXPECT_EQ(cache.Counted().evictions, 0u) << "twenty fit where two raw ones would";
+    EXPECT_LE(cache.BytesOnDisk(), raw * 2);
+    for (size_t i = 0; i < stored.size(); ++i) {
+        Opacity opacity = Opacity::Unknown;
+        EXPECT_TRUE(Same(Keep(cache.Load(stored[i].first, 128, &opacity)), stored[i].second)) << i;
+        EXPECT_EQ(opacity, i % 2 ? Opacity::Translucent : Opacity::Opaque) << i;
+    }
+    RasterCache before((dir / "before").string(), 1 << 20, RasterCache::Packing::Raw);
+    SDL_Surface* pixels = Flat(128, 128, 0xff445566u);
+    before.Store(stored[0].first, 128, pixels, Opacity::Opaque);
+    EXPECT_EQ(fs::file_size(before.EntryPath(stored[0].first, 128)), 24 + raw) << "written as the version before wrote it";
+    RasterCache now((dir / "before").string(), 1 << 20);
+    Opacity opacity = Opacity::Opaque;
+    EXPECT_TRUE(Same(Keep(now.Load(stored[0].first, 128, &opacity)), pixels));
+    EXPECT_EQ(opacity, Opacity::Unknown);
 }
 
 TEST_F(RasterCacheTest, TheFolderStaysUnderItsBudgetAndKeepsWhatWasUsedLast) {
-    // Each entry is 24 + 64 x 64 x 4 bytes; the budget holds four of them.
-    const uint64_t entry = 24 + 64 * 64 * 4;
+    // Each entry is its header and 64 x 64 x 4 bytes (the pattern doesn't shrink); the budget
+    // holds four of them.
+    const uint64_t entry = 32 + 64 * 64 * 4;
     RasterCache cache((dir / "cache").string(), entry * 4 + 100);
     std::vector<std::string> pictures;
     for (int i = 0; i < 4; ++i) {
@@ -153,7 +207,7 @@ TEST_F(RasterCacheTest, AnEntryOfTheWrongSizeOrOfAnotherPictureIsDroppedAndRepor
         f.seekp(4);
         f.write(reinterpret_cast<const char*>(side), 8);
         f.close();
-        fs::resize_file(entry, 24 + 8192ull * 8192 * 4);
+        fs::resize_file(entry, 32 + 8192ull * 8192 * 4);
     };
     auto copied = [&] {  // another picture's entry under this one's name
         cache.Store(other, 96, Pattern(96, 54, 2));
@@ -219,7 +273,7 @@ TEST_F(RasterCacheTest, StaleTemporariesGoEverythingCountsAndTheBudgetHoldsWhile
     const pid_t gone = ::fork();
     if (gone == 0) ::_exit(0);
     ::waitpid(gone, nullptr, 0);
-    const uint64_t entry = 24 + 64 * 64 * 4;
+    const uint64_t entry = 32 + 64 * 64 * 4;
     auto leave = [&](const std::string& name, uint64_t bytes) {
         std::ofstream(folder / name) << std::string(bytes, 't');
     };
