@@ -1,4 +1,5 @@
 #include "framework/game.h"
+#include "framework/my_audio_settings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -175,6 +176,8 @@ void Game::SayInstructions() {
 }
 
 bool Game::CanSayInstructions() {
+    // With the voice switched off a speaker that says nothing would only puzzle.
+    if (!MyAudioSettings::IsVoiceOn()) return false;
     if (LocalizedVoiceover* voice = voiceInstructions.get()) return voice->CanSay();
     instructionsVoice.SetKey(instructions);
     return LocalizedVoiceover::CanSayKey(instructionsVoice);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/imgui/focus.h"
 #include "engine/imgui/gui.h"
 #include "engine/l10n/localization.h"
 #include "engine/render/renderer.h"
@@ -212,7 +213,9 @@ Rect GUIMinigamesSelection::TitleTextBox(const Rect& strip) const {
 void GUIMinigamesSelection::DrawButton(int nButton, const Rect& r) {
     const GameButton& game = games[static_cast<size_t>(nButton)];
     const float t = TITLE_STRIP * GUIScale::Scale();
-    const Rect picture = PictureRect(r, t, game.icon);
+    Rect picture = PictureRect(r, t, game.icon);
+    // Under the mouse the picture lifts a little (the button's touch area stays).
+    if (GUI::IsHovered(r)) picture.y -= picture.height * 0.04f;
     GUI::DrawTexture(picture, game.icon);
     stars.Draw(nButton, picture, texStarEarned, texStarNotYet, texStarsPlate);
     // A finger on a minigame: its background is rasterised while the finger is down, so the

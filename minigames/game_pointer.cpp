@@ -58,11 +58,16 @@ void GamePointer::OnGUI() {
     // Pieces are offered only while a tap on them would count, and never behind a dialog.
     if (!g || !g->IsInteractable() || ScreenGUI::IsBlocked(nullptr)) {
         pieces.clear();
+        members.clear();
+        if (GUI::CurrentEvent().type == GuiEventType::Repaint) LiftHoveredPiece();
         return;
     }
     // The list is made in the repaint and kept for the next frame's key events, so that a key
     // presses the piece that was shown in focus.
-    if (GUI::CurrentEvent().type == GuiEventType::Repaint) CollectPieces();
+    if (GUI::CurrentEvent().type == GuiEventType::Repaint) {
+        CollectPieces();
+        LiftHoveredPiece();
+    }
     for (const Piece& p : pieces) {
         if (!GUI::FocusTarget(p.rect)) continue;
         const float h = static_cast<float>(Screen::Height());
@@ -73,6 +78,7 @@ void GamePointer::OnGUI() {
 
 void GamePointer::CollectPieces() {
     pieces.clear();
+    members.clear();
     const float screenArea = static_cast<float>(Screen::Width()) * static_cast<float>(Screen::Height());
     const float h = static_cast<float>(Screen::Height());
     for (auto& o : SceneManager::ActiveScene().Objects()) {
@@ -87,6 +93,7 @@ void GamePointer::CollectPieces() {
         RaycastHit hit;
         if (!IsOverObject({r.x + r.width * 0.5f, h - (r.y + r.height * 0.5f), 0}, hit) || !hit.object) continue;
         auto same = std::find_if(pieces.begin(), pieces.end(), [&](const Piece& p) { return p.object == hit.object; });
+        members.emplace_back(static_cast<size_t>(same - pieces.begin()), o.get());
         if (same == pieces.end()) {
             pieces.push_back({hit.object, r});
             continue;
@@ -115,4 +122,26 @@ bool GamePointer::ScreenRectOf(const BoxCollider& box, Rect& out) const {
     const float h = static_cast<float>(Screen::Height());
     out = {x0, h - y1, x1 - x0, y1 - y0};
     return true;
+}
+
+void GamePointer::LiftHoveredPiece() {
+    for (const Ref<KitSprite>& s : lifted)
+        if (KitSprite* sprite = s.get()) sprite->drawLift = 0;
+    lifted.clear();
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        if (!GUI::IsHovered(pieces[i].rect)) continue;
+        const float pixels = pieces[i].rect.height * 0.04f;
+        Lift(pieces[i].object, pixels);
+        for (const auto& [piece, object] : members)
+            if (piece == i && object != pieces[i].object) Lift(object, pixels);
+        return;
+    }
+}
+
+void GamePointer::Lift(SceneObject* object, float pixels) {
+    if (KitSprite* sprite = object->GetComponent<KitSprite>()) {
+        sprite->drawLift = pixels;
+        lifted.emplace_back(sprite);
+    }
+    for (SceneObject* child : object->Children()) Lift(child, pixels);
 }

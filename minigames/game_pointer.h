@@ -13,6 +13,7 @@
 
 namespace bs {
 class Camera;
+class KitSprite;
 }
 class Game;
 class TouchScreen;
@@ -39,8 +40,14 @@ public:
 private:
     void CollectPieces();
     bool ScreenRectOf(const bs::BoxCollider& box, bs::Rect& out) const;
+    // The piece under the mouse is drawn a little higher (its pictures only, never its place).
+    void LiftHoveredPiece();
+    void Lift(bs::SceneObject* object, float pixels);
 
     std::vector<Piece> pieces;
+    // Every object whose collider went into a piece, with the piece's index.
+    std::vector<std::pair<size_t, bs::SceneObject*>> members;
+    std::vector<bs::Ref<bs::KitSprite>> lifted;
     bs::Ref<TouchScreen> touchScreen;
     bs::Ref<Game> game;
     bs::Ref<bs::Camera> camera;

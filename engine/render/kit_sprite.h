@@ -20,6 +20,9 @@ public:
     Color color;
     bool flipX = false;
     bool flipY = false;
+    // Pixels the picture is drawn higher while the object stays where it is: a hovered piece
+    // lifts a little without moving what a tap hits. Not saved with the scene.
+    float drawLift = 0;
 
     // Centre and extents in the sprite's own coordinates (before the object's transform).
     Bounds LocalBounds() const;

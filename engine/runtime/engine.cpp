@@ -152,7 +152,7 @@ void CollectSprites(Camera* camera) {
         const Vec3 corners[4] = {{-ex, ey, 0}, {ex, ey, 0}, {ex, -ey, 0}, {-ex, -ey, 0}};
         for (int i = 0; i < 4; ++i) {
             const Vec3 p = camera->WorldToScreenPoint(m.MultiplyPoint(corners[i]));
-            item.cmd.corners[i] = {p.x, h - p.y};
+            item.cmd.corners[i] = {p.x, h - p.y - sprite->drawLift};
         }
         s.sprites.push_back(item);
     }

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "engine/imgui/focus.h"
+#include "engine/core/asset.h"
 #include "engine/imgui/gui.h"
 #include "tests/support/engine_fixture.h"
 
@@ -152,6 +154,35 @@ TEST_F(FocusTest, ScanningStepsByItselfAtTheIntervalAndAKeyPresses) {
     GUI::SetScanInterval(0);
     RunFrames(1);
     EXPECT_FALSE(GUI::IsFocusVisible());
+}
+
+TEST_F(FocusTest, AMouseOverAButtonLiftsItsPictureAFingerDoesNotAndTheTouchAreaStays) {
+    FocusGrid* g = Grid();
+    g->style.normal.background = AssetRegistry::Get<Texture>("gui/btn_ok");
+    ASSERT_NE(g->style.normal.background, nullptr);
+    auto drawnTop = [&](const Rect& r) {
+        for (const auto& t : null.renderer.lastTextures)
+            if (t.rect.x == r.x && t.rect.width == r.width && std::fabs(t.rect.y - r.y) < r.height * 0.2f) return t.rect.y;
+        return -1.0f;
+    };
+    const Rect r = g->rects[3];
+    RunFrames(1);
+    EXPECT_FLOAT_EQ(drawnTop(r), r.y);
+    null.input.MouseMove({r.x + 10, r.y + 10});
+    RunFrames(1);
+    EXPECT_LT(drawnTop(r), r.y) << "hovered: lifted";
+    EXPECT_GT(drawnTop(r), r.y - r.height * 0.1f) << "a little";
+    EXPECT_FLOAT_EQ(drawnTop(g->rects[4]), g->rects[4].y) << "the others stay";
+    // The touch area did not move with the picture: a click at its bottom edge still counts.
+    Tap({r.x + 10, r.yMax() - 1});
+    EXPECT_EQ(g->clicks[3], 1);
+    // A finger that touched and left is no hover.
+    null.input.MouseMove({-10, -10});
+    null.input.TouchDown({r.x + 10, r.y + 10});
+    RunFrames(1);
+    null.input.TouchUp({r.x + 10, r.y + 10});
+    RunFrames(2);
+    EXPECT_FLOAT_EQ(drawnTop(r), r.y);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // which piece is the right one, as a child sees it on the screen.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 #include "engine/imgui/focus.h"
@@ -141,6 +142,35 @@ TEST_F(KeyboardRoundsTest, RecallBuckets) {
     PressButton(BtnNext());
     EXPECT_EQ(PlayedVictory(), 1);
     EXPECT_EQ(PlayedWrong(), 0);
+}
+
+// The mouse over a piece lifts its pictures (the number and its tile) a little; where it stands,
+// and so what a tap hits, stays.
+TEST_F(KeyboardRoundsTest, AMouseOverAPieceLiftsItsPicturesButNotItsPlace) {
+    Open("SchulteTableEasy");
+    auto* game = GameOf<GameSchulteTable>();
+    ASSERT_NE(game, nullptr);
+    SceneObject* number = game->spritesCorrectSequence[0].get();
+    KitSprite* tile = nullptr;
+    for (const auto& t : game->BgTiles())
+        if (std::fabs(t->GetSceneObject()->Position().x - number->Position().x) < 1e-4f &&
+            std::fabs(t->GetSceneObject()->Position().y - number->Position().y) < 1e-4f)
+            tile = t.get();
+    ASSERT_NE(tile, nullptr);
+    const Vec3 at = number->Position();
+    null.input.MouseMove(PixelOf(at));
+    RunFrames(2);
+    EXPECT_GT(number->GetComponent<KitSprite>()->drawLift, 0.0f);
+    EXPECT_GT(tile->drawLift, 0.0f);
+    EXPECT_EQ(number->Position(), at);
+    for (const auto& other : game->spritesCorrectSequence) {
+        if (other.get() == number) continue;
+        EXPECT_EQ(other->GetComponent<KitSprite>()->drawLift, 0.0f);
+    }
+    null.input.MouseMove({-10, -10});
+    RunFrames(2);
+    EXPECT_EQ(number->GetComponent<KitSprite>()->drawLift, 0.0f);
+    EXPECT_EQ(tile->drawLift, 0.0f);
 }
 
 }  // namespace
