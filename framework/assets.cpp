@@ -23,8 +23,8 @@ void Assets::DescribeFields(TypeBuilder<Assets>& t) {
     t.Field("texSpeechBg", &Assets::texSpeechBg);
     t.Field("texSpeaker", &Assets::texSpeaker).Markers(CanBeNull);
     t.Field("texFocusRing", &Assets::texFocusRing).Markers(CanBeNull);
-    t.Field("texShowingHand", &Assets::texShowingHand).Markers(CanBeNull);
-    t.Field("texShowingHandShadow", &Assets::texShowingHandShadow).Markers(CanBeNull);
+    t.Field("texShowingHand", &Assets::texShowingHand).Markers(CanBeEmpty);
+    t.Field("texShowingHandShadow", &Assets::texShowingHandShadow).Markers(CanBeEmpty);
     t.Field("texSceneFrame", &Assets::texSceneFrame);
     t.Field("templateSceneFrame", &Assets::templateSceneFrame);
     t.Field("templatesGameWonParticleEffects", &Assets::templatesGameWonParticleEffects);

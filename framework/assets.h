@@ -41,8 +41,9 @@ public:
     bs::Texture* texSpeechBg = nullptr;
     bs::Texture* texSpeaker = nullptr;  // the button that says the instruction again
     bs::Texture* texFocusRing = nullptr;  // the keyboard's and the switch's focus ring (nine-sliced)
-    bs::Texture* texShowingHand = nullptr;        // the hand that shows a move
-    bs::Texture* texShowingHandShadow = nullptr;  // its soft shadow
+    // The hand that shows a move, its finger to the upper left, upper right, lower right and
+    // lower left, and its soft shadow in each.
+    std::vector<bs::Texture*> texShowingHand, texShowingHandShadow;
     bs::Texture* texSceneFrame = nullptr;
     bs::Ref<bs::SceneObject> templateSceneFrame;
     std::vector<bs::Ref<bs::SceneObject>> templatesGameWonParticleEffects;

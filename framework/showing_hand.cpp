@@ -16,8 +16,8 @@
 using namespace bs;
 
 namespace {
-// The finger's tip in the hand's picture (gui/showing_hand.svg, 170 x 180), as parts of its
-// width and height.
+// The finger's tip in the hand's picture pointing to the upper left (gui/showing_hand_up_left.svg,
+// 170 x 180), as parts of its width and height; the other three are its mirror images.
 constexpr float TIP_X = 38.0f / 170, TIP_Y = 34.0f / 180, ASPECT = 170.0f / 180;
 // The tip rests this far towards the bottom right corner of what it points at (0.5 is its
 // centre): on the corner, where a picture leaves its tile free, so the hand covers none of it.
@@ -31,11 +31,41 @@ float Ease(float t) {
 }
 
 Vec2 Lerp(Vec2 a, Vec2 b, float t) { return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; }
-// Where the tip rests for a hand of `width` x `height`: on the corner, or further out where the
-// hand is large beside the piece, so that no part of its picture reaches the piece's middle.
-Vec2 TipOn(const Rect& r, float width, float height) {
+// Which way the finger points, and so on which side of the tip the hand lies (+1: to the right,
+// below). The first that keeps the hand on the screen is taken: a piece at the right edge is
+// shown from the left, a control in the bottom corner from above.
+struct Facing {
+    float sx, sy;
+};
+constexpr Facing FACINGS[ShowingHand::FACING_COUNT] = {{1, 1}, {-1, 1}, {-1, -1}, {1, -1}};
+
+// The tip's place in the picture of a facing, as parts of its width and height.
+Vec2 TipInPicture(Facing f) { return {f.sx > 0 ? TIP_X : 1 - TIP_X, f.sy > 0 ? TIP_Y : 1 - TIP_Y}; }
+
+// Where the tip rests for a hand of `width` x `height`: on the corner on the hand's side, or
+// further out where the hand is large beside the piece, so that no part of its picture reaches
+// the piece's middle.
+Vec2 TipOn(const Rect& r, float width, float height, Facing f) {
+    const Vec2 in = TipInPicture(f);
     const float cx = r.x + r.width / 2, cy = r.y + r.height / 2;
-    return {std::max(r.x + r.width * TIP_AT, cx + width * TIP_X + 1), std::max(r.y + r.height * TIP_AT, cy + height * TIP_Y + 1)};
+    const float x = f.sx > 0 ? std::max(r.x + r.width * TIP_AT, cx + width * in.x + 1)
+                             : std::min(r.x + r.width * (1 - TIP_AT), cx - width * (1 - in.x) - 1);
+    const float y = f.sy > 0 ? std::max(r.y + r.height * TIP_AT, cy + height * in.y + 1)
+                             : std::min(r.y + r.height * (1 - TIP_AT), cy - height * (1 - in.y) - 1);
+    return {x, y};
+}
+
+Rect HandAt(Vec2 tip, float width, float height, Facing f) {
+    const Vec2 in = TipInPicture(f);
+    return {tip.x - width * in.x, tip.y - height * in.y, width, height};
+}
+
+// How much of the rectangle lies on the screen, 0..1.
+float OnScreen(const Rect& r) {
+    const float w = static_cast<float>(Screen::Width()), h = static_cast<float>(Screen::Height());
+    const float x0 = std::max(r.x, 0.0f), x1 = std::min(r.xMax(), w), y0 = std::max(r.y, 0.0f), y1 = std::min(r.yMax(), h);
+    if (x1 <= x0 || y1 <= y0 || r.width <= 0 || r.height <= 0) return 0;
+    return (x1 - x0) * (y1 - y0) / (r.width * r.height);
 }
 }  // namespace
 
@@ -132,6 +162,19 @@ bool ShowingHand::RectsOf(const Camera* camera, Rect& from, Rect& to) const {
     return false;
 }
 
+int ShowingHand::FacingFor(const Rect& from, const Rect& to, float width, float height) {
+    int best = 0;
+    float bestSeen = -1;
+    for (int i = 0; i < FACING_COUNT; ++i) {
+        const Facing f = FACINGS[i];
+        const float seen = std::min(OnScreen(HandAt(TipOn(from, width, height, f), width, height, f)),
+                                    OnScreen(HandAt(TipOn(to, width, height, f), width, height, f)));
+        if (seen >= 0.9f) return i;
+        if (seen > bestSeen) bestSeen = seen, best = i;
+    }
+    return best;
+}
+
 bool ShowingHand::CurrentPose(const Camera* camera, Pose& pose) const {
     Rect from, to;
     if (!IsPlaying() || !RectsOf(camera, from, to)) return false;
@@ -140,17 +183,19 @@ bool ShowingHand::CurrentPose(const Camera* camera, Pose& pose) const {
     const float s = GUIScale::Scale();
     const float height = std::clamp(1.25f * std::max(from.height, from.width), 120 * s, 230 * s);
     const float width = height * ASPECT;
+    pose.facing = FacingFor(from, to, width, height);
+    const Facing f = FACINGS[pose.facing];
     const float press = PressAt(t);
-    // It comes in from below on the right, towards the corner it rests on.
+    // It comes in from its own side, towards the corner it rests on.
     const float glide = 1 - Ease(t / GLIDE);
-    Vec2 tip = Lerp(TipOn(from, width, height), TipOn(to, width, height), CarryAt(t));
-    tip = {tip.x + glide * 0.55f * height, tip.y + glide * 0.45f * height};
+    Vec2 tip = Lerp(TipOn(from, width, height, f), TipOn(to, width, height, f), CarryAt(t));
+    tip = {tip.x + f.sx * glide * 0.55f * height, tip.y + f.sy * glide * 0.45f * height};
     // A press moves the finger a little further along its point and squashes the hand.
-    tip = {tip.x - press * 0.02f * height, tip.y - press * 0.03f * height};
-    const float w = width * (1 + 0.06f * press), h = height * (1 - 0.1f * press);
+    tip = {tip.x - f.sx * press * 0.02f * height, tip.y - f.sy * press * 0.03f * height};
     pose.tip = tip;
-    pose.hand = {tip.x - w * TIP_X, tip.y - h * TIP_Y, w, h};
-    // Lifted, the shadow falls further off; pressed, it comes in under the hand.
+    pose.hand = HandAt(tip, width * (1 + 0.06f * press), height * (1 - 0.1f * press), f);
+    // The light comes from the upper left: the shadow falls to the lower right, further off
+    // while lifted and in under the hand when it presses.
     const float lift = 0.1f - 0.07f * press;
     pose.shadow = {lift * height, lift * height * 0.8f};
     pose.alpha = AlphaAt(t);
@@ -195,9 +240,13 @@ void ShowingHand::DropCopy() {
     copy_.Reset();
 }
 
-void ShowingHand::Draw(const Camera* camera, const Texture* hand, const Texture* shadow) const {
+void ShowingHand::Draw(const Camera* camera, const std::vector<Texture*>& hands, const std::vector<Texture*>& shadows) const {
     Pose pose;
-    if (!hand || !CurrentPose(camera, pose) || pose.alpha <= 0.01f) return;
+    if (!CurrentPose(camera, pose) || pose.alpha <= 0.01f) return;
+    const size_t i = static_cast<size_t>(pose.facing);
+    const Texture* hand = i < hands.size() ? hands[i] : nullptr;
+    const Texture* shadow = i < shadows.size() ? shadows[i] : nullptr;
+    if (!hand) return;
     const Color tint = GUI::GetColor();
     if (shadow) {
         GUI::SetColor({tint.r, tint.g, tint.b, tint.a * pose.alpha * 0.8f});

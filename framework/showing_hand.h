@@ -6,6 +6,8 @@
 // with them).
 #pragma once
 
+#include <vector>
+
 #include "engine/core/component.h"
 #include "engine/core/scene_object.h"
 
@@ -31,6 +33,8 @@ struct ShownMove {
 
 class ShowingHand {
 public:
+    // The ways the finger can point: to the upper left, upper right, lower right, lower left.
+    static constexpr int FACING_COUNT = 4;
     // Seconds of each part of a showing.
     static constexpr float GLIDE = 0.6f, PRESS = 0.14f, HOLD = 0.2f, CARRY = 1.0f, RELEASE = 0.14f, LINGER = 0.4f,
                            FADE = 0.45f, STEP_ASIDE = 0.2f;
@@ -45,7 +49,8 @@ public:
 
     // Advances the showing and moves the carried copy of a dragged piece.
     void Update(float deltaTime, const bs::Camera* camera);
-    void Draw(const bs::Camera* camera, const bs::Texture* hand, const bs::Texture* shadow) const;
+    // `hands` and `shadows` hold a picture for each facing, in the order of FACING_COUNT.
+    void Draw(const bs::Camera* camera, const std::vector<bs::Texture*>& hands, const std::vector<bs::Texture*>& shadows) const;
 
     struct Pose {
         bs::Vec2 tip;      // the finger's tip, screen pixels (GUI)
@@ -53,6 +58,7 @@ public:
         bs::Vec2 shadow;   // the shadow's offset from the hand
         float alpha = 0;
         float pressed = 0;  // 0 lifted .. 1 pressed down
+        int facing = 0;     // which way the finger points (see FACING_COUNT)
     };
     // Where the hand is now; false when it is not showing anything.
     bool CurrentPose(const bs::Camera* camera, Pose& pose) const;
@@ -61,6 +67,8 @@ public:
     static bs::Rect ScreenRectOf(const bs::SceneObject* piece, const bs::Camera* camera);
 
 private:
+    // The first facing that keeps the hand on the screen at both ends of the move.
+    static int FacingFor(const bs::Rect& from, const bs::Rect& to, float width, float height);
     float Length() const;
     // 0..1 of the carry; the hand's press (0..1); the hand's opacity.
     float CarryAt(float t) const;

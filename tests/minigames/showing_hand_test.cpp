@@ -33,7 +33,9 @@ protected:
     }
     bool HandDrawn() const {
         for (const auto& t : null.renderer.lastTextures)
-            if (t.texture && t.texture->name == "gui/showing_hand" && t.tint.a > 0) return true;
+            if (t.texture && t.texture->name.starts_with("gui/showing_hand") && !t.texture->name.ends_with("_shadow") &&
+                t.tint.a > 0)
+                return true;
         return false;
     }
     int Said(const std::string& key) const {
@@ -174,6 +176,37 @@ TEST_F(ShowingHandTest, ADraggedPiecesCopyTakesNoTouches) {
     EXPECT_FALSE(copyRef) << "the touch sent the hand aside, and its copy with it";
     RunSeconds(ShowingHand::STEP_ASIDE);
     EXPECT_FALSE(Hand().IsPlaying());
+}
+
+// A piece at the right edge is shown from the left, a control in the bottom right corner from
+// above: the hand turns to stay on the screen (its picture at rest at least nine tenths on it).
+TEST_F(ShowingHandTest, TheHandTurnsToStayOnTheScreen) {
+    const struct {
+        const char* scene;
+        ShownMove::Kind kind;
+        double wait;  // the recall game's done button is shown to a child who waits
+    } cases[] = {
+        {"ReactionEasy", ShownMove::Kind::Tap, 8},
+        {"RecallSubsetEasy", ShownMove::Kind::Button, MoveGuide::IDLE_SECONDS + 2},
+    };
+    for (const Vec2 size : {Vec2{480, 320}, Vec2{720, 1280}, Vec2{1024, 1024}}) {
+        null.renderer.SetScreenSize(size);
+        RunFrames(1);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.scene) + " at " + std::to_string(static_cast<int>(size.x)));
+            MoveGuide::ResetRun();
+            Open(c.scene);
+            ASSERT_TRUE(RunUntil([&] { return Hand().IsPlaying(); }, c.wait));
+            EXPECT_EQ(Hand().Move().kind, c.kind);
+            RunSeconds(ShowingHand::GLIDE + ShowingHand::PRESS);
+            ShowingHand::Pose pose;
+            ASSERT_TRUE(Hand().CurrentPose(game()->GetComponent<Camera>(), pose));
+            const Rect& r = pose.hand;
+            const float x0 = std::max(r.x, 0.0f), x1 = std::min(r.xMax(), size.x);
+            const float y0 = std::max(r.y, 0.0f), y1 = std::min(r.yMax(), size.y);
+            EXPECT_GE((x1 - x0) * (y1 - y0), 0.9f * r.width * r.height) << "facing " << pose.facing;
+        }
+    }
 }
 
 TEST_F(ShowingHandTest, TheHandStepsAsideAtTheFirstTouchAndShowsTheFirstMoveOncePerRun) {
