@@ -155,106 +155,120 @@ void ScriptRunner::Poll(std::vector<InputEvent>& out) {
     if (!finished_) Wake::Animating();
     // Work through steps until one has to wait for later frames.
     while (!finished_ && pendingScreenshot_.empty()) {
-        const ScriptStep& s = steps_[index_];
         const double now = Time::time();
         if (stepStart_ < 0) stepStart_ = now;
-        switch (s.kind) {
-            case ScriptStep::Kind::Wait:
-                if (now - stepStart_ + 1e-6 < s.seconds) return;
-                Advance();
-                continue;
-            case ScriptStep::Kind::Tap: {
-                const Vec2 p = Point(s.args[0], s.args[1]);
-                if (phase_ == 0) {
-                    out.push_back({InputEvent::Type::MouseMove, p, 0, Key::None});
-                    out.push_back({InputEvent::Type::MouseDown, p, 0, Key::None});
-                    phase_ = 1;
-                    return;
-                }
-                if (phase_ == 1) {
-                    out.push_back({InputEvent::Type::MouseUp, p, 0, Key::None});
-                    phase_ = 2;
-                    return;
-                }
-                Advance();
-                continue;
-            }
-            case ScriptStep::Kind::Drag: {
-                const Vec2 a = Point(s.args[0], s.args[1]), b = Point(s.args[2], s.args[3]);
-                if (phase_ == 0) {
-                    out.push_back({InputEvent::Type::MouseMove, a, 0, Key::None});
-                    out.push_back({InputEvent::Type::MouseDown, a, 0, Key::None});
-                    phase_ = 1;
-                    return;
-                }
-                if (phase_ == 1) {
-                    const float t = s.seconds <= 0 ? 1.0f : static_cast<float>((now - stepStart_) / s.seconds);
-                    const float k = t > 1 ? 1 : t;
-                    out.push_back({InputEvent::Type::MouseMove, a + (b - a) * k, 0, Key::None});
-                    if (k >= 1) {
-                        if (s.hold) {
-                            holding_ = true;
-                            heldAt_ = b;
-                        } else {
-                            out.push_back({InputEvent::Type::MouseUp, b, 0, Key::None});
-                        }
-                        phase_ = 2;
-                    }
-                    return;
-                }
-                Advance();
-                continue;
-            }
-            case ScriptStep::Kind::Release:
-                if (holding_) out.push_back({InputEvent::Type::MouseUp, heldAt_, 0, Key::None});
-                holding_ = false;
-                Advance();
-                return;
-            case ScriptStep::Kind::Key:
-                if (phase_ == 0) {
-                    out.push_back({InputEvent::Type::KeyDown, {}, 0, KeyFromName(s.text)});
-                    phase_ = 1;
-                    return;
-                }
-                Advance();
-                continue;
-            case ScriptStep::Kind::Resize:
-                // The new size is read after this poll; the next step runs in the next frame,
-                // laid out for it.
-                Platform::Get().SetResolution(s.width, s.height, false);
-                Advance();
-                return;
-            case ScriptStep::Kind::Screenshot:
-                pendingScreenshot_ = s.text;
-                return;
-            case ScriptStep::Kind::Scene:
-                if (phase_ == 0) {
-                    if (!SceneManager::LoadSceneAsync(s.text)) {
-                        Advance();
-                        continue;
-                    }
-                    phase_ = 1;
-                    return;
-                }
-                if (SceneManager::IsLoading() && ++waitFrames_ < kMaxLoadFrames) return;
-                Advance();
-                continue;
-            case ScriptStep::Kind::ExpectScene:
-                if (SceneManager::IsLoading() && ++waitFrames_ < kMaxLoadFrames) return;
-                if (SceneManager::ActiveSceneName() != s.text) {
-                    Log::Error("script line " + std::to_string(s.line) + ": expected the scene \"" + s.text +
-                               "\" but the current scene is \"" + SceneManager::ActiveSceneName() + "\"");
-                    exitCode_ = 3;
-                    finished_ = true;
-                    return;
-                }
-                Advance();
-                continue;
-            case ScriptStep::Kind::Quit:
-                finished_ = true;
-                return;
-        }
+        if (!RunStep(steps_[index_], now, out)) return;
     }
+}
+
+bool ScriptRunner::RunStep(const ScriptStep& s, double now, std::vector<InputEvent>& out) {
+    switch (s.kind) {
+        case ScriptStep::Kind::Wait:
+            if (now - stepStart_ + 1e-6 < s.seconds) return false;
+            Advance();
+            return true;
+        case ScriptStep::Kind::Tap: return Tap(s, out);
+        case ScriptStep::Kind::Drag: return Drag(s, now, out);
+        case ScriptStep::Kind::Release:
+            if (holding_) out.push_back({InputEvent::Type::MouseUp, heldAt_, 0, Key::None});
+            holding_ = false;
+            Advance();
+            return false;
+        case ScriptStep::Kind::Key:
+            if (phase_ == 0) {
+                out.push_back({InputEvent::Type::KeyDown, {}, 0, KeyFromName(s.text)});
+                phase_ = 1;
+                return false;
+            }
+            Advance();
+            return true;
+        case ScriptStep::Kind::Resize:
+            // The new size is read after this poll; the next step runs in the next frame, laid
+            // out for it.
+            Platform::Get().SetResolution(s.width, s.height, false);
+            Advance();
+            return false;
+        case ScriptStep::Kind::Screenshot:
+            pendingScreenshot_ = s.text;
+            return false;
+        case ScriptStep::Kind::Scene: return LoadScene(s);
+        case ScriptStep::Kind::ExpectScene: return ExpectScene(s);
+        case ScriptStep::Kind::Quit:
+            finished_ = true;
+            return false;
+    }
+    return false;
+}
+
+bool ScriptRunner::Tap(const ScriptStep& s, std::vector<InputEvent>& out) {
+    const Vec2 p = Point(s.args[0], s.args[1]);
+    if (phase_ == 0) {
+        out.push_back({InputEvent::Type::MouseMove, p, 0, Key::None});
+        out.push_back({InputEvent::Type::MouseDown, p, 0, Key::None});
+        phase_ = 1;
+        return false;
+    }
+    if (phase_ == 1) {
+        out.push_back({InputEvent::Type::MouseUp, p, 0, Key::None});
+        phase_ = 2;
+        return false;
+    }
+    Advance();
+    return true;
+}
+
+bool ScriptRunner::Drag(const ScriptStep& s, double now, std::vector<InputEvent>& out) {
+    const Vec2 a = Point(s.args[0], s.args[1]), b = Point(s.args[2], s.args[3]);
+    if (phase_ == 0) {
+        out.push_back({InputEvent::Type::MouseMove, a, 0, Key::None});
+        out.push_back({InputEvent::Type::MouseDown, a, 0, Key::None});
+        phase_ = 1;
+        return false;
+    }
+    if (phase_ == 1) {
+        const float t = s.seconds <= 0 ? 1.0f : static_cast<float>((now - stepStart_) / s.seconds);
+        const float k = t > 1 ? 1 : t;
+        out.push_back({InputEvent::Type::MouseMove, a + (b - a) * k, 0, Key::None});
+        if (k >= 1) {
+            if (s.hold) {
+                holding_ = true;
+                heldAt_ = b;
+            } else {
+                out.push_back({InputEvent::Type::MouseUp, b, 0, Key::None});
+            }
+            phase_ = 2;
+        }
+        return false;
+    }
+    Advance();
+    return true;
+}
+
+bool ScriptRunner::LoadScene(const ScriptStep& s) {
+    if (phase_ == 0) {
+        if (!SceneManager::LoadSceneAsync(s.text)) {
+            Advance();
+            return true;
+        }
+        phase_ = 1;
+        return false;
+    }
+    if (SceneManager::IsLoading() && ++waitFrames_ < kMaxLoadFrames) return false;
+    Advance();
+    return true;
+}
+
+bool ScriptRunner::ExpectScene(const ScriptStep& s) {
+    if (SceneManager::IsLoading() && ++waitFrames_ < kMaxLoadFrames) return false;
+    if (SceneManager::ActiveSceneName() != s.text) {
+        Log::Error("script line " + std::to_string(s.line) + ": expected the scene \"" + s.text + "\" but the current scene is \"" +
+                   SceneManager::ActiveSceneName() + "\"");
+        exitCode_ = 3;
+        finished_ = true;
+        return false;
+    }
+    Advance();
+    return true;
 }
 
 void ScriptRunner::AfterFrame() {

@@ -65,6 +65,13 @@ public:
 private:
     void Advance();
     Vec2 Point(const std::string& x, const std::string& y) const;
+    // One step's part in this poll: true when it is done and the next step may run at once,
+    // false when the script waits for a later frame (or has ended).
+    bool RunStep(const ScriptStep& step, double now, std::vector<InputEvent>& out);
+    bool Tap(const ScriptStep& step, std::vector<InputEvent>& out);
+    bool Drag(const ScriptStep& step, double now, std::vector<InputEvent>& out);
+    bool LoadScene(const ScriptStep& step);
+    bool ExpectScene(const ScriptStep& step);
 
     std::vector<ScriptStep> steps_;
     IInputSource* inner_;

@@ -100,11 +100,9 @@ private:
 };
 }  // namespace
 
-std::unique_ptr<SdlBackends> SdlBackends::Create(const SdlOptions& o, std::string& error) {
-    std::unique_ptr<SdlBackends> b(new SdlBackends());
-    Impl& s = *b->impl_;
-    s.context.headless = o.headless;
-    if (o.headless) {
+namespace {
+void SetStartHints(bool headless) {
+    if (headless) {
         // No window and no sound device: SDL's dummy drivers keep events and the mixer working.
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
         SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
@@ -118,6 +116,57 @@ std::unique_ptr<SdlBackends> SdlBackends::Create(const SdlOptions& o, std::strin
     // The quit signals are the game's own: SDL's handlers turn them into a quit event only when
     // events are next pumped, which an idle wait never does.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+}
+
+// SDL's systems; false, with `error` filled, when none can start or no display can be reached.
+bool StartSdl(const SdlOptions& o, std::string& error) {
+    const Uint32 systems = SDL_INIT_VIDEO | SDL_INIT_EVENTS | (o.audio ? SDL_INIT_AUDIO : 0u);
+    if (SDL_Init(systems) != 0) {
+        // Sound is optional: try again without it.
+        if (!(o.audio && SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0)) {
+            error = std::string("SDL can't start: ") + SDL_GetError();
+            return false;
+        }
+    }
+    if (o.headless) return true;
+    // A display that is named but can't be reached (its server gone, or restarting) makes SDL
+    // fall back on a driver that shows nothing: the game would run where nobody sees it.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    const bool drawsNowhere = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+    if (drawsNowhere && !(asked && *asked)) {
+        error = std::string("no display can be opened (SDL found only its ") + driver + " driver); run with --headless to play without a window";
+        return false;
+    }
+    return true;
+}
+
+// The headless surface, or the window and its renderer; nullptr with `error` filled when it
+// can't be made.
+std::unique_ptr<SdlRenderer> OpenRenderer(const SdlOptions& o, SdlContext& context, IconRaster& icon, std::unique_ptr<SdlRenderer> early,
+                                          std::string& error) {
+    const int width = o.width > 0 ? o.width : SdlOptions::kDefaultWidth;
+    const int height = o.height > 0 ? o.height : SdlOptions::kDefaultHeight;
+    if (o.headless) return SdlRenderer::Headless(width, height, error, std::move(early));
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    context.window = SDL_CreateWindow("Brain Sprouts", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    if (!context.window) {
+        error = std::string("SDL can't open a window: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_SetWindowMinimumSize(context.window, 480, 320);
+    FillDisplayIfUnmanaged(context.window, width, height);
+    icon.SetOn(context.window);
+    return SdlRenderer::ForWindow(context.window, error, std::move(early));
+}
+}  // namespace
+
+std::unique_ptr<SdlBackends> SdlBackends::Create(const SdlOptions& o, std::string& error) {
+    std::unique_ptr<SdlBackends> b(new SdlBackends());
+    Impl& s = *b->impl_;
+    s.context.headless = o.headless;
+    SetStartHints(o.headless);
     CatchQuitSignals();
     std::optional<NoComposeTableWhileSdlStarts> noComposeTable;
     if (!o.headless) noComposeTable.emplace();
@@ -134,48 +183,12 @@ std::unique_ptr<SdlBackends> SdlBackends::Create(const SdlOptions& o, std::strin
     // And so are the first screen's largest pictures.
     std::unique_ptr<SdlRenderer> early = SdlRenderer::Unattached(o.cacheDir);
     for (const SdlOptions::Picture& p : o.firstPictures) early->PreparePicture(p.texture, p.rect);
-    const Uint32 systems = SDL_INIT_VIDEO | SDL_INIT_EVENTS | (o.audio ? SDL_INIT_AUDIO : 0u);
-    if (SDL_Init(systems) != 0) {
-        // Sound is optional: try again without it.
-        if (!(o.audio && SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0)) {
-            error = std::string("SDL can't start: ") + SDL_GetError();
-            return nullptr;
-        }
-    }
-    s.sdlUp = true;
+    const bool started = StartSdl(o, error);
+    // SDL_Quit is due once SDL is up, even where the run can't use it (no display).
+    s.sdlUp = SDL_WasInit(0) != 0;
+    if (!started) return nullptr;
     if (noComposeTable) noComposeTable->End();
-    if (!o.headless) {
-        // A display that is named but can't be reached (its server gone, or restarting) makes
-        // SDL fall back on a driver that shows nothing: the game would run where nobody sees it.
-        const char* driver = SDL_GetCurrentVideoDriver();
-        const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
-        const bool drawsNowhere = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
-        if (drawsNowhere && !(asked && *asked)) {
-            error = std::string("no display can be opened (SDL found only its ") + driver +
-                    " driver); run with --headless to play without a window";
-            return nullptr;
-        }
-    }
-
-    if (o.headless) {
-        s.renderer = SdlRenderer::Headless(o.width > 0 ? o.width : SdlOptions::kDefaultWidth, o.height > 0 ? o.height : SdlOptions::kDefaultHeight, error,
-                                           std::move(early));
-    } else {
-        Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-        if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-        s.context.window = SDL_CreateWindow("Brain Sprouts", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                            o.width > 0 ? o.width : SdlOptions::kDefaultWidth,
-                                            o.height > 0 ? o.height : SdlOptions::kDefaultHeight, flags);
-        if (!s.context.window) {
-            error = std::string("SDL can't open a window: ") + SDL_GetError();
-            return nullptr;
-        }
-        SDL_SetWindowMinimumSize(s.context.window, 480, 320);
-        FillDisplayIfUnmanaged(s.context.window, o.width > 0 ? o.width : SdlOptions::kDefaultWidth,
-                               o.height > 0 ? o.height : SdlOptions::kDefaultHeight);
-        icon.SetOn(s.context.window);
-        s.renderer = SdlRenderer::ForWindow(s.context.window, error, std::move(early));
-    }
+    s.renderer = OpenRenderer(o, s.context, icon, std::move(early), error);
     if (!s.renderer) return nullptr;
     if (const std::string& noImages = Images().error; !noImages.empty())
         Log::Error(noImages + ": every picture is drawn as a placeholder and no screenshot can be taken");
