@@ -40,8 +40,9 @@ make_script() {
     elif ((r < 65)); then
       echo "drag $((RANDOM % 480)) $((RANDOM % 320)) $((RANDOM % 480)) $((RANDOM % 320)) 0.$((RANDOM % 6 + 1))"
     elif ((r < 72)); then
-      # Keys the game answers; escape and back leave screens (and quit from the start screen).
-      local keys=(w p f11 a m x escape back)
+      # Keys the game answers; escape and back leave screens (and quit from the start screen);
+      # the focus keys move the ring and press what it is on, as often as the rest together.
+      local keys=(w p f11 a m x escape back tab shift+tab left right up down enter space enter space)
       echo "key ${keys[$((RANDOM % ${#keys[@]}))]}"
     else
       echo "wait 0.$((RANDOM % 9 + 1))"

@@ -132,7 +132,7 @@ void DrawStyled(const Rect& rect, std::string_view text, const GuiStyle& style, 
     } else if (look == Look::Hover) {
         // A hovered button lifts a little; only its picture moves, never the layout.
         if (style.hover.background) state = &style.hover;
-        else r.y -= rect.height * 0.04f;
+        else r.y -= rect.height * 0.06f;
     }
     if (state->background) PushTexture(r, state->background, Border(style), tint);
     const Color textColor = look == Look::Active && style.active.background ? style.active.textColor : style.normal.textColor;

@@ -75,6 +75,13 @@ ScriptParseResult ParseScript(const std::string& text, const std::string& displa
                 if (!IsCoordinate(w[1 + i])) return fail("'" + w[1 + i] + "' is not a coordinate"), result;
                 step.args[i] = w[1 + i];
             }
+        } else if (cmd == "move") {
+            if (!need(2)) return result;
+            step.kind = ScriptStep::Kind::Move;
+            for (int i = 0; i < 2; ++i) {
+                if (!IsCoordinate(w[1 + i])) return fail("'" + w[1 + i] + "' is not a coordinate"), result;
+                step.args[i] = w[1 + i];
+            }
         } else if (cmd == "drag") {
             step.hold = w.size() == 7 && w[6] == "hold";
             if (step.hold) w.pop_back();
@@ -168,6 +175,11 @@ bool ScriptRunner::RunStep(const ScriptStep& s, double now, std::vector<InputEve
             Advance();
             return true;
         case ScriptStep::Kind::Tap: return Tap(s, out);
+        case ScriptStep::Kind::Move:
+            // The mouse over a point with no button down: what it hovers.
+            out.push_back({InputEvent::Type::MouseMove, Point(s.args[0], s.args[1]), 0, Key::None});
+            Advance();
+            return false;
         case ScriptStep::Kind::Drag: return Drag(s, now, out);
         case ScriptStep::Kind::Release:
             if (holding_) out.push_back({InputEvent::Type::MouseUp, heldAt_, 0, Key::None});

@@ -2,6 +2,7 @@
 //
 //   wait SECONDS                 run frames until that much engine time has passed
 //   tap X Y                      press and release at a point
+//   move X Y                     the mouse over a point, no button down (what it hovers)
 //   drag X1 Y1 X2 Y2 SECONDS     press, move over that time, release
 //   drag X1 Y1 X2 Y2 SECONDS hold   the same, but the finger stays down at the end (a
 //                                   screenshot of a drag in progress)
@@ -29,7 +30,7 @@
 namespace bs {
 
 struct ScriptStep {
-    enum class Kind { Wait, Tap, Drag, Release, Key, Resize, Screenshot, Scene, ExpectScene, Quit } kind;
+    enum class Kind { Wait, Tap, Move, Drag, Release, Key, Resize, Screenshot, Scene, ExpectScene, Quit } kind;
     int line = 0;
     float seconds = 0;
     bool hold = false;  // a drag that leaves the finger down

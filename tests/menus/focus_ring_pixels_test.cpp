@@ -20,6 +20,7 @@
 #include "gui/gui_scale.h"
 #include "gui/gui_utils.h"
 #include "gui/popup.h"
+#include "menus/gui_parents_page.h"
 #include "services/parental_gate.h"
 #include "tests/engine/sdl/sdl_fixture.h"
 #include "util/singleton_template.h"
@@ -161,6 +162,20 @@ TEST_P(FocusRingPixels, EveryControlOfEveryScreenGetsARingThatStandsOut) {
         TabThrough(scene);
         if (HasFailure()) return;
     }
+    // The parents' settings over their page: switches, lower and higher, and the close button.
+    Open("ParentsPage");
+    auto* page = FindObjectOfType<GUIParentsPage>();
+    ASSERT_NE(page, nullptr);
+    const Rect settings = page->RectSettings();
+    for (size_t i = 0; i < GUI::FocusableRects().size() + 1 && !page->Settings().IsOpen(); ++i) {
+        Rect r;
+        if (GUI::IsFocusVisible() && GUI::FocusedRect(r) && r == settings) Press(Key::Enter);
+        else Press(Key::Tab);
+    }
+    ASSERT_TRUE(page->Settings().IsOpen());
+    EXPECT_EQ(GUI::FocusableRects().size(), 1u + 3u * ParentsSettings::ROWS) << "the dialog's controls, nothing behind";
+    TabThrough("ParentsSettings");
+
     // The adult check over the start screen: its answers and its close button.
     Open("StartScreen");
     ParentalGate::OpenURLWithExplanation("https://example.org/", "A test page");
