@@ -96,6 +96,10 @@ TEST_F(PopupTest, TheDialogFitsInsideTheScreenWithAMarginAtEveryShape) {
             EXPECT_LE(r.xMax(), bg.xMax() + 0.01f);
             EXPECT_LE(r.yMax(), bg.yMax() + 0.01f);
         }
+        // The loading label, drawn without a dialog, keeps the same margin.
+        const Rect loading = Popup::RectLoading();
+        EXPECT_GE(loading.x, margin - 0.01f);
+        EXPECT_LE(loading.xMax(), c.w - margin + 0.01f);
         // The OK button is placed from the screen's whole half: 1081 / 2 is 540 pixels.
         EXPECT_NEAR(Popup::RectBtnCenter().x, static_cast<float>(static_cast<int>(c.w) / 2) - 32 * Popup::Unit(), 0.01f);
     }
