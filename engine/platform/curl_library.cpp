@@ -4,6 +4,8 @@
 
 #include <mutex>
 
+#include "engine/platform/shared_library.h"
+
 namespace bs::Http {
 
 namespace {
@@ -13,7 +15,7 @@ constexpr const char* kSoname = "libcurl.so.4";
 CurlLibrary Load() {
     CurlLibrary c;
     // Kept for the rest of the run: transfers and their callbacks may still be running at exit.
-    void* lib = dlopen(kSoname, RTLD_NOW | RTLD_LOCAL);
+    void* lib = OpenSharedLibrary(kSoname);
     if (!lib) {
         const char* why = dlerror();
         c.error = std::string("the HTTP library ") + kSoname + " can't be loaded (" + (why ? why : "not found") + ")";

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 
@@ -15,8 +16,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Noon on 2026-06-15 (UTC): far from midnight in any time zone the tests run in.
-std::time_t clockNow = 1781524800;
+// Noon on 2026-06-15 (UTC): far from midnight in any time zone the tests run in. The progress
+// writer's thread reads the clock too, while a test moves it on.
+std::atomic<std::time_t> clockNow{1781524800};
 std::time_t FixedClock() { return clockNow; }
 constexpr std::time_t kDay = 24 * 3600;
 
@@ -66,7 +68,7 @@ TEST_F(ProgressStoreTest, WinsGrowStarsAtOneFiveAndFifteenAndEverythingSurvivesA
     EXPECT_EQ(Progress::Stars(memory, 2), 3);
     EXPECT_FLOAT_EQ(Progress::BestSeconds(memory, 2), 24.0f);
     EXPECT_EQ(Progress::WonOnDay(memory, 2, 0), 16);
-    EXPECT_EQ(Progress::LastPlayed(memory, 2), clockNow);
+    EXPECT_EQ(Progress::LastPlayed(memory, 2), clockNow.load());
     EXPECT_TRUE(log.Errors().empty());
     EXPECT_TRUE(log.Warnings().empty());
 }

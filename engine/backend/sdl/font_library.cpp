@@ -6,6 +6,8 @@
 #include <mutex>
 #include <type_traits>
 
+#include "engine/platform/shared_library.h"
+
 namespace bs {
 
 namespace {
@@ -68,7 +70,7 @@ RunLibrary& Run() {
 }  // namespace
 
 FontLibrary OpenFontLibrary(const char* soname) {
-    void* lib = dlopen(soname, RTLD_NOW | RTLD_LOCAL);
+    void* lib = OpenSharedLibrary(soname);
     if (!lib) {
         const char* why = dlerror();
         return Missing(std::string(soname) + " can't be loaded (" + (why ? why : "not found") + ")");

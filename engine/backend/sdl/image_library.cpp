@@ -7,6 +7,8 @@
 #include <mutex>
 #include <type_traits>
 
+#include "engine/platform/shared_library.h"
+
 namespace bs {
 
 namespace {
@@ -61,7 +63,7 @@ RunLibrary& Run() {
 }  // namespace
 
 ImageLibrary OpenImageLibrary(const char* soname) {
-    void* lib = dlopen(soname, RTLD_NOW | RTLD_LOCAL);
+    void* lib = OpenSharedLibrary(soname);
     if (!lib) {
         const char* why = dlerror();
         return Missing(std::string(soname) + " can't be loaded (" + (why ? why : "not found") + ")");

@@ -4,6 +4,8 @@
 
 #include <type_traits>
 
+#include "engine/platform/shared_library.h"
+
 namespace bs {
 
 namespace {
@@ -11,7 +13,7 @@ constexpr const char* kSoname = "libSDL2_mixer-2.0.so.0";
 
 MixerLibrary Load() {
     MixerLibrary m;
-    void* lib = dlopen(kSoname, RTLD_NOW | RTLD_LOCAL);
+    void* lib = OpenSharedLibrary(kSoname);
     if (!lib) {
         const char* why = dlerror();
         m.error = std::string(kSoname) + " can't be loaded (" + (why ? why : "not found") + ")";

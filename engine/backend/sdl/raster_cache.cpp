@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/backend/sdl/pixel_formats.h"
 #include "engine/core/asset.h"
 #include "engine/core/bounded_file.h"
 #include "engine/platform/atomic_file.h"
@@ -204,6 +205,7 @@ void RasterCache::StoreLater(const std::string& path, int longSide, SDL_Surface*
     }
     std::lock_guard<std::mutex> lock(queueMutex_);
     if (!writer_.joinable()) {
+        HoldWorkerPixelFormats();  // the writer frees the pictures it wrote
         try {
             writer_ = std::thread([this] { WriteQueued(); });
         } catch (const std::system_error&) {  // no thread to be had: written here and now

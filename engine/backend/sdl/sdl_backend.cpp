@@ -12,6 +12,7 @@
 #include "engine/backend/sdl/font_library.h"
 #include "engine/backend/sdl/full_screen.h"
 #include "engine/backend/sdl/image_library.h"
+#include "engine/backend/sdl/pixel_formats.h"
 #include "engine/backend/sdl/quit_signal.h"
 #include "engine/backend/sdl/sdl_audio.h"
 #include "engine/backend/sdl/sdl_context.h"
@@ -50,6 +51,7 @@ namespace {
 class IconRaster {
 public:
     void Start() {
+        HoldWorkerPixelFormats();
         surface_ = std::async(std::launch::async, [] {
             const std::string path = AssetRegistry::ContentRoot() + "/textures/gui/app_icon.svg";
             std::string text;

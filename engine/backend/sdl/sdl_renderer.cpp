@@ -15,6 +15,7 @@
 #include <limits>
 
 #include "engine/backend/sdl/image_library.h"
+#include "engine/backend/sdl/pixel_formats.h"
 #include "engine/backend/sdl/quad_mesh.h"
 #include "engine/backend/sdl/svg_bands.h"
 #include "engine/core/bounded_file.h"
@@ -128,6 +129,9 @@ bool GlWouldBeSoftware(SDL_Window* window) {
 #endif
 }
 }  // namespace
+
+// Its workers rasterise pictures from the first frame (or from a preparation) on.
+SdlRenderer::SdlRenderer() { HoldWorkerPixelFormats(); }
 
 std::unique_ptr<SdlRenderer> SdlRenderer::Unattached(const std::string& rasterCacheFolder) {
     std::unique_ptr<SdlRenderer> r(new SdlRenderer());

@@ -99,7 +99,7 @@ public:
     static int SizeBucket(float pixels);
 
 private:
-    SdlRenderer() = default;
+    SdlRenderer();
     struct Cached {
         SDL_Texture* texture = nullptr;  // nullptr: the file could not be rasterised
         int w = 0, h = 0;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/backend/sdl/image_library.h"
+#include "engine/backend/sdl/pixel_formats.h"
 
 namespace bs {
 
@@ -115,6 +116,7 @@ SDL_Surface* RasteriseSvgInBands(const std::string& svgText, int longSide, int b
             ok[static_cast<size_t>(b)] = 1;
         if (s) SDL_FreeSurface(s);
     };
+    HoldWorkerPixelFormats();
     std::vector<std::thread> pool;
     for (int b = 1; b < bands; ++b) pool.emplace_back(band, b);
     band(0);
