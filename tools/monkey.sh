@@ -83,7 +83,7 @@ play_scene() {
   # A language with no voices logs its "Unhandled language code" line on every phrase by design;
   # a monkey that lands in one of those languages has found nothing.
   if grep '^error' "$dir/log.txt" | grep -qv 'in LocalizedVoiceover!$'; then problems="$problems; error lines"; fi
-  if grep -qE 'runtime error:|AddressSanitizer|LeakSanitizer|UndefinedBehaviorSanitizer' "$dir/log.txt"; then
+  if grep -qE 'runtime error:|AddressSanitizer|LeakSanitizer|UndefinedBehaviorSanitizer|ThreadSanitizer' "$dir/log.txt"; then
     problems="$problems; sanitizer report"
   fi
   if [ -n "$keep" ]; then cp "$dir/script.txt" "$keep/$scene.txt"; cp "$dir/log.txt" "$keep/$scene.log"; fi
