@@ -1,7 +1,10 @@
 // Localization figures: the time to switch language and look up every English key, the time
 // to read all language files, and the memory the loaded languages take. Prints `name: value
 // unit` lines; never fails on speed. Usage: bench_l10n [content folder]
+#include <malloc.h>
+
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstddef>
@@ -17,27 +20,28 @@
 #include "engine/platform/preferences.h"
 #include "engine/runtime/engine.h"
 
-// Counting heap: each block carries its size in front so that frees can be subtracted.
+// Counting heap: each block counts with the size malloc gives it, asked for again when it is
+// freed. (A size kept in a header in front of the block meant stepping back from the pointer
+// operator new returned, which GCC, having inlined the allocation, takes for an access before
+// the start of the object: -Warray-bounds at -O2 with the sanitizers.) Atomic: the engine's
+// workers allocate too.
 namespace {
-long long liveBytes = 0;
-long long allocationCount = 0;
-constexpr size_t kHeader = alignof(std::max_align_t);
+std::atomic<long long> liveBytes{0};
+std::atomic<long long> allocationCount{0};
 }  // namespace
 
 void* operator new(size_t size) {
-    auto* block = static_cast<unsigned char*>(std::malloc(size + kHeader));
+    void* block = std::malloc(size ? size : 1);
     if (!block) throw std::bad_alloc();
-    *reinterpret_cast<size_t*>(block) = size;
-    liveBytes += static_cast<long long>(size);
+    liveBytes += static_cast<long long>(malloc_usable_size(block));
     ++allocationCount;
-    return block + kHeader;
+    return block;
 }
 void* operator new[](size_t size) { return operator new(size); }
 void operator delete(void* p) noexcept {
     if (!p) return;
-    auto* block = static_cast<unsigned char*>(p) - kHeader;
-    liveBytes -= static_cast<long long>(*reinterpret_cast<size_t*>(block));
-    std::free(block);
+    liveBytes -= static_cast<long long>(malloc_usable_size(p));
+    std::free(p);
 }
 void operator delete[](void* p) noexcept { operator delete(p); }
 void operator delete(void* p, size_t) noexcept { operator delete(p); }
