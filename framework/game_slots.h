@@ -11,6 +11,12 @@ enum class GameSlot : int {
     Screenshots,
     MoveGuide,
     GrownStyles,
+    GuiScale,
+    AudioSettings,
+    Kiosk,
+    StartScreen,
+    VoicePlayer,
+    GuiUtils,
 };
 
 template <class T>

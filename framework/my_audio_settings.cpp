@@ -2,12 +2,19 @@
 
 #include "engine/core/run_state.h"
 #include "engine/platform/preferences.h"
+#include "framework/game_slots.h"
 
-bool MyAudioSettings::areSettingsLoaded = false;
-bool MyAudioSettings::isMusicOn = false;
-bool MyAudioSettings::isSoundOn = false;
-bool MyAudioSettings::isVoiceOn = false;
-int MyAudioSettings::volumePercent[MyAudioSettings::NUM_CHANNELS] = {100, 100, 100};
+namespace {
+// What MyAudioSettings keeps from one call to the next, for the run.
+struct MyAudioSettingsState {
+    bool areSettingsLoaded = false;
+    bool isMusicOn = false;
+    bool isSoundOn = false;
+    bool isVoiceOn = false;
+    int volumePercent[MyAudioSettings::NUM_CHANNELS] = {100, 100, 100};
+};
+MyAudioSettingsState& Kept() { return GameLocal<MyAudioSettingsState>(GameSlot::AudioSettings); }
+}  // namespace
 
 namespace {
 [[maybe_unused]] const bool joinedRunState = bs::RunState::Join("MyAudioSettings", &MyAudioSettings::ResetForTests);
@@ -24,45 +31,45 @@ int ClampPercent(int percent) { return percent < 0 ? 0 : percent > 100 ? 100 : p
 }  // namespace
 
 void MyAudioSettings::Load() {
-    if (areSettingsLoaded) return;
-    isMusicOn = bs::Prefs::GetInt("music", 1) != 0;
-    isSoundOn = bs::Prefs::GetInt("sound", 1) != 0;
-    isVoiceOn = bs::Prefs::GetInt("voice", 1) != 0;
+    if (Kept().areSettingsLoaded) return;
+    Kept().isMusicOn = bs::Prefs::GetInt("music", 1) != 0;
+    Kept().isSoundOn = bs::Prefs::GetInt("sound", 1) != 0;
+    Kept().isVoiceOn = bs::Prefs::GetInt("voice", 1) != 0;
     for (int i = 0; i < NUM_CHANNELS; ++i)
-        volumePercent[i] = ClampPercent(bs::Prefs::GetInt(VolumeKey(static_cast<Channel>(i)), 100));
-    areSettingsLoaded = true;
+        Kept().volumePercent[i] = ClampPercent(bs::Prefs::GetInt(VolumeKey(static_cast<Channel>(i)), 100));
+    Kept().areSettingsLoaded = true;
 }
 
 bool MyAudioSettings::IsSoundOn() {
     Load();
-    return isSoundOn;
+    return Kept().isSoundOn;
 }
 
 // A write does not mark the switches loaded: the value is in the store, so a later load reads
 // it back, and the other switch is still read from the store then.
 void MyAudioSettings::SetSoundOn(bool on) {
-    isSoundOn = on;
+    Kept().isSoundOn = on;
     bs::Prefs::SetInt("sound", on ? 1 : 0);
 }
 
 bool MyAudioSettings::IsMusicOn() {
     Load();
-    return isMusicOn;
+    return Kept().isMusicOn;
 }
 
 void MyAudioSettings::SetMusicOn(bool on) {
-    isMusicOn = on;
+    Kept().isMusicOn = on;
     bs::Prefs::SetInt("music", on ? 1 : 0);
 }
 
 bool MyAudioSettings::IsVoiceOn() {
     Load();
-    return isVoiceOn;
+    return Kept().isVoiceOn;
 }
 
 void MyAudioSettings::SetVoiceOn(bool on) {
     Load();
-    isVoiceOn = on;
+    Kept().isVoiceOn = on;
     bs::Prefs::SetInt("voice", on ? 1 : 0);
 }
 
@@ -85,21 +92,21 @@ void MyAudioSettings::SetOn(Channel channel, bool on) {
 
 int MyAudioSettings::VolumePercent(Channel channel) {
     Load();
-    return volumePercent[static_cast<int>(channel)];
+    return Kept().volumePercent[static_cast<int>(channel)];
 }
 
 void MyAudioSettings::SetVolumePercent(Channel channel, int percent) {
     Load();
-    volumePercent[static_cast<int>(channel)] = ClampPercent(percent);
+    Kept().volumePercent[static_cast<int>(channel)] = ClampPercent(percent);
     bs::Prefs::SetInt(VolumeKey(channel), ClampPercent(percent));
 }
 
 float MyAudioSettings::Volume(Channel channel) { return static_cast<float>(VolumePercent(channel)) / 100.0f; }
 
 void MyAudioSettings::ResetForTests() {
-    areSettingsLoaded = false;
-    isMusicOn = false;
-    isSoundOn = false;
-    isVoiceOn = false;
-    for (int& v : volumePercent) v = 100;
+    Kept().areSettingsLoaded = false;
+    Kept().isMusicOn = false;
+    Kept().isSoundOn = false;
+    Kept().isVoiceOn = false;
+    for (int& v : Kept().volumePercent) v = 100;
 }

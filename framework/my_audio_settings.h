@@ -32,9 +32,4 @@ public:
 private:
     static void Load();
 
-    static bool areSettingsLoaded;
-    static bool isMusicOn;
-    static bool isSoundOn;
-    static bool isVoiceOn;
-    static int volumePercent[NUM_CHANNELS];
 };

@@ -3,11 +3,18 @@
 #include "engine/audio/audio_backend.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/run_state.h"
+#include "framework/game_slots.h"
 
 using namespace bs;
 
-Ref<AudioSource> VoicePlayer::speaking;
-uint32_t VoicePlayer::carried = 0;
+namespace {
+// What VoicePlayer keeps from one call to the next, for the run.
+struct VoicePlayerState {
+    bs::Ref<bs::AudioSource> speaking;
+    uint32_t carried = 0;  // backend voice of the carried phrase; 0 when none
+};
+VoicePlayerState& Kept() { return GameLocal<VoicePlayerState>(GameSlot::VoicePlayer); }
+}  // namespace
 
 namespace {
 [[maybe_unused]] const bool joinedRunState = RunState::Join("VoicePlayer", &VoicePlayer::Stop);
@@ -17,36 +24,36 @@ void VoicePlayer::Say(AudioSource* source, const AudioClip* clip, float volumeSc
     if (!source || !clip) return;
     Stop();
     source->PlayVoice(clip, volumeScale);
-    speaking = source;
+    Kept().speaking = source;
 }
 
 void VoicePlayer::Stop() {
-    if (AudioSource* source = speaking.get()) source->StopVoice();
-    speaking.Reset();
-    if (IAudioBackend* backend = Audio::Backend(); backend && carried) backend->Stop(carried);
-    carried = 0;
+    if (AudioSource* source = Kept().speaking.get()) source->StopVoice();
+    Kept().speaking.Reset();
+    if (IAudioBackend* backend = Audio::Backend(); backend && Kept().carried) backend->Stop(Kept().carried);
+    Kept().carried = 0;
 }
 
 bool VoicePlayer::IsCarrying() {
     IAudioBackend* backend = Audio::Backend();
-    return carried && backend && backend->IsPlaying(carried);
+    return Kept().carried && backend && backend->IsPlaying(Kept().carried);
 }
 
 bool VoicePlayer::IsSpeaking() {
-    const AudioSource* source = speaking.get();
+    const AudioSource* source = Kept().speaking.get();
     return (source && source->IsVoicePlaying()) || IsCarrying();
 }
 
 bool VoicePlayer::IsSpeakingOn(const AudioSource* source) {
-    return source && speaking.get() == source && source->IsVoicePlaying();
+    return source && Kept().speaking.get() == source && source->IsVoicePlaying();
 }
 
 void VoicePlayer::CarryOverSceneChange() {
-    AudioSource* source = speaking.get();
+    AudioSource* source = Kept().speaking.get();
     if (!source) return;
     const uint32_t voice = source->ReleaseVoice();
-    speaking.Reset();
+    Kept().speaking.Reset();
     if (!voice) return;
-    if (IAudioBackend* backend = Audio::Backend(); backend && carried && carried != voice) backend->Stop(carried);
-    carried = voice;
+    if (IAudioBackend* backend = Audio::Backend(); backend && Kept().carried && Kept().carried != voice) backend->Stop(Kept().carried);
+    Kept().carried = voice;
 }

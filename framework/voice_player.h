@@ -29,6 +29,4 @@ public:
     static bool IsCarrying();
 
 private:
-    static bs::Ref<bs::AudioSource> speaking;
-    static uint32_t carried;  // backend voice of the carried phrase; 0 when none
 };

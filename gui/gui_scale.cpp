@@ -4,10 +4,16 @@
 
 #include "engine/core/run_state.h"
 #include "engine/platform/platform.h"
+#include "framework/game_slots.h"
 
-float GUIScale::cachedScale = -1;
-int GUIScale::cachedForWidth = 0;
-int GUIScale::cachedForHeight = 0;
+namespace {
+// What GUIScale keeps from one call to the next, for the run.
+struct GUIScaleState {
+    float cachedScale = -1;  // below 0: not computed yet
+    int cachedForWidth = 0, cachedForHeight = 0;
+};
+GUIScaleState& Kept() { return GameLocal<GUIScaleState>(GameSlot::GuiScale); }
+}  // namespace
 
 namespace {
 [[maybe_unused]] const bool joinedRunState = bs::RunState::Join("GUIScale", &GUIScale::Reset);
@@ -15,14 +21,14 @@ namespace {
 
 float GUIScale::Scale() {
     const int w = bs::Screen::Width(), h = bs::Screen::Height();
-    if (cachedScale >= 0 && w == cachedForWidth && h == cachedForHeight) return cachedScale;
-    cachedScale = bs::Screen::ReferenceScale(w, h);
-    cachedForWidth = w;
-    cachedForHeight = h;
-    return cachedScale;
+    if (Kept().cachedScale >= 0 && w == Kept().cachedForWidth && h == Kept().cachedForHeight) return Kept().cachedScale;
+    Kept().cachedScale = bs::Screen::ReferenceScale(w, h);
+    Kept().cachedForWidth = w;
+    Kept().cachedForHeight = h;
+    return Kept().cachedScale;
 }
 
-void GUIScale::Reset() { cachedScale = -1; }
+void GUIScale::Reset() { Kept().cachedScale = -1; }
 
 bool GUIScale::IsUpright() { return bs::Screen::Height() > bs::Screen::Width(); }
 

@@ -22,6 +22,4 @@ public:
     static float TextGrowth();
 
 private:
-    static float cachedScale;  // below 0: not computed yet
-    static int cachedForWidth, cachedForHeight;
 };

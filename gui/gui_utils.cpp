@@ -15,10 +15,16 @@
 
 using namespace bs;
 
-bool GUIUtils::areFontsInitialized = false;
-std::vector<int> GUIUtils::cashedUnscaledFontSizes;
-std::vector<int> GUIUtils::cashedUnscaledFontPaddingsLeft;
-std::vector<int> GUIUtils::cashedUnscaledFontPaddingsRight;
+namespace {
+// What GUIUtils keeps from one call to the next, for the run.
+struct GUIUtilsState {
+    bool areFontsInitialized = false;
+    std::vector<int> cashedUnscaledFontSizes;
+    std::vector<int> cashedUnscaledFontPaddingsLeft;
+    std::vector<int> cashedUnscaledFontPaddingsRight;
+};
+GUIUtilsState& Kept() { return GameLocal<GUIUtilsState>(GameSlot::GuiUtils); }
+}  // namespace
 
 namespace {
 // A skin without a style is reported once per run.
@@ -155,8 +161,8 @@ GuiStyle& GUIUtils::GetStyle(CustomStyle customStyle) {
 }
 
 void GUIUtils::InitializeFonts() {
-    if (areFontsInitialized) return;
-    areFontsInitialized = true;
+    if (Kept().areFontsInitialized) return;
+    Kept().areFontsInitialized = true;
     AdjustFontSizesToGUIScale();
     AdjustFontAlignmentForCurLanguage();
 }
@@ -175,19 +181,19 @@ int ScaledToInt(int unscaled, float scale) {
 void GUIUtils::AdjustFontSizesToGUIScale() {
     std::vector<GuiStyle>* styles = CustomStyles();
     if (!styles) return;
-    if (cashedUnscaledFontSizes.empty()) CacheUnscaledFontSizes();
+    if (Kept().cashedUnscaledFontSizes.empty()) CacheUnscaledFontSizes();
     const float scale = GUIScale::Scale();
-    const size_t n = std::min(styles->size(), cashedUnscaledFontSizes.size());
+    const size_t n = std::min(styles->size(), Kept().cashedUnscaledFontSizes.size());
     for (size_t i = 0; i < n; ++i) {
         GuiStyle& s = (*styles)[i];
-        s.fontSize = ScaledToInt(cashedUnscaledFontSizes[i], scale);
-        s.padding.left = ScaledToInt(cashedUnscaledFontPaddingsLeft[i], scale);
-        s.padding.right = ScaledToInt(cashedUnscaledFontPaddingsRight[i], scale);
+        s.fontSize = ScaledToInt(Kept().cashedUnscaledFontSizes[i], scale);
+        s.padding.left = ScaledToInt(Kept().cashedUnscaledFontPaddingsLeft[i], scale);
+        s.padding.right = ScaledToInt(Kept().cashedUnscaledFontPaddingsRight[i], scale);
     }
 }
 
 void GUIUtils::AdjustFontSizesIfScaled() {
-    if (!cashedUnscaledFontSizes.empty()) AdjustFontSizesToGUIScale();
+    if (!Kept().cashedUnscaledFontSizes.empty()) AdjustFontSizesToGUIScale();
 }
 
 void GUIUtils::CacheUnscaledFontSizes() {
@@ -199,13 +205,13 @@ void GUIUtils::CacheUnscaledFontSizes() {
     std::vector<GuiStyle>* styles = assets && assets->globalGuiSkin ? &assets->globalGuiSkin->customStyles : drawn;
     if (!styles || !drawn || styles->size() != drawn->size()) styles = drawn;
     if (!styles) return;
-    cashedUnscaledFontSizes.assign(styles->size(), 0);
-    cashedUnscaledFontPaddingsLeft.assign(styles->size(), 0);
-    cashedUnscaledFontPaddingsRight.assign(styles->size(), 0);
+    Kept().cashedUnscaledFontSizes.assign(styles->size(), 0);
+    Kept().cashedUnscaledFontPaddingsLeft.assign(styles->size(), 0);
+    Kept().cashedUnscaledFontPaddingsRight.assign(styles->size(), 0);
     for (size_t i = 0; i < styles->size(); ++i) {
-        cashedUnscaledFontSizes[i] = (*styles)[i].fontSize;
-        cashedUnscaledFontPaddingsLeft[i] = (*styles)[i].padding.left;
-        cashedUnscaledFontPaddingsRight[i] = (*styles)[i].padding.right;
+        Kept().cashedUnscaledFontSizes[i] = (*styles)[i].fontSize;
+        Kept().cashedUnscaledFontPaddingsLeft[i] = (*styles)[i].padding.left;
+        Kept().cashedUnscaledFontPaddingsRight[i] = (*styles)[i].padding.right;
     }
 }
 
@@ -229,8 +235,8 @@ void GUIUtils::SetFullscreenAtNativeResolution() {
 }
 
 void GUIUtils::ResetForTests() {
-    areFontsInitialized = false;
-    cashedUnscaledFontSizes.clear();
-    cashedUnscaledFontPaddingsLeft.clear();
-    cashedUnscaledFontPaddingsRight.clear();
+    Kept().areFontsInitialized = false;
+    Kept().cashedUnscaledFontSizes.clear();
+    Kept().cashedUnscaledFontPaddingsLeft.clear();
+    Kept().cashedUnscaledFontPaddingsRight.clear();
 }

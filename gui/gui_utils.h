@@ -74,8 +74,4 @@ public:
 private:
     static std::vector<bs::GuiStyle>* CustomStyles();
 
-    static bool areFontsInitialized;
-    static std::vector<int> cashedUnscaledFontSizes;
-    static std::vector<int> cashedUnscaledFontPaddingsLeft;
-    static std::vector<int> cashedUnscaledFontPaddingsRight;
 };

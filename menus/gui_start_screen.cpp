@@ -15,6 +15,7 @@
 #include "engine/platform/preferences.h"
 #include "framework/assets.h"
 #include "framework/audio_utils.h"
+#include "framework/game_slots.h"
 #include "framework/game_version.h"
 #include "framework/my_audio_settings.h"
 #include "framework/persistent_music_player.h"
@@ -31,9 +32,15 @@
 
 using namespace bs;
 
-bool GUIStartScreen::hasImportedPrefs = false;
-bool GUIStartScreen::hasAlreadySetResolution = false;
-bool GUIStartScreen::hasSaidHi = false;
+namespace {
+// What GUIStartScreen keeps from one call to the next, for the run.
+struct GUIStartScreenState {
+    bool hasImportedPrefs = false;
+    bool hasAlreadySetResolution = false;
+    bool hasSaidHi = false;
+};
+GUIStartScreenState& Kept() { return GameLocal<GUIStartScreenState>(GameSlot::StartScreen); }
+}  // namespace
 
 namespace {
 [[maybe_unused]] const bool joinedRunState = RunState::Join("GUIStartScreen", &GUIStartScreen::ResetRunFlagsForTests);
@@ -46,20 +53,20 @@ void GUIStartScreen::DescribeFields(TypeBuilder<GUIStartScreen>& t) {
     t.Field("texMascot", &GUIStartScreen::texMascot);
     t.Field("texParentsBtn", &GUIStartScreen::texParentsBtn);
     t.Field("audioGiggle", &GUIStartScreen::audioGiggle);
-    t.StaticField("hasImportedPrefs", &GUIStartScreen::hasImportedPrefs).Private().NonSerialized();
-    t.StaticField("hasAlreadySetResolution", &GUIStartScreen::hasAlreadySetResolution).Private().NonSerialized();
-    t.StaticField("hasSaidHi", &GUIStartScreen::hasSaidHi).Private().NonSerialized();
+    t.StaticField("Kept().hasImportedPrefs", &Kept().hasImportedPrefs).Private().NonSerialized();
+    t.StaticField("Kept().hasAlreadySetResolution", &Kept().hasAlreadySetResolution).Private().NonSerialized();
+    t.StaticField("Kept().hasSaidHi", &Kept().hasSaidHi).Private().NonSerialized();
     t.Requires<AudioSource>();
 }
 
-void GUIStartScreen::ResetRunFlagsForTests() { hasImportedPrefs = hasAlreadySetResolution = hasSaidHi = false; }
+void GUIStartScreen::ResetRunFlagsForTests() { Kept().hasImportedPrefs = Kept().hasAlreadySetResolution = Kept().hasSaidHi = false; }
 
 void GUIStartScreen::Awake() {
     GUIScale::Reset();
     Popup::Reset();
     GUIUtils::AdjustFontSizesToGUIScale();
-    if (!hasImportedPrefs) {
-        hasImportedPrefs = true;
+    if (!Kept().hasImportedPrefs) {
+        Kept().hasImportedPrefs = true;
         PrefsBackup::ImportPrefs();
     }
     if (Prefs::GetInt("has_set_language", 0) == 0) {
@@ -71,8 +78,8 @@ void GUIStartScreen::Awake() {
     }
     KioskMode::Apply();
     // Kiosk mode keeps the full screen: there is no window to size.
-    if (Platform::IsDesktop() && !hasAlreadySetResolution && !KioskMode::IsOn()) {
-        hasAlreadySetResolution = true;
+    if (Platform::IsDesktop() && !Kept().hasAlreadySetResolution && !KioskMode::IsOn()) {
+        Kept().hasAlreadySetResolution = true;
         StartLoading("ResolutionSetup");
     }
 }
@@ -80,9 +87,9 @@ void GUIStartScreen::Awake() {
 void GUIStartScreen::Start() {
     LayOut();
     Platform::Get().SetScreenSleepDisabled(true);
-    if (!hasSaidHi) {
+    if (!Kept().hasSaidHi) {
         if (LocalizedVoiceover* voice = voiceStartGame.get()) voice->Say(Audio());
-        hasSaidHi = true;
+        Kept().hasSaidHi = true;
     }
 }
 

@@ -71,7 +71,4 @@ private:
     bool bLayoutBuilt = false;
     float mascotBounceStart = -1;  // engine time of the tap; negative while Sprout stands still
 
-    static bool hasImportedPrefs;
-    static bool hasAlreadySetResolution;
-    static bool hasSaidHi;
 };

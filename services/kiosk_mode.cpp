@@ -8,13 +8,20 @@
 #include "engine/platform/preferences.h"
 #include "framework/assets.h"
 #include "framework/audio_utils.h"
+#include "framework/game_slots.h"
 #include "gui/gui_scale.h"
 #include "gui/gui_utils.h"
 #include "localization/language_utils.h"
 #include "menus/menu_text.h"
 #include "persistence/prefs_backup.h"
 
-bool KioskMode::forRun = false;
+namespace {
+// What KioskMode keeps from one call to the next, for the run.
+struct KioskModeState {
+    bool forRun = false;  // --kiosk
+};
+KioskModeState& Kept() { return GameLocal<KioskModeState>(GameSlot::Kiosk); }
+}  // namespace
 
 namespace {
 const bool joined = bs::RunState::Join("KioskMode", &KioskMode::ResetForTests);
@@ -25,13 +32,13 @@ void PlayClick(bs::AudioSource* audio) {
 }
 }  // namespace
 
-bool KioskMode::IsOn() { return forRun || bs::Prefs::GetInt(PREFS_KEY, 0) == 1; }
+bool KioskMode::IsOn() { return Kept().forRun || bs::Prefs::GetInt(PREFS_KEY, 0) == 1; }
 
-void KioskMode::SetForRun(bool on) { forRun = on; }
+void KioskMode::SetForRun(bool on) { Kept().forRun = on; }
 
 void KioskMode::SetRemembered(bool on) {
     bs::Prefs::SetInt(PREFS_KEY, on ? 1 : 0);
-    if (!on) forRun = false;
+    if (!on) Kept().forRun = false;
     Apply();
 }
 
@@ -66,4 +73,4 @@ void KioskMode::DrawLeaveButton(const bs::Rect& rect, bs::AudioSource* audio) {
     bs::GUI::DrawTexture(rect, bs::AssetRegistry::Get<bs::Texture>("gui/btn_exit"));
 }
 
-void KioskMode::ResetForTests() { forRun = false; }
+void KioskMode::ResetForTests() { Kept().forRun = false; }

@@ -33,5 +33,4 @@ public:
     static void ResetForTests();
 
 private:
-    static bool forRun;
 };
