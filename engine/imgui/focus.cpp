@@ -254,10 +254,10 @@ bool EndRepaint(double now, uint64_t sceneLoads, Rect& ring, float& thickness) {
 
     const Rect r = s.places[static_cast<size_t>(at)].rect;
     const float shortSide = static_cast<float>(std::min(Screen::Width(), Screen::Height()));
-    thickness = std::clamp(0.2f * std::min(r.width, r.height), shortSide * 0.03f, shortSide * 0.045f);
+    thickness = std::clamp(0.2f * std::min(r.width, r.height), shortSide * 0.03f, shortSide * 0.035f);
     // A gentle breath: the ring swells a little away from the control and back, once a second.
     const float pulse = 0.5f + 0.5f * static_cast<float>(std::sin(now * 2.0 * 3.14159265358979));
-    const float out = thickness * (1.2f + 0.5f * pulse);
+    const float out = thickness * (1.1f + 0.35f * pulse);
     Rect g{r.x - out, r.y - out, r.width + 2 * out, r.height + 2 * out};
     // Inside the screen, whatever the control's place: a ring cut by the edge is not seen whole.
     const float x0 = std::max(g.x, 0.0f), y0 = std::max(g.y, 0.0f);
