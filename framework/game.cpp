@@ -298,7 +298,7 @@ void Game::BeginRound() {
     showingHand.Stop();
     int minigame = 0, difficulty = 0;
     const std::string& scene = SceneManager::ActiveSceneName();
-    moveGuide.BeginRound(Progress::ParseSceneName(scene, minigame, difficulty) ? std::to_string(minigame) : scene);
+    moveGuide.BeginRound(Progress::ParseSceneName(scene, minigame, difficulty) ? std::to_string(minigame) : scene, Time::time());
 }
 
 void Game::GuideTheChild() {
@@ -311,13 +311,15 @@ void Game::GuideTheChild() {
     const ShownMove move = MoveToShow();
     // The first showing is of the task itself; a control (the tick, the done-looking button)
     // is shown only to a child who waits.
-    const MoveGuide::Due due =
-        moveGuide.Advance(Time::deltaTime(), touched, IsInteractable(), move.IsOnPieces(), move.kind != ShownMove::Kind::None);
+    const float now = Time::time();
+    const MoveGuide::Due due = moveGuide.Advance(now, touched, IsInteractable(), move.IsOnPieces(), move.kind != ShownMove::Kind::None);
     if (due != MoveGuide::Due::Nothing && !showingHand.IsPlaying()) {
         if (due == MoveGuide::Due::Reminder) SayInstructions();
         showingHand.Play(move);
-        moveGuide.Showed(due);
+        moveGuide.Showed(due, now);
     }
+    // A still screen sleeps: it wakes when the next showing falls due.
+    if (const float at = moveGuide.DueAt(); at > now && std::isfinite(at)) Wake::At(at);
     showingHand.Update(Time::deltaTime(), GameCamera());
 }
 

@@ -1,5 +1,7 @@
 #include "framework/move_guide.h"
 
+#include <limits>
+
 #include "engine/core/run_state.h"
 #include "framework/game_slots.h"
 
@@ -17,16 +19,16 @@ std::set<std::string>& MoveGuide::ShownInRun() { return GameLocal<Shown>(GameSlo
 
 void MoveGuide::ResetRun() { ShownInRun().clear(); }
 
-void MoveGuide::BeginRound(const std::string& minigame) {
+void MoveGuide::BeginRound(const std::string& minigame, float now) {
     minigame_ = minigame;
     firstPending_ = !ShownInRun().count(minigame);
-    idle_ = 0;
+    quietSince_ = now;
     showings_ = 0;
 }
 
-MoveGuide::Due MoveGuide::Advance(float seconds, bool touched, bool interactable, bool moveOnPieces, bool anyMove) {
+MoveGuide::Due MoveGuide::Advance(float now, bool touched, bool interactable, bool moveOnPieces, bool anyMove) {
     if (touched) {
-        idle_ = 0;
+        quietSince_ = now;
         // A child who makes the first move alone needs no showing of it in this run; a press
         // before the task is there (done looking) is not that move.
         if (firstPending_ && moveOnPieces) {
@@ -36,22 +38,28 @@ MoveGuide::Due MoveGuide::Advance(float seconds, bool touched, bool interactable
         return Due::Nothing;
     }
     if (!interactable) {
-        idle_ = 0;
+        quietSince_ = now;
         return Due::Nothing;
     }
-    idle_ += seconds;
-    if (firstPending_ && moveOnPieces && idle_ >= FIRST_SHOWING_AFTER) return Due::FirstShowing;
-    if (showings_ < MAX_SHOWINGS_PER_ROUND && anyMove && idle_ >= IDLE_SECONDS) return Due::Reminder;
+    const float quiet = now - quietSince_;
+    if (firstPending_ && moveOnPieces && quiet >= FIRST_SHOWING_AFTER) return Due::FirstShowing;
+    if (showings_ < MAX_SHOWINGS_PER_ROUND && anyMove && quiet >= IDLE_SECONDS) return Due::Reminder;
     return Due::Nothing;
 }
 
-void MoveGuide::Showed(Due what) {
+float MoveGuide::DueAt() const {
+    if (firstPending_) return quietSince_ + FIRST_SHOWING_AFTER;
+    if (showings_ < MAX_SHOWINGS_PER_ROUND) return quietSince_ + IDLE_SECONDS;
+    return std::numeric_limits<float>::infinity();
+}
+
+void MoveGuide::Showed(Due what, float now) {
     if (what == Due::Nothing) return;
     ++showings_;
     if (what == Due::FirstShowing) {
         firstPending_ = false;
         ShownInRun().insert(minigame_);
     } else {
-        idle_ = 0;
+        quietSince_ = now;
     }
 }

@@ -15,15 +15,19 @@ public:
 
     enum class Due { Nothing, FirstShowing, Reminder };
 
-    // A round of `minigame` (a name that is the same for all its difficulties) begins.
-    void BeginRound(const std::string& minigame);
-    // One frame of `seconds`: whether the child touched the screen in it, whether the round
-    // takes moves now (no popup, not won), and what there is to show: a move on the pieces (the
-    // task itself), or at least a control to press (the done-looking button, the tick). Says
-    // what is due; it stays due until Showed.
-    Due Advance(float seconds, bool touched, bool interactable, bool moveOnPieces, bool anyMove);
+    // A round of `minigame` (a name that is the same for all its difficulties) begins at `now`
+    // (engine seconds).
+    void BeginRound(const std::string& minigame, float now);
+    // A frame at `now`: whether the child touched the screen in it, whether the round takes
+    // moves now (no popup, not won), and what there is to show: a move on the pieces (the task
+    // itself), or at least a control to press (the done-looking button, the tick). Says what is
+    // due; it stays due until Showed. Counted in engine time, not in frames: a still screen
+    // lets the loop sleep, and DueAt says when to wake it.
+    Due Advance(float now, bool touched, bool interactable, bool moveOnPieces, bool anyMove);
     // The hand showed what was due.
-    void Showed(Due what);
+    void Showed(Due what, float now);
+    // When the next showing falls due if nothing happens meanwhile; +infinity when none will.
+    float DueAt() const;
 
     int ShowingsThisRound() const { return showings_; }
 
@@ -34,6 +38,6 @@ private:
     static std::set<std::string>& ShownInRun();
     std::string minigame_;
     bool firstPending_ = false;
-    float idle_ = 0;
+    float quietSince_ = 0;  // the round's start, the last touch, or the last time it took no moves
     int showings_ = 0;
 };

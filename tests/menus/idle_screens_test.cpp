@@ -26,12 +26,15 @@ protected:
 };
 
 TEST_F(IdleScreensTest, StillScreensIdleAndAMinigameWaitingForATapWakesOnlyForItsTimer) {
+    // A minigame also shows a child who waits its move, twice in the round (about two seconds
+    // at full rate each); the minute after that it wakes only for its timer.
     const struct {
         const char* scene;
-        int maxFrames;  // over a minute
+        int maxFrames;       // over a minute
+        int maxFramesLater;  // over the next minute
     } cases[] = {
-        {"StartScreen", 3},   {"MinigamesSelection", 3}, {"LanguageSetup", 3}, {"ResolutionSetup", 3},
-        {"SchulteTable", 130}, {"Memory", 130},
+        {"StartScreen", 3, 3},     {"MinigamesSelection", 3, 3}, {"LanguageSetup", 3, 3}, {"ResolutionSetup", 3, 3},
+        {"SchulteTable", 370, 130}, {"Memory", 370, 130},
     };
     null.platform.platform = RuntimePlatform::Android;  // no detour through the window sizes
     for (const auto& c : cases) {
@@ -40,6 +43,7 @@ TEST_F(IdleScreensTest, StillScreensIdleAndAMinigameWaitingForATapWakesOnlyForIt
         ASSERT_EQ(Scene(), c.scene);
         RunSeconds(5);  // what opens the screen has played, its greeting or instruction said too
         EXPECT_LE(FramesOver(60), c.maxFrames) << c.scene;
+        EXPECT_LE(FramesOver(60), c.maxFramesLater) << c.scene;
         EXPECT_EQ(Scene(), c.scene);
     }
 }

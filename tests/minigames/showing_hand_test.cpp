@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/time.h"
 #include "framework/game.h"
 #include "minigames/game_correction_task.h"
 #include "minigames/game_drag_into_buckets.h"
@@ -261,6 +262,26 @@ TEST_F(ShowingHandTest, AfterTenQuietSecondsTheInstructionIsSaidAgainWithTheHand
     EXPECT_TRUE(RunUntil([&] { return Hand().IsPlaying(); }, 2));
     EXPECT_EQ(Said("STR_INSTR_SCHULTE_TABLE"), 3);
     EXPECT_EQ(game()->Guide().ShowingsThisRound(), 1);
+}
+
+// A still screen lets the loop sleep (the virtual clock jumps as the real one would): the ten
+// seconds are engine time, and the loop wakes for the reminder.
+TEST_F(ShowingHandTest, TheReminderComesOnTimeWhileTheLoopSleeps) {
+    Open("SchulteTableEasy");
+    ASSERT_TRUE(RunUntil([&] { return Hand().IsPlaying(); }, 2));
+    RunSeconds(3);  // the first showing is over
+    ASSERT_FALSE(Hand().IsPlaying());
+    null.clock.sleeps = true;
+    int frames = 0;
+    while (!Hand().IsPlaying() && Time::time() < 20 && frames < 1000) {
+        null.clock.inputAt = 30;
+        RunFrames(1);
+        ++frames;
+    }
+    EXPECT_TRUE(Hand().IsPlaying());
+    EXPECT_NEAR(Time::time(), MoveGuide::IDLE_SECONDS, 0.1);
+    EXPECT_LT(frames, 120) << "it slept until then (six seconds at full rate are 360 frames)";
+    EXPECT_EQ(Said("STR_INSTR_SCHULTE_TABLE"), 2);
 }
 
 }  // namespace
