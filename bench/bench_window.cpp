@@ -3,14 +3,17 @@
 // changing (read from the server's frame buffer file), resident and anonymous memory after 5 s,
 // and the CPU of the next 10 s of idling. Then a tap on the first minigame button of the
 // selection screen (sent through XTest) to the minigame's first drawn frame, the start screen
-// with the software renderer, and the size of a `cmake --install` of the binary's build folder.
+// with the software renderer, a minute of Memory played with a tap every 1.5 s (the game's and
+// the X server's CPU, the game's peak memory), and the size of a `cmake --install` of the
+// binary's build folder.
 // The runs share a picture cache folder of their own, as a user's launches do; the first launch
 // and the tap are also measured with it emptied ("_cold": a first run after an install).
 //
-//   bench_window [BINARY] [--quick]
+//   bench_window [BINARY] [--quick] [--play]
 //
 // BINARY defaults to the build's own; another build's binary (an older one, for a before and
-// after) works as long as it takes the same flags. --quick measures CPU over 3 s instead of 10.
+// after) works as long as it takes the same flags. --quick measures CPU over 3 s instead of 10,
+// and plays Memory for 15 s instead of 60. --play measures only the minute of Memory.
 // Prints "name: value unit"; never fails on speed.
 #include <fcntl.h>
 #include <signal.h>
@@ -38,8 +41,10 @@
 #include "engine/imgui/skin.h"
 #include "engine/l10n/localization.h"
 #include "engine/platform/preferences.h"
+#include "engine/render/camera.h"
 #include "engine/runtime/engine.h"
 #include "menus/gui_minigames_selection.h"
+#include "minigames/game_memory.h"
 
 // After the engine headers: Xlib defines macros (None, Bool) that clash with engine names.
 #include <X11/Xlib.h>
@@ -316,6 +321,42 @@ bool FirstMinigameButton(float& x, float& y, std::string& scene) {
     return found;
 }
 
+// Where the Memory scene's cards stand in the window (X's pixels, from the top), from the
+// game's own layout on the null backend.
+std::vector<std::pair<int, int>> MemoryCards(const char* scene) {
+    const std::string data = FreshDir("bs-bench-window-layout");
+    bs::Prefs::Open(data + "/preferences.json");
+    bs::RegisterSkinAssets();
+    bs::NullBackends null;
+    null.renderer.SetScreenSize({static_cast<float>(kWidth), static_cast<float>(kHeight)});
+    null.renderer.recording = false;
+    null.platform.dataPath = data;
+    bs::Engine::Init(null.Get());
+    bs::L10n::Init();
+    bs::SceneManager::LoadScene(scene);
+    for (int i = 0; i < 10; ++i) bs::Engine::RunFrame();
+    std::vector<std::pair<int, int>> cards;
+    auto* game = bs::FindObjectOfType<GameMemory>();
+    const bs::Camera* camera = bs::Camera::Main();
+    if (game && camera)
+        for (const auto& card : game->Cards())
+            if (card) {
+                const bs::Vec3 p = camera->WorldToScreenPoint(card->GetSceneObject()->Position());
+                cards.emplace_back(static_cast<int>(p.x), kHeight - static_cast<int>(p.y));
+            }
+    bs::Engine::Shutdown();
+    bs::AssetRegistry::Clear();
+    return cards;
+}
+
+long PeakRssKb(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+    return -1;
+}
+
 struct ScreenRun {
     const char* name;   // as printed
     const char* scene;  // --scene
@@ -326,10 +367,12 @@ struct ScreenRun {
 
 int main(int argc, char** argv) {
     std::string binary = BRAINSPROUTS_BINARY;
-    double cpuSeconds = 10;
+    double cpuSeconds = 10, playSeconds = 60;
+    bool onlyPlay = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a == "--quick") cpuSeconds = 3;
+        if (a == "--quick") cpuSeconds = 3, playSeconds = 15;
+        else if (a == "--play") onlyPlay = true;
         else binary = fs::absolute(a).string();
     }
     const std::string buildDir = fs::path(binary).parent_path().string();
@@ -407,10 +450,12 @@ int main(int argc, char** argv) {
         {"selection", "MinigamesSelection", false},     {"language", "LanguageSetup", false},
         {"schulte_table", "SchulteTable", false},       {"memory", "Memory", false},
     };
-    emptyCache();
-    measure(screens[0], "first_launch_cold", {});
-    for (const ScreenRun& s : screens) measure(s, s.name, {});
-    measure(screens[1], "start_screen_software", {"SDL_RENDER_DRIVER=software"});
+    if (!onlyPlay) {
+        emptyCache();
+        measure(screens[0], "first_launch_cold", {});
+        for (const ScreenRun& s : screens) measure(s, s.name, {});
+        measure(screens[1], "start_screen_software", {"SDL_RENDER_DRIVER=software"});
+    }
 
     // A tap on the first minigame button to that minigame's first frame: the first picture
     // that looks more like the minigame once it is still than like the selection screen.
@@ -453,7 +498,45 @@ int main(int argc, char** argv) {
         else std::printf("%s: %.0f ms (%s)\n", label, firstFrame * 1000, game.c_str());
         Stop(pid);
     };
-    if (!FirstMinigameButton(bx, by, game)) {
+    // A child playing Memory: a tap on the next card every 1.5 s (a pair found now and then,
+    // most turned back after a second), the CPU of the game and of the X server over that
+    // span, and the game's peak resident memory.
+    auto playMemory = [&] {
+        const std::vector<std::pair<int, int>> cards = MemoryCards("Memory");
+        if (cards.empty()) {
+            std::printf("memory_play: skipped (no cards)\n");
+            return;
+        }
+        Sleep(0.3);
+        const auto t0 = Clock::now();
+        const pid_t pid = launch("Memory", {});
+        const Watch w = WatchScreen(fb, t0, 20, pid);
+        if (w.firstDrawn < 0) {
+            std::printf("memory_play: no frame drawn\n");
+            Stop(pid);
+            return;
+        }
+        CpuSpan gameCpu, server;
+        gameCpu.Begin(pid);
+        server.Begin(x.pid);
+        const auto c0 = Clock::now();
+        for (size_t tap = 0; Seconds(Clock::now() - c0) < playSeconds; ++tap) {
+            const auto [cx, cy] = cards[tap % cards.size()];
+            Click(display, cx, cy);
+            std::this_thread::sleep_until(c0 + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.5 * static_cast<double>(tap + 1))));
+        }
+        const double wall = Seconds(Clock::now() - c0);
+        const double cpu = gameCpu.End(), xcpu = server.End();
+        std::printf("memory_play_cpu: %.3f %% of a core\n", 100 * cpu / wall);
+        std::printf("memory_play_x_server_cpu: %.3f %% of a core\n", 100 * xcpu / wall);
+        std::printf("memory_play_peak_rss: %.1f MB\n", static_cast<double>(PeakRssKb(pid)) / 1024.0);
+        Stop(pid);
+    };
+    playMemory();
+
+    if (onlyPlay) {
+        // Nothing more: the taps and the install are measured in a full run.
+    } else if (!FirstMinigameButton(bx, by, game)) {
         std::printf("tap_to_minigame_first_frame: skipped (no minigame button)\n");
     } else {
         // First with the minigame's pictures never rasterised before, then in a later run.
@@ -462,6 +545,7 @@ int main(int argc, char** argv) {
     }
     XCloseDisplay(display);
     Stop(x.pid);
+    if (onlyPlay) return 0;
 
     // The installed size: du of a fresh `cmake --install` prefix.
     const std::string prefix = FreshDir("bs-bench-window-prefix");

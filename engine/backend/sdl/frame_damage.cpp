@@ -31,8 +31,23 @@ PixelBox PixelBox::Around(float minX, float minY, float maxX, float maxY) {
 
 FrameDamage FindDamage(const std::vector<DrawSummary>& before, const std::vector<DrawSummary>& now) {
     FrameDamage d;
-    d.comparable = before.size() == now.size();
+    // Nothing drawn before (a first frame, a frame not kept): nothing to compare with.
+    d.comparable = before.empty() == now.empty();
     if (!d.comparable) return d;
+    if (before.size() != now.size()) {
+        // Draws came or went (a card turned face up shows its picture): the frames agree on the
+        // draws before the first change and after the last, and differ in those between, taken
+        // out of the one frame and put into the other.
+        const size_t nb = before.size(), nn = now.size();
+        size_t head = 0, tail = 0;
+        while (head < nb && head < nn && before[head].hash == now[head].hash) ++head;
+        while (tail < nb - head && tail < nn - head && before[nb - 1 - tail].hash == now[nn - 1 - tail].hash) ++tail;
+        d.any = true;
+        d.first = head;
+        for (size_t i = head; i < nb - tail; ++i) d.box.Add(before[i].box);
+        for (size_t i = head; i < nn - tail; ++i) d.box.Add(now[i].box);
+        return d;
+    }
     for (size_t i = 0; i < now.size(); ++i) {
         if (before[i].hash == now[i].hash) continue;
         if (!d.any) d.first = i;

@@ -32,7 +32,7 @@ struct DrawSummary {
 };
 
 struct FrameDamage {
-    bool comparable = false;  // the same number of draws as the frame before
+    bool comparable = false;  // there is a frame before to compare with
     bool any = false;         // some draw differs
     size_t first = 0;         // the first draw that differs
     PixelBox box;             // where the differing draws were and are now

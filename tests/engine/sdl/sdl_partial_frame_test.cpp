@@ -21,6 +21,7 @@ struct Look {
     float cardX = 200;
     Color shade{0.1f, 0.1f, 0.3f, 0.5f};
     Color panelTint = Color::White();
+    bool sticker = false;  // a small draw on the panel, which comes and goes
 };
 
 void Quad(Vec2 corners[4], float x0, float y0, float x1, float y1) {
@@ -48,6 +49,7 @@ void DrawLook(SdlRenderer& r, const Look& look, SpriteCollection* pictures, cons
     panel.dstBorder = {16, 16, 16, 16};
     panel.tint = look.panelTint;
     r.DrawTexture(panel);
+    if (look.sticker) r.DrawRect({28.5f, 124.0f, 18.0f, 18.0f}, Color::Hex(0xe94057));
     TextDrawCmd clock;
     clock.text = look.clock;
     clock.rect = panel.rect;
@@ -90,6 +92,13 @@ TEST_F(SdlPartialFrame, AFrameDrawnInPartIsTheFrameDrawnWhole) {
         // The first frame has nothing to compare with, the second makes the kept copy.
         {"the clock ticks under a veil drawn after it", [](Look& l, int n) { l.clock = "0:0" + std::to_string(n); }, 4},
         {"a turned card moves by fractions of a pixel", [](Look& l, int n) { l.cardX = 200 + 7.3f * static_cast<float>(n); }, 4},
+        // Draws that come and go between the others, as a card's face when it turns up.
+        {"the clock ticks while a sticker comes onto its panel and goes again",
+         [](Look& l, int n) {
+             l.clock = "0:3" + std::to_string(n);
+             l.sticker = n == 3 || n == 4;
+         },
+         4},
         {"the clock ticks, then the panel under it, kept in the copy, changes as well",
          [](Look& l, int n) {
              l.clock = "0:1" + std::to_string(n);
