@@ -1,7 +1,10 @@
 #include "persistence/xml_serialization.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 
@@ -51,8 +54,17 @@ struct Shape {
 template <class F>
 std::string ShortestText(F value) {
     char buf[64];
-    const auto r = std::to_chars(buf, buf + sizeof buf, value);
-    return std::string(buf, r.ptr);
+    if constexpr (requires(char* p) { std::to_chars(p, p, value); }) {
+        const auto r = std::to_chars(buf, buf + sizeof buf, value);
+        return std::string(buf, r.ptr);
+    } else {
+        // A standard library without floating-point to_chars (the browser build's): the fewest
+        // digits that read back as the same value, which is what to_chars writes.
+        for (int digits = 1;; ++digits) {
+            std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(value));
+            if (digits >= 17 || static_cast<F>(std::strtod(buf, nullptr)) == value) return buf;
+        }
+    }
 }
 
 // ---- Writing ------------------------------------------------------------------------------
@@ -185,8 +197,20 @@ std::optional<N> ParseNumber(std::string_view text) {
         text.remove_suffix(1);
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     N value{};
-    const auto r = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (r.ec != std::errc() || r.ptr != text.data() + text.size() || text.empty()) return std::nullopt;
+    if constexpr (requires(const char* p) { std::from_chars(p, p, value); }) {
+        const auto r = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (r.ec != std::errc() || r.ptr != text.data() + text.size() || text.empty()) return std::nullopt;
+    } else {
+        // Without floating-point from_chars: strtod on the same text, refusing what from_chars
+        // refuses (hexadecimal, a value out of range).
+        if (text.empty() || text.find_first_of("xX") != std::string_view::npos) return std::nullopt;
+        const std::string copy(text);
+        char* end = nullptr;
+        errno = 0;
+        const double d = std::strtod(copy.c_str(), &end);
+        if (end != copy.c_str() + copy.size() || errno == ERANGE) return std::nullopt;
+        value = static_cast<N>(d);
+    }
     return value;
 }
 

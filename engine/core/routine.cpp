@@ -18,6 +18,7 @@ struct RoutineState {
     uint32_t ownerSlot = 0, ownerGeneration = 0;
     Routine::Handle top;                // the coroutine started by Routines::Start
     std::coroutine_handle<> resumePoint;  // the innermost suspended coroutine
+    std::coroutine_handle<> handOver;     // the next to resume in Run, once the running one suspends
     double wakeTime = 0;
     bool waitingNextFrame = false;
     uint64_t suspendedInFrame = 0;
@@ -47,7 +48,10 @@ void Run(RoutineState& s, std::coroutine_handle<> h) {
     RoutineState* previous = R().current;
     R().current = &s;
     s.running = true;
-    h.resume();
+    // A routine that starts or ends a nested one hands over to it through this loop rather than
+    // by symmetric transfer: WebAssembly without the tail-call feature (older browsers) can't
+    // return a handle to resume, and the loop keeps the stack flat just the same.
+    for (std::coroutine_handle<> next = h; next; next = std::exchange(s.handOver, {})) next.resume();
     s.running = false;
     R().current = previous;
     if (s.top.done()) {
@@ -80,21 +84,28 @@ void Sweep() {
 }
 }  // namespace
 
-std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(Handle h) noexcept {
+namespace {
+// Resumes `h` once the coroutine now suspending has returned to Run; at once outside of one.
+void HandOver(std::coroutine_handle<> h) {
+    if (R().current) R().current->handOver = h;
+    else h.resume();
+}
+}  // namespace
+
+void Routine::promise_type::FinalAwaiter::await_suspend(Handle h) noexcept {
     auto& p = h.promise();
     if (p.continuation) {
         if (p.root) p.root->resumePoint = p.continuation;
-        return p.continuation;
+        HandOver(p.continuation);
     }
-    return std::noop_coroutine();
 }
 
-std::coroutine_handle<> Routine::await_suspend(std::coroutine_handle<> awaiting) noexcept {
+void Routine::await_suspend(std::coroutine_handle<> awaiting) noexcept {
     auto& p = handle_.promise();
     p.continuation = awaiting;
     p.root = R().current;
     if (R().current) R().current->resumePoint = handle_;
-    return handle_;
+    HandOver(handle_);
 }
 
 RoutineState* Routine::Current() { return R().current; }

@@ -9,6 +9,7 @@
 #include "engine/core/bounded_file.h"
 #include "engine/core/log.h"
 #include "engine/core/run_context.h"
+#include "engine/core/workers.h"
 #include "engine/l10n/language_file.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/preferences.h"
@@ -123,7 +124,7 @@ void ReadInBackground(const std::string& languagesDir) {
     State& s = S();
     if (s.reading.valid()) s.reading.wait();  // an earlier one nobody took
     s.readingDir = languagesDir;
-    s.reading = std::async(std::launch::async, Read, languagesDir);
+    s.reading = StartInBackground([languagesDir] { return Read(languagesDir); });
 }
 
 void Init(const std::string& languagesDir) {

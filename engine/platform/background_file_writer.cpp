@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/workers.h"
 #include "engine/platform/atomic_file.h"
 
 namespace bs {
@@ -16,9 +17,16 @@ void BackgroundFileWriter::Hand(const std::string& path, std::string text) {
         // A new change is written at once, unless writing fails: then it waits for the next
         // try, so that a child tapping away does not hammer a full disk.
         if (!failing_) retryAt_ = Clock::now();
-        if (!thread_.joinable()) thread_ = std::thread([this] { Loop(); });
+        if (kWorkerThreads && !thread_.joinable()) thread_ = std::thread([this] { Loop(); });
     }
     wake_.notify_all();
+    // Without worker threads the caller writes: at once, or when its back-off is over.
+    if constexpr (!kWorkerThreads) WriteIfDue(false);
+}
+
+void BackgroundFileWriter::WriteIfDue(bool evenWhileBackingOff) {
+    std::unique_lock lock(m_);
+    if (pending_ && (evenWhileBackingOff || Clock::now() >= retryAt_)) WriteOnce(lock);
 }
 
 void BackgroundFileWriter::HandWork(const std::string& path, Work work) {
@@ -29,12 +37,18 @@ void BackgroundFileWriter::HandWork(const std::string& path, Work work) {
         text_.clear();
         work_ = std::move(work);
         if (!failing_) retryAt_ = Clock::now();
-        if (!thread_.joinable()) thread_ = std::thread([this] { Loop(); });
+        if (kWorkerThreads && !thread_.joinable()) thread_ = std::thread([this] { Loop(); });
     }
     wake_.notify_all();
+    if constexpr (!kWorkerThreads) WriteIfDue(false);
 }
 
 bool BackgroundFileWriter::Wait() {
+    if constexpr (!kWorkerThreads) {
+        WriteIfDue(true);
+        std::lock_guard lock(m_);
+        return !pending_ && !failing_;
+    }
     std::unique_lock lock(m_);
     if (!pending_ && !busy_) return !failing_;
     const unsigned attemptsBefore = attempts_;
@@ -50,10 +64,15 @@ void BackgroundFileWriter::Stop() {
         stop_ = true;
     }
     wake_.notify_all();
+    if constexpr (!kWorkerThreads) {
+        std::unique_lock lock(m_);
+        if (pending_ && !failing_) WriteOnce(lock);
+    }
     if (thread_.joinable()) thread_.join();
 }
 
 BackgroundFileWriter::News BackgroundFileWriter::TakeNews() {
+    if constexpr (!kWorkerThreads) WriteIfDue(false);  // a failed write's next try
     std::lock_guard lock(m_);
     News n;
     if (failing_ && !reportedFailure_) {
@@ -97,34 +116,38 @@ void BackgroundFileWriter::Loop() {
             if (stop_) return;
             continue;
         }
-        const std::string path = path_, text = text_;
-        const Work work = work_;
-        pending_ = false;
-        busy_ = true;
-        lock.unlock();
-        std::string error;
-        const bool ok = work ? work(path, error) : WriteFileAtomically(path, text, error);
-        lock.lock();
-        busy_ = false;
-        ++attempts_;
-        if (ok) {
-            failing_ = false;
-            backoff_ = kFirstBackoff;
-        } else {
-            failing_ = true;
-            error_ = error;
-            if (!pending_) {  // nothing newer came meanwhile: this text is still the one to keep
-                pending_ = true;
-                path_ = path;
-                text_ = text;
-                work_ = work;
-            }
-            retryAt_ = Clock::now() + backoff_;
-            backoff_ = std::min(backoff_ * 2, kLastBackoff);
-        }
-        done_.notify_all();
+        WriteOnce(lock);
         if (stop_ && !pending_) return;
     }
+}
+
+void BackgroundFileWriter::WriteOnce(std::unique_lock<std::mutex>& lock) {
+    const std::string path = path_, text = text_;
+    const Work work = work_;
+    pending_ = false;
+    busy_ = true;
+    lock.unlock();
+    std::string error;
+    const bool ok = work ? work(path, error) : WriteFileAtomically(path, text, error);
+    lock.lock();
+    busy_ = false;
+    ++attempts_;
+    if (ok) {
+        failing_ = false;
+        backoff_ = kFirstBackoff;
+    } else {
+        failing_ = true;
+        error_ = error;
+        if (!pending_) {  // nothing newer came meanwhile: this text is still the one to keep
+            pending_ = true;
+            path_ = path;
+            text_ = text;
+            work_ = work;
+        }
+        retryAt_ = Clock::now() + backoff_;
+        backoff_ = std::min(backoff_ * 2, kLastBackoff);
+    }
+    done_.notify_all();
 }
 
 }  // namespace bs

@@ -1,4 +1,5 @@
-// A file written off the main thread: the caller hands over the whole new text and goes on; a
+// A file written off the main thread (in the browser build, which has no worker threads, by
+// the caller at the moment the thread would: see engine/core/workers.h): the caller hands over the whole new text and goes on; a
 // thread writes it atomically (see atomic_file.h). Texts handed over faster than they can be
 // written are coalesced: only the newest is written. When writing fails the newest text is kept
 // and tried again after a pause that doubles up to a limit, so a full disk is not hammered.
@@ -53,6 +54,10 @@ public:
 private:
     using Clock = std::chrono::steady_clock;
     void Loop();
+    // One write of the newest text; the lock is held on entry and on return.
+    void WriteOnce(std::unique_lock<std::mutex>& lock);
+    // Where there are no worker threads: the write the thread would make now, if one is due.
+    void WriteIfDue(bool evenWhileBackingOff);
 
     static constexpr std::chrono::milliseconds kFirstBackoff{250};
     static constexpr std::chrono::milliseconds kLastBackoff{30000};

@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "engine/core/log.h"
+#include "engine/core/workers.h"
 
 namespace bs {
 
@@ -55,7 +56,7 @@ void ReportMissingFont(const FontFamily& want, const FontFile& found) {
 }
 
 std::future<FontLookup> FindFontFilesInBackground(const FontFamily& family) {
-    return std::async(std::launch::async, [family] {
+    return StartInBackground([family] {
         return FontLookup{family, {FindFontFile(family, false, false), FindFontFile(family, true, false)}};
     });
 }

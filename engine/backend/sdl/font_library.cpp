@@ -1,12 +1,11 @@
 #include "engine/backend/sdl/font_library.h"
 
-#include <dlfcn.h>
-
 #include <future>
 #include <mutex>
 #include <type_traits>
 
-#include "engine/platform/shared_library.h"
+#include "engine/backend/sdl/library_lookup.h"
+#include "engine/core/workers.h"
 
 namespace bs {
 
@@ -70,15 +69,15 @@ RunLibrary& Run() {
 }  // namespace
 
 FontLibrary OpenFontLibrary(const char* soname) {
-    void* lib = OpenSharedLibrary(soname);
+    void* lib = OpenSdlLibrary(soname);
     if (!lib) {
-        const char* why = dlerror();
+        const char* why = SdlLibraryError();
         return Missing(std::string(soname) + " can't be loaded (" + (why ? why : "not found") + ")");
     }
     FontLibrary ttf;
     std::string lacking;
     auto find = [&](auto& fn, const char* name) {
-        fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, name));
+        fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(FindSdlSymbol(lib, name));
         if (!fn && lacking.empty()) lacking = name;
     };
     find(ttf.OpenFontIndex, "TTF_OpenFontIndex");
@@ -103,7 +102,7 @@ FontLibrary OpenFontLibrary(const char* soname) {
 
 void LoadFontsInBackground() {
     RunLibrary& run = Run();
-    std::call_once(run.started, [&run] { run.library = std::async(std::launch::async, [] { return OpenFontLibrary(kSoname); }).share(); });
+    std::call_once(run.started, [&run] { run.library = StartInBackground([] { return OpenFontLibrary(kSoname); }).share(); });
 }
 
 const FontLibrary& Fonts() {

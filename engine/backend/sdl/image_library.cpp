@@ -1,13 +1,12 @@
 #include "engine/backend/sdl/image_library.h"
 
 #include <SDL_image.h>
-#include <dlfcn.h>
-
 #include <future>
 #include <mutex>
 #include <type_traits>
 
-#include "engine/platform/shared_library.h"
+#include "engine/backend/sdl/library_lookup.h"
+#include "engine/core/workers.h"
 
 namespace bs {
 
@@ -63,15 +62,15 @@ RunLibrary& Run() {
 }  // namespace
 
 ImageLibrary OpenImageLibrary(const char* soname) {
-    void* lib = OpenSharedLibrary(soname);
+    void* lib = OpenSdlLibrary(soname);
     if (!lib) {
-        const char* why = dlerror();
+        const char* why = SdlLibraryError();
         return Missing(std::string(soname) + " can't be loaded (" + (why ? why : "not found") + ")");
     }
     ImageLibrary img;
     std::string lacking;
     auto find = [&](auto& fn, const char* name) {
-        fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, name));
+        fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(FindSdlSymbol(lib, name));
         if (!fn && lacking.empty()) lacking = name;
     };
     find(img.Load, "IMG_Load");
@@ -89,7 +88,7 @@ ImageLibrary OpenImageLibrary(const char* soname) {
 
 void LoadImagesInBackground() {
     RunLibrary& run = Run();
-    std::call_once(run.started, [&run] { run.library = std::async(std::launch::async, [] { return OpenImageLibrary(kSoname); }).share(); });
+    std::call_once(run.started, [&run] { run.library = StartInBackground([] { return OpenImageLibrary(kSoname); }).share(); });
 }
 
 const ImageLibrary& Images() {

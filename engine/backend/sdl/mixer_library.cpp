@@ -1,10 +1,9 @@
 #include "engine/backend/sdl/mixer_library.h"
 
-#include <dlfcn.h>
-
 #include <type_traits>
 
-#include "engine/platform/shared_library.h"
+#include "engine/backend/sdl/library_lookup.h"
+#include "engine/core/workers.h"
 
 namespace bs {
 
@@ -13,14 +12,14 @@ constexpr const char* kSoname = "libSDL2_mixer-2.0.so.0";
 
 MixerLibrary Load() {
     MixerLibrary m;
-    void* lib = OpenSharedLibrary(kSoname);
+    void* lib = OpenSdlLibrary(kSoname);
     if (!lib) {
-        const char* why = dlerror();
+        const char* why = SdlLibraryError();
         m.error = std::string(kSoname) + " can't be loaded (" + (why ? why : "not found") + ")";
         return m;
     }
     auto find = [&](auto& fn, const char* name) {
-        fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, name));
+        fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(FindSdlSymbol(lib, name));
         if (!fn && m.error.empty()) m.error = std::string(kSoname) + " lacks " + name;
     };
     find(m.Init, "Mix_Init");
@@ -48,6 +47,6 @@ MixerLibrary Load() {
 }
 }  // namespace
 
-std::future<MixerLibrary> LoadMixerInBackground() { return std::async(std::launch::async, Load); }
+std::future<MixerLibrary> LoadMixerInBackground() { return StartInBackground(Load); }
 
 }  // namespace bs

@@ -8,6 +8,7 @@
 #include "engine/core/asset.h"
 #include "engine/core/bounded_file.h"
 #include "engine/core/log.h"
+#include "engine/core/workers.h"
 
 namespace bs {
 
@@ -41,7 +42,8 @@ void SdlAudio::QuitAudioSystem() {
     // drivers keep looking for devices with (ALSA's wakes ten times a second). That thread is
     // joined at the end of its current sleep, up to a tenth of a second, so the start does not
     // wait for it: the quit runs beside it, and nothing here touches the audio system again.
-    quitting_ = std::thread([] { SDL_QuitSubSystem(SDL_INIT_AUDIO); });
+    if constexpr (kWorkerThreads) quitting_ = std::thread([] { SDL_QuitSubSystem(SDL_INIT_AUDIO); });
+    else SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 SdlAudio::~SdlAudio() {

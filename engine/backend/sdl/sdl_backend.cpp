@@ -21,6 +21,7 @@
 #include "engine/backend/sdl/sdl_renderer.h"
 #include "engine/core/asset.h"
 #include "engine/core/log.h"
+#include "engine/core/workers.h"
 
 namespace bs {
 
@@ -52,7 +53,7 @@ class IconRaster {
 public:
     void Start() {
         HoldWorkerPixelFormats();
-        surface_ = std::async(std::launch::async, [] {
+        surface_ = StartInBackground([] {
             const std::string path = AssetRegistry::ContentRoot() + "/textures/gui/app_icon.svg";
             std::string text;
             if (!ReadBoundedFile(path, FileCap::kPicture, text)) return static_cast<SDL_Surface*>(nullptr);

@@ -20,6 +20,7 @@
 #include "engine/backend/sdl/svg_bands.h"
 #include "engine/core/bounded_file.h"
 #include "engine/core/log.h"
+#include "engine/core/workers.h"
 #include "engine/platform/atomic_file.h"
 #include "engine/render/frame_hash.h"
 
@@ -574,7 +575,7 @@ void SdlRenderer::PreparePicture(const Texture* texture, const Rect& rect) {
         Let(*path, p.longSide, p.surface.get());  // the same file at another size
     p.longSide = longSide;
     p.askedAt = -1;
-    p.surface = std::async(std::launch::async, [this, file = *path, longSide] { return LoadSurface(file, longSide); });
+    p.surface = StartInBackground([this, file = *path, longSide] { return LoadSurface(file, longSide); });
 }
 
 void SdlRenderer::RasterMissing() {
@@ -600,17 +601,13 @@ void SdlRenderer::RasterMissing() {
     static const unsigned cores = UsableCores();
     const unsigned threads = std::min<unsigned>({4u, cores, static_cast<unsigned>(jobs_.size())});
     std::atomic<size_t> next{0};
-    auto work = [&] {
+    RunSideBySide(threads, [&](unsigned) {
         for (size_t i; (i = next.fetch_add(1)) < jobs_.size();) {
             RasterJob& j = jobs_[i];
             j.loaded = j.prepared ? j.prepared->get() : LoadSurface(*j.path, j.longSide);
             if (!j.loaded.surface) j.error = SDL_GetError();
         }
-    };
-    std::vector<std::thread> pool;
-    for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work);
-    work();
-    for (auto& t : pool) t.join();
+    });
     for (RasterJob& j : jobs_) {
         if (j.prepared) {
             prepared_.erase(*j.path);

@@ -11,6 +11,7 @@
 
 #include "engine/backend/sdl/image_library.h"
 #include "engine/backend/sdl/pixel_formats.h"
+#include "engine/core/workers.h"
 
 namespace bs {
 
@@ -117,10 +118,7 @@ SDL_Surface* RasteriseSvgInBands(const std::string& svgText, int longSide, int b
         if (s) SDL_FreeSurface(s);
     };
     HoldWorkerPixelFormats();
-    std::vector<std::thread> pool;
-    for (int b = 1; b < bands; ++b) pool.emplace_back(band, b);
-    band(0);
-    for (auto& t : pool) t.join();
+    RunSideBySide(static_cast<unsigned>(bands), [&band](unsigned b) { band(static_cast<int>(b)); });
     if (std::find(ok.begin(), ok.end(), 0) != ok.end()) {
         SDL_FreeSurface(out);
         return nullptr;
