@@ -7,10 +7,12 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include "app/backends.h"
 #include "app/command_line.h"
+#include "app/frame_loop.h"
 #include "app/game_run.h"
 #include "engine/core/asset.h"
 #include "engine/core/log.h"
@@ -147,12 +149,11 @@ int main(int argc, char** argv) {
     TuneAllocator();
     RunOptions options;
     if (const int code = Prepare(argc, argv, options); code >= 0) return code;
-    GameRun run;
+    auto run = std::make_unique<GameRun>();
     std::string error;
-    if (!run.Start(options, error)) {
+    if (!run->Start(options, error)) {
         Log::Error(error);
         return 1;
     }
-    while (run.Frame()) run.WaitForNextFrame();
-    return run.Stop();
+    return RunFrames(std::move(run));
 }

@@ -327,8 +327,11 @@ void GUIParentsPage::OnGUI() {
         Close();
         return;
     }
-    KioskMode::DrawSwitch(rectKioskSwitch, Audio());
-    KioskMode::DrawLeaveButton(rectKioskLeave, Audio());
+    // A browser's page has no full screen of its own to hold: no kiosk mode there.
+    if (Platform::Get().GetPlatform() != RuntimePlatform::WebGL) {
+        KioskMode::DrawSwitch(rectKioskSwitch, Audio());
+        KioskMode::DrawLeaveButton(rectKioskLeave, Audio());
+    }
     if (GUIUtils::DrawButton(rectReset, nullptr, CustomStyle::BTN_4_1)) {
         PlayClick();
         confirmingReset = true;

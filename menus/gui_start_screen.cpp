@@ -307,8 +307,10 @@ void GUIStartScreen::OnGUI() {
         OpenParentsPage();
     }
 
-    // Kiosk mode hides the way out: only a grown-up leaves, from the parents' page.
-    if (Platform::Get().GetPlatform() != RuntimePlatform::IPhonePlayer && !KioskMode::IsOn() &&
+    // Kiosk mode hides the way out: only a grown-up leaves, from the parents' page. A phone's
+    // game and a browser's page are left the way every app or page is.
+    const RuntimePlatform platform = Platform::Get().GetPlatform();
+    if (platform != RuntimePlatform::IPhonePlayer && platform != RuntimePlatform::WebGL && !KioskMode::IsOn() &&
         GUIUtils::DrawButton(rectExitBtn, nullptr, CustomStyle::BTN_CLOSE)) {
         PlayClick();
         Close();

@@ -1,0 +1,166 @@
+// The browser build's tests, in the machine's own Chromium (never a downloaded browser),
+// driven by playwright-core, against build-web/site served on a loopback port.
+//
+//   node tests/web/web_test.mjs SITE_DIR CASE [DESKTOP_BINARY]
+//
+// Cases: tour, persistence, offline, picture, retry. Each prints what it checked and exits
+// non-zero on a failure.
+import { spawnSync } from "node:child_process";
+import { mkdtempSync, readFileSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { fileURLToPath } from "node:url";
+
+import { comparePngs } from "./png_compare.mjs";
+import { serveSite } from "./serve_site.mjs";
+import { openBrowser, runUntilEnd } from "./browser.mjs";
+
+const REPO = fileURLToPath(new URL("../..", import.meta.url));
+const [site, testCase, desktopBinary] = process.argv.slice(2);
+
+function check(ok, what) {
+  console.log((ok ? "ok: " : "FAILED: ") + what);
+  if (!ok) process.exitCode = 1;
+  return ok;
+}
+
+// The browser has no window sizes: the tour starts at its start screen there. Everything after
+// the tour's first block (the sizes screen) is the desktop's own tour, step for step.
+function browserTour() {
+  const lines = readFileSync(join(REPO, "tools/scripts/tour.txt"), "utf8").split("\n");
+  const start = lines.findIndex((l) => l.trim() === "expect-scene StartScreen");
+  return ["wait 0.5", ...lines.slice(start)].join("\n");
+}
+
+async function tour(server) {
+  const script = browserTour();
+  server.addFile("/tests/tour.txt", script);
+  const { page, close, log } = await openBrowser();
+  try {
+    const end = await runUntilEnd(page, server.url("?script=tests/tour.txt&args=--headless --data-dir /tmp/run --script /scripts/tour.txt"), 240000);
+    check(end.code === 0, `the tour ends with exit code 0 (got ${end.code})`);
+    const errors = log.filter((l) => /^error|brainsprouts: .*can't/.test(l));
+    check(errors.length === 0, "the tour logs no error line" + (errors.length ? ": " + errors.join(" | ") : ""));
+    const wanted = script.split("\n").filter((l) => l.startsWith("screenshot ")).map((l) => l.split(" ")[1]);
+    const shots = await page.evaluate(() => FS.readdir("/"));
+    const missing = wanted.filter((name) => !shots.includes(name));
+    check(wanted.length > 0 && missing.length === 0, `the tour's ${wanted.length} screenshots are written` + (missing.length ? "; missing: " + missing.join(", ") : ""));
+  } finally {
+    await close();
+  }
+}
+
+// Win a round, reload: the star is kept, in IndexedDB, through a reload of the page.
+async function persistence(server) {
+  server.addFile("/tests/win.txt", [
+    "wait 1", "expect-scene StartScreen", "tap c 162", "wait 1", "expect-scene MinigamesSelection",
+    "tap c-178 c-41", "wait 2.5", "expect-scene SchulteTableEasy", "key w", "wait 3", "key escape", "wait 1",
+  ].join("\n"));
+  const { page, close } = await openBrowser();
+  try {
+    const first = await runUntilEnd(page, server.url("?sw=off&script=tests/win.txt&args=--script /scripts/win.txt"), 60000);
+    check(first.code === 0, `the won round's script ends with exit code 0 (got ${first.code})`);
+    await page.waitForTimeout(500);  // IndexedDB's transaction of the last rename
+    await page.goto(server.url("?sw=off"));
+    await page.waitForFunction(() => window.brainsproutsStarted === true, null, { timeout: 30000 });
+    const progress = await page.evaluate(() => {
+      try { return new TextDecoder().decode(FS.readFile("/data/progress.json")); } catch (e) { return ""; }
+    });
+    check(/SchulteTable/.test(progress), "after a reload the progress file holds the won round");
+    check(/"stars"\s*:\s*\{[^}]*[1-9]/.test(progress) || /star/i.test(progress), "the round's star is in it");
+  } finally {
+    await close();
+  }
+}
+
+// Load once with the service worker, go offline, reload: the start screen is drawn.
+async function offline(server) {
+  const { page, context, close } = await openBrowser();
+  try {
+    await page.goto(server.url(""));
+    await page.waitForFunction(() => navigator.serviceWorker && navigator.serviceWorker.controller !== null ||
+      navigator.serviceWorker.ready.then(() => true), null, { timeout: 30000 });
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.waitForTimeout(1000);
+    await context.setOffline(true);
+    server.close();
+    await page.reload();
+    await page.waitForFunction(() => window.brainsproutsStarted === true, null, { timeout: 30000 });
+    await page.waitForTimeout(2500);
+    const shot = await page.screenshot();
+    writeFileSync(join(tmpdir(), "brainsprouts-offline.png"), shot);
+    const colours = await page.evaluate(() => {
+      const c = document.getElementById("canvas");
+      const probe = document.createElement("canvas");
+      probe.width = c.width; probe.height = c.height;
+      const g = probe.getContext("2d");
+      g.drawImage(c, 0, 0);
+      const data = g.getImageData(0, 0, probe.width, probe.height).data;
+      const seen = new Set();
+      for (let i = 0; i < data.length; i += 4 * 97) seen.add((data[i] >> 4) << 8 | (data[i + 1] >> 4) << 4 | (data[i + 2] >> 4));
+      return seen.size;
+    });
+    check(colours > 50, `offline, the reloaded page draws the start screen (${colours} colours on the canvas)`);
+  } finally {
+    await close();
+  }
+}
+
+// The start screen and a minigame drawn in the browser against the desktop's headless
+// screenshots of the same script at the same size: the same code draws both.
+async function picture(server) {
+  const script = ["wait 0.5", "expect-scene StartScreen", "screenshot pic_start.png", "tap c 162", "wait 0.5",
+    "tap c-178 c-41", "wait 2.2", "expect-scene SchulteTableEasy", "screenshot pic_schulte.png"].join("\n");
+  server.addFile("/tests/picture.txt", script);
+  const dir = mkdtempSync(join(tmpdir(), "brainsprouts-picture-"));
+  writeFileSync(join(dir, "picture.txt"), "wait 0.5\nexpect-scene ResolutionSetup\ntap c+81 c\n" + script);
+  const desktop = spawnSync(desktopBinary, ["--headless", "--seed", "7", "--data-dir", join(dir, "data"), "--script", join(dir, "picture.txt")],
+    { cwd: dir, encoding: "utf8" });
+  check(desktop.status === 0, "the desktop draws the script's screens" + (desktop.status ? ": " + desktop.stderr : ""));
+  const { page, close } = await openBrowser();
+  try {
+    const end = await runUntilEnd(page, server.url("?sw=off&script=tests/picture.txt&args=--headless --seed 7 --data-dir /tmp/pic --script /scripts/picture.txt"), 60000);
+    check(end.code === 0, `the browser draws them (exit code ${end.code})`);
+    for (const name of ["pic_start.png", "pic_schulte.png"]) {
+      const web = Buffer.from(await page.evaluate((n) => Array.from(FS.readFile("/" + n)), name));
+      writeFileSync(join(dir, "web_" + name), web);
+      const diff = comparePngs(readFileSync(join(dir, name)), web);
+      check(diff.sameSize && diff.fractionOff < 0.01,
+        `${name}: ${diff.width}x${diff.height}, ${(100 * diff.fractionOff).toFixed(3)}% of pixels differ by more than ${diff.tolerance} (at most 1%) [${dir}]`);
+    }
+  } finally {
+    await close();
+  }
+}
+
+// A bundle file that can't be fetched: the retry screen, not a blank page.
+async function retry(server) {
+  server.failPath("/content.data");
+  const { page, close } = await openBrowser();
+  try {
+    await page.goto(server.url("?sw=off"));
+    await page.waitForSelector("#retry:not([hidden])", { timeout: 30000 });
+    check(await page.isVisible("#retry-button"), "a failed bundle file shows the retry screen with its button");
+    server.failPath(null);
+    await page.click("#retry-button");
+    await page.waitForFunction(() => window.brainsproutsStarted === true, null, { timeout: 30000 });
+    check(true, "the retry button loads the game once the file can be fetched");
+  } finally {
+    await close();
+  }
+}
+
+const cases = { tour, persistence, offline, picture, retry };
+if (!cases[testCase]) {
+  console.error(`usage: web_test.mjs SITE_DIR (${Object.keys(cases).join("|")}) [DESKTOP_BINARY]`);
+  process.exit(2);
+}
+const server = await serveSite(site);
+try {
+  await cases[testCase](server);
+} catch (error) {
+  check(false, `${testCase}: ${error.stack || error}`);
+} finally {
+  server.close();
+}
+console.log(process.exitCode ? `${testCase}: 0 passed, 1 failed` : `${testCase}: 1 passed, 0 failed`);

@@ -1,0 +1,45 @@
+// The browser calls the run's frames: one a display refresh (a run on the virtual clock, a
+// scripted test, as fast as the page allows). A frame never waits; between frames the page is
+// the browser's. When the run ends it is stopped and the page hears the exit code
+// (Module.onGameEnd), as a shell hears a desktop run's.
+#include <emscripten.h>
+
+#include "app/frame_loop.h"
+#include "engine/backend/null/null_backend.h"
+
+// The page's hook for the end of a run (web/page.js).
+EM_JS(void, TellPageRunEnded, (int code), { if (Module.onGameEnd) Module.onGameEnd(code); });
+
+namespace bs {
+
+namespace {
+// The run outlives main: emscripten leaves main without unwinding it, the frames come later.
+GameRun* theRun = nullptr;
+bool virtualClock = false;
+
+void OneFrame() {
+    if (theRun->Frame()) {
+        // A virtual clock steps in its pacing, which waits for nothing; a real clock's pacing
+        // would wait, and the browser's next callback is that wait.
+        if (virtualClock) theRun->WaitForNextFrame();
+        return;
+    }
+    const int code = theRun->Stop();
+    delete theRun;
+    theRun = nullptr;
+    emscripten_cancel_main_loop();
+    TellPageRunEnded(code);
+}
+}  // namespace
+
+int RunFrames(std::unique_ptr<GameRun> run) {
+    theRun = run.release();
+    // The virtual clock of a scripted run owes nothing to the display: frames follow each other
+    // as soon as the page lets them.
+    virtualClock = dynamic_cast<VirtualClock*>(theRun->CurrentBackends().clock) != nullptr;
+    emscripten_set_main_loop(OneFrame, 0, false);
+    if (virtualClock) emscripten_set_main_loop_timing(EM_TIMING_SETIMMEDIATE, 0);
+    return 0;
+}
+
+}  // namespace bs

@@ -1,0 +1,166 @@
+// The page around the game: starts the WebAssembly build with its content, keeps the saved
+// files in IndexedDB, lets sound start on the first touch, shows a retry screen when a bundle
+// file can't be loaded, and registers the service worker that makes the game start offline.
+//
+// The address may carry the game's command line for tests and developers:
+//   ?args=--headless%20--script%20/scripts/tour.txt&script=tour.txt
+// `script` names a file fetched beside the page into /scripts/ before the start.
+"use strict";
+
+(() => {
+  const DATA_DIR = "/data";
+  const params = new URLSearchParams(location.search);
+  const loading = document.getElementById("loading");
+  const progress = document.getElementById("progress");
+  const retry = document.getElementById("retry");
+  const canvas = document.getElementById("canvas");
+  let started = false;
+  let failed = false;
+
+  // A file of the bundle that can't be fetched (a network that broke during the first visit):
+  // a friendly screen with one big button, never a blank page. Nothing stored is touched.
+  function showRetry(why) {
+    if (started || failed) return;
+    failed = true;
+    console.error("brainsprouts: the game can't load: " + why);
+    loading.hidden = true;
+    retry.hidden = false;
+  }
+  document.getElementById("retry-button").addEventListener("click", () => location.reload());
+  window.addEventListener("error", (event) => showRetry(event.message || "a file failed"));
+  window.addEventListener("unhandledrejection", (event) => showRetry(String(event.reason)));
+
+  // Browsers start audio only after a gesture: every audio context the game opens is resumed
+  // at the first touch, click or key, so the start screen's music and greeting play then.
+  const contexts = [];
+  const NativeContext = window.AudioContext || window.webkitAudioContext;
+  if (NativeContext) {
+    const Tracked = function (...args) {
+      const context = new NativeContext(...args);
+      contexts.push(context);
+      return context;
+    };
+    Tracked.prototype = NativeContext.prototype;
+    window.AudioContext = Tracked;
+    window.webkitAudioContext = Tracked;
+  }
+  const resumeAudio = () => {
+    for (const context of contexts) if (context.state === "suspended") context.resume();
+  };
+  for (const type of ["pointerdown", "touchstart", "keydown"]) {
+    window.addEventListener(type, resumeAudio, { capture: true, passive: true });
+  }
+
+  // The saved files: /data is kept in IndexedDB. The game writes a file in full to a
+  // temporary name and renames it over the old one; each rename is pushed to IndexedDB in one
+  // transaction, so the stored copy is always a whole old file or a whole new one. Pushes that
+  // come while one is under way are joined into the next.
+  let syncing = false;
+  let syncAgain = false;
+  function persist() {
+    if (Module.storageRefused) return;
+    if (syncing) {
+      syncAgain = true;
+      return;
+    }
+    syncing = true;
+    FS.syncfs(false, (error) => {
+      syncing = false;
+      if (error) reportStorage("can't be written", error);
+      if (syncAgain) {
+        syncAgain = false;
+        persist();
+      }
+    });
+  }
+  let storageReported = false;
+  function reportStorage(what, error) {
+    if (storageReported) return;
+    storageReported = true;
+    Module.storageRefused = true;
+    ENV.BRAINSPROUTS_STORAGE_REFUSED = "1";
+    console.warn("brainsprouts: the browser's storage " + what + " (" + error + "): progress is not kept after this visit");
+  }
+
+  function mountData() {
+    FS.mkdir(DATA_DIR);
+    try {
+      FS.mount(IDBFS, {}, DATA_DIR);
+    } catch (error) {
+      reportStorage("can't be opened", error);
+      return;
+    }
+    const rename = FS.rename;
+    FS.rename = function (from, to) {
+      const result = rename.apply(this, arguments);
+      if (to.startsWith(DATA_DIR + "/")) persist();
+      return result;
+    };
+    addRunDependency("brainsprouts-data");
+    FS.syncfs(true, (error) => {
+      if (error) reportStorage("can't be read", error);
+      removeRunDependency("brainsprouts-data");
+    });
+  }
+
+  // A script for a test run, fetched beside the page.
+  function fetchScript(name) {
+    addRunDependency("brainsprouts-script");
+    fetch(name).then((r) => {
+      if (!r.ok) throw new Error(name + ": " + r.status);
+      return r.text();
+    }).then((text) => {
+      FS.mkdirTree("/scripts");
+      FS.writeFile("/scripts/" + name.split("/").pop(), text);
+      removeRunDependency("brainsprouts-script");
+    }).catch((error) => showRetry(String(error)));
+  }
+
+  const args = (params.get("args") || "").split(" ").filter((a) => a.length > 0);
+  window.Module = {
+    canvas,
+    arguments: args,
+    preRun: [() => {
+      ENV.BRAINSPROUTS_CONTENT = "/content";
+      ENV.ICU_DATA = "/content/icu";
+      // The one video driver there is; the desktop's check for a display asks for it.
+      ENV.SDL_VIDEODRIVER = "emscripten";
+      ENV.HOME = "/home/web_user";
+      mountData();
+      const script = params.get("script");
+      if (script) fetchScript(script);
+    }],
+    print: (text) => console.log(text),
+    printErr: (text) => console.warn(text),
+    setStatus: (text) => {
+      const m = text.match(/\((\d+(\.\d+)?)\/(\d+)\)/);
+      if (m) progress.style.width = (100 * Number(m[1]) / Number(m[3])) + "%";
+    },
+    onRuntimeInitialized: () => {
+      if (failed) return;
+      started = true;
+      window.brainsproutsStarted = true;
+      loading.hidden = true;
+      Module.callMain(args);
+    },
+    onGameEnd: (code) => {
+      window.brainsproutsExitCode = code;
+      console.log("brainsprouts: the run ended with exit code " + code);
+    },
+    onAbort: (what) => showRetry(String(what)),
+  };
+
+  function load(src) {
+    const script = document.createElement("script");
+    script.src = src;
+    script.async = false;
+    script.onerror = () => showRetry(src + " can't be loaded");
+    document.body.appendChild(script);
+  }
+  load("content.js");
+  load("brainsprouts.js");
+
+  if ("serviceWorker" in navigator && params.get("sw") !== "off") {
+    navigator.serviceWorker.register("sw.js").catch((error) => console.warn("brainsprouts: no offline start: " + error));
+  }
+})();
