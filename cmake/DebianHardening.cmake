@@ -3,8 +3,10 @@
 # once the binary is linked and loaded (relro, now). They come from dpkg-buildflags, so that
 # they follow the distribution's choice; only the hardening flags are taken, and the build
 # type's optimisation and debugging flags stay CMake's. A sanitizer build has its own checks and
-# takes none; a machine without dpkg-buildflags builds as before.
-if(CMAKE_BUILD_TYPE STREQUAL "Release" AND NOT BRAINSPROUTS_SANITIZE)
+# takes none; a machine without dpkg-buildflags builds as before. The browser build takes none
+# either: they are the build machine's, for its own binaries (WebAssembly has no stack guard
+# symbol nor relocations to protect).
+if(CMAKE_BUILD_TYPE STREQUAL "Release" AND NOT BRAINSPROUTS_SANITIZE AND NOT EMSCRIPTEN)
   find_program(BS_DPKG_BUILDFLAGS dpkg-buildflags)
   if(BS_DPKG_BUILDFLAGS)
     set(bs_hardening_compile)

@@ -117,6 +117,8 @@
   }
 
   const args = (params.get("args") || "").split(" ").filter((a) => a.length > 0);
+  // The saved files live in the folder IndexedDB keeps, unless a test names its own.
+  if (!args.some((a) => a.startsWith("--data-dir"))) args.unshift("--data-dir", DATA_DIR);
   window.Module = {
     canvas,
     arguments: args,

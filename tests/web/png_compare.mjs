@@ -44,12 +44,18 @@ export function decodePng(buffer) {
   return { width, height, pixels: out };
 }
 
-export function comparePngs(a, b, tolerance = 8) {
+// `ignore`: rectangles [x, y, w, h] left out of the comparison (what differs on purpose).
+export function comparePngs(a, b, { tolerance = 8, ignore = [] } = {}) {
   const p = decodePng(a), q = decodePng(b);
   const sameSize = p.width === q.width && p.height === q.height;
   let off = 0;
+  const ignored = (i) => {
+    const x = (i / 4) % p.width, y = Math.floor(i / 4 / p.width);
+    return ignore.some(([rx, ry, rw, rh]) => x >= rx && x < rx + rw && y >= ry && y < ry + rh);
+  };
   if (sameSize) {
     for (let i = 0; i < p.pixels.length; i += 4) {
+      if (ignore.length && ignored(i)) continue;
       for (let c = 0; c < 3; ++c) {
         if (Math.abs(p.pixels[i + c] - q.pixels[i + c]) > tolerance) {
           ++off;

@@ -8,7 +8,7 @@
 import { spawnSync } from "node:child_process";
 import { mkdtempSync, readFileSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
-import { join } from "node:path";
+import { join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 
 import { comparePngs } from "./png_compare.mjs";
@@ -50,24 +50,27 @@ async function tour(server) {
   }
 }
 
-// Win a round, reload: the star is kept, in IndexedDB, through a reload of the page.
+// A real round won (tests/web/scripts/won_round.txt taps the numbers in order), then a reload:
+// the won round is still there, read back from IndexedDB, and the selection screen shows it.
 async function persistence(server) {
-  server.addFile("/tests/win.txt", [
-    "wait 1", "expect-scene StartScreen", "tap c 162", "wait 1", "expect-scene MinigamesSelection",
-    "tap c-178 c-41", "wait 2.5", "expect-scene SchulteTableEasy", "key w", "wait 3", "key escape", "wait 1",
-  ].join("\n"));
+  server.addFile("/tests/won_round.txt", readFileSync(join(REPO, "tests/web/scripts/won_round.txt"), "utf8"));
+  server.addFile("/tests/selection.txt", "wait 1\ntap c 162\nwait 1\nexpect-scene MinigamesSelection\nscreenshot selection.png\n");
   const { page, close } = await openBrowser();
   try {
-    const first = await runUntilEnd(page, server.url("?sw=off&script=tests/win.txt&args=--script /scripts/win.txt"), 60000);
+    // On the virtual clock, so that the round's waits are the script's own, however slow the frames.
+    const first = await runUntilEnd(page, server.url("?sw=off&script=tests/won_round.txt&args=--headless --seed 7 --script /scripts/won_round.txt"), 120000);
     check(first.code === 0, `the won round's script ends with exit code 0 (got ${first.code})`);
     await page.waitForTimeout(500);  // IndexedDB's transaction of the last rename
-    await page.goto(server.url("?sw=off"));
-    await page.waitForFunction(() => window.brainsproutsStarted === true, null, { timeout: 30000 });
+    const again = await runUntilEnd(page, server.url("?sw=off&script=tests/selection.txt&args=--headless --script /scripts/selection.txt"), 120000);
+    check(again.code === 0, `after a reload the selection screen opens (exit code ${again.code})`);
     const progress = await page.evaluate(() => {
       try { return new TextDecoder().decode(FS.readFile("/data/progress.json")); } catch (e) { return ""; }
     });
-    check(/SchulteTable/.test(progress), "after a reload the progress file holds the won round");
-    check(/"stars"\s*:\s*\{[^}]*[1-9]/.test(progress) || /star/i.test(progress), "the round's star is in it");
+    let won = 0;
+    try { won = JSON.parse(progress).minigames.SchulteTable.Easy.roundsWon; } catch { /* stays 0 */ }
+    check(won === 1, `after a reload the progress file holds the won round (rounds won: ${won})`);
+    const shot = Buffer.from(await page.evaluate(() => Array.from(FS.readFile("/selection.png"))));
+    writeFileSync(join(tmpdir(), "brainsprouts-selection-after-reload.png"), shot);
   } finally {
     await close();
   }
@@ -106,27 +109,35 @@ async function offline(server) {
   }
 }
 
-// The start screen and a minigame drawn in the browser against the desktop's headless
-// screenshots of the same script at the same size: the same code draws both.
+// The menus and a minigame drawn in the browser against the desktop's headless screenshots of
+// the same script at the same size: the same code draws both. On the start screen the exit
+// button (the desktop's alone) and the Play button (it pulses with the time since the run
+// began, which the desktop's sizes screen makes longer) are left out.
+const PICTURES = [
+  { name: "pic_start.png", ignore: [[0, 0, 120, 120], [300, 240, 360, 160]] },
+  { name: "pic_selection.png", ignore: [] },
+  { name: "pic_schulte.png", ignore: [] },
+];
 async function picture(server) {
   const script = ["wait 0.5", "expect-scene StartScreen", "screenshot pic_start.png", "tap c 162", "wait 0.5",
+    "expect-scene MinigamesSelection", "screenshot pic_selection.png",
     "tap c-178 c-41", "wait 2.2", "expect-scene SchulteTableEasy", "screenshot pic_schulte.png"].join("\n");
   server.addFile("/tests/picture.txt", script);
   const dir = mkdtempSync(join(tmpdir(), "brainsprouts-picture-"));
   writeFileSync(join(dir, "picture.txt"), "wait 0.5\nexpect-scene ResolutionSetup\ntap c+81 c\n" + script);
-  const desktop = spawnSync(desktopBinary, ["--headless", "--seed", "7", "--data-dir", join(dir, "data"), "--script", join(dir, "picture.txt")],
+  const desktop = spawnSync(resolve(desktopBinary), ["--headless", "--size", "960x640", "--seed", "7", "--data-dir", join(dir, "data"), "--script", join(dir, "picture.txt")],
     { cwd: dir, encoding: "utf8" });
   check(desktop.status === 0, "the desktop draws the script's screens" + (desktop.status ? ": " + desktop.stderr : ""));
   const { page, close } = await openBrowser();
   try {
-    const end = await runUntilEnd(page, server.url("?sw=off&script=tests/picture.txt&args=--headless --seed 7 --data-dir /tmp/pic --script /scripts/picture.txt"), 60000);
+    const end = await runUntilEnd(page, server.url("?sw=off&script=tests/picture.txt&args=--headless --size 960x640 --seed 7 --data-dir /tmp/pic --script /scripts/picture.txt"), 120000);
     check(end.code === 0, `the browser draws them (exit code ${end.code})`);
-    for (const name of ["pic_start.png", "pic_schulte.png"]) {
+    for (const { name, ignore } of PICTURES) {
       const web = Buffer.from(await page.evaluate((n) => Array.from(FS.readFile("/" + n)), name));
       writeFileSync(join(dir, "web_" + name), web);
-      const diff = comparePngs(readFileSync(join(dir, name)), web);
-      check(diff.sameSize && diff.fractionOff < 0.01,
-        `${name}: ${diff.width}x${diff.height}, ${(100 * diff.fractionOff).toFixed(3)}% of pixels differ by more than ${diff.tolerance} (at most 1%) [${dir}]`);
+      const diff = comparePngs(readFileSync(join(dir, name)), web, { ignore });
+      check(diff.sameSize && diff.fractionOff < 0.005,
+        `${name}: ${diff.width}x${diff.height}, ${(100 * diff.fractionOff).toFixed(3)}% of pixels differ by more than ${diff.tolerance} (at most 0.5%) [${dir}]`);
     }
   } finally {
     await close();

@@ -19,7 +19,7 @@ struct Symbol {
 };
 #define BS_SYMBOL(fn) Symbol{#fn, reinterpret_cast<void*>(&fn)}
 const Symbol kSymbols[] = {
-    BS_SYMBOL(IMG_Init), BS_SYMBOL(IMG_Load), BS_SYMBOL(IMG_LoadSizedSVG_RW), BS_SYMBOL(IMG_SavePNG_RW),
+    BS_SYMBOL(IMG_Init), BS_SYMBOL(IMG_Load), BS_SYMBOL(IMG_Load_RW), BS_SYMBOL(IMG_LoadSizedSVG_RW), BS_SYMBOL(IMG_SavePNG_RW),
     BS_SYMBOL(TTF_Init), BS_SYMBOL(TTF_OpenFontIndex), BS_SYMBOL(TTF_CloseFont), BS_SYMBOL(TTF_SetFontHinting),
     BS_SYMBOL(TTF_SetFontDirection), BS_SYMBOL(TTF_SetFontScriptName), BS_SYMBOL(TTF_SetFontOutline),
     BS_SYMBOL(TTF_SizeUTF8), BS_SYMBOL(TTF_GlyphIsProvided32), BS_SYMBOL(TTF_GlyphMetrics32),
