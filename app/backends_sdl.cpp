@@ -8,8 +8,12 @@
 namespace bs {
 
 namespace {
-// Rasterised pictures are a cache in the XDG sense: worth keeping, safe to delete.
+// Rasterised pictures are a cache in the XDG sense: worth keeping, safe to delete. The browser
+// keeps none: its files live in the page's memory, where a cache would only add to it.
 std::string PictureCacheDir() {
+#ifdef __EMSCRIPTEN__
+    return "";
+#endif
     if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg) return std::string(xdg) + "/brainsprouts/pictures";
     if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.cache/brainsprouts/pictures";
     return "";
