@@ -11,7 +11,7 @@ import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 
-import { comparePngs } from "./png_compare.mjs";
+import { comparePngs, decodePng } from "./png_compare.mjs";
 import { serveSite } from "./serve_site.mjs";
 import { openBrowser, runUntilEnd } from "./browser.mjs";
 
@@ -92,18 +92,12 @@ async function offline(server) {
     await page.waitForTimeout(2500);
     const shot = await page.screenshot();
     writeFileSync(join(tmpdir(), "brainsprouts-offline.png"), shot);
-    const colours = await page.evaluate(() => {
-      const c = document.getElementById("canvas");
-      const probe = document.createElement("canvas");
-      probe.width = c.width; probe.height = c.height;
-      const g = probe.getContext("2d");
-      g.drawImage(c, 0, 0);
-      const data = g.getImageData(0, 0, probe.width, probe.height).data;
-      const seen = new Set();
-      for (let i = 0; i < data.length; i += 4 * 97) seen.add((data[i] >> 4) << 8 | (data[i + 1] >> 4) << 4 | (data[i + 2] >> 4));
-      return seen.size;
-    });
-    check(colours > 50, `offline, the reloaded page draws the start screen (${colours} colours on the canvas)`);
+    check(await page.isHidden("#loading") && await page.isHidden("#retry"), "offline, the game starts (no loading or retry screen)");
+    // The start screen's pictures have hundreds of colours; a blank or one-colour page has few.
+    const { pixels } = decodePng(shot);
+    const seen = new Set();
+    for (let i = 0; i < pixels.length; i += 4 * 97) seen.add((pixels[i] >> 4) << 8 | (pixels[i + 1] >> 4) << 4 | (pixels[i + 2] >> 4));
+    check(seen.size > 100, `offline, the reloaded page draws the start screen (${seen.size} colours on the page)`);
   } finally {
     await close();
   }

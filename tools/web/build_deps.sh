@@ -125,16 +125,26 @@ build_harfbuzz() {
 
 build_sdl() {
     local s; s="$(src libsdl2)"
-    mkdir -p "$WORK/build-sdl"
-    (cd "$WORK/build-sdl" && emcmake cmake "$s" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$PREFIX" \
-        -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF -DSDL_PTHREADS=OFF \
-        -DSDL_OPENGL=OFF -DSDL_OPENGLES=OFF -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_SENSOR=OFF \
-        -DSDL_HIDAPI=OFF -DSDL_POWER=OFF -DSDL_LOCALE=OFF -DSDL_MISC=OFF >"$WORK/sdl.log" 2>&1 &&
-        cmake --build . -j"$JOBS" >>"$WORK/sdl.log" 2>&1 && cmake --install . >>"$WORK/sdl.log" 2>&1) || {
-        tail -40 "$WORK/sdl.log" >&2
-        exit 1
-    }
-    log "SDL2 ($((SECONDS - START)) s so far)"
+    # SDL's own configuration for Emscripten (include/SDL_config_emscripten.h, which SDL_config.h
+    # picks there) and the sources it names: SDL's CMake spends minutes in compiler checks that
+    # this configuration already answers. The drivers are the browser's (video, audio, events,
+    # files) and SDL's dummy and software pieces; no threads.
+    local files=()
+    for f in src/*.c src/atomic/*.c src/audio/*.c src/audio/{dummy,disk,emscripten}/*.c src/cpuinfo/*.c \
+             src/dynapi/*.c src/events/*.c src/file/SDL_rwops.c src/filesystem/emscripten/*.c \
+             src/haptic/SDL_haptic.c src/haptic/dummy/*.c src/hidapi/SDL_hidapi.c \
+             src/joystick/{SDL_gamecontroller,SDL_joystick,controller_type}.c src/joystick/{emscripten,virtual}/*.c \
+             src/libm/*.c src/loadso/dlopen/*.c src/locale/SDL_locale.c src/locale/emscripten/*.c \
+             src/misc/SDL_url.c src/misc/emscripten/*.c src/power/SDL_power.c src/power/emscripten/*.c \
+             src/render/{SDL_render,SDL_yuv_sw}.c src/render/software/*.c src/render/opengles2/*.c \
+             src/sensor/SDL_sensor.c src/sensor/dummy/*.c src/stdlib/*.c src/thread/SDL_thread.c \
+             src/thread/generic/*.c src/timer/SDL_timer.c src/timer/unix/*.c src/video/*.c \
+             src/video/yuv2rgb/*.c src/video/{dummy,emscripten}/*.c; do
+        files+=("$s/$f")
+    done
+    compile SDL2 -I"$s/include" -idirafter "$s/src/video/khronos" -fno-strict-aliasing -Wno-everything -- "${files[@]}"
+    mkdir -p "$PREFIX/include/SDL2"
+    cp "$s"/include/*.h "$PREFIX/include/SDL2/"
 }
 
 SDL_INCLUDE=(-I"$PREFIX/include/SDL2" -I"$PREFIX/include")
