@@ -17,6 +17,8 @@ enum class GameSlot : int {
     StartScreen,
     VoicePlayer,
     GuiUtils,
+    ConfigLoader,
+    Popup,
 };
 
 template <class T>

@@ -11,6 +11,7 @@
 #include "engine/platform/platform.h"
 #include "framework/assets.h"
 #include "framework/audio_utils.h"
+#include "framework/game_slots.h"
 #include "gui/gui_scale.h"
 #include "gui/gui_utils.h"
 #include "localization/language_utils.h"
@@ -18,12 +19,17 @@
 
 using namespace bs;
 
-Rect Popup::rectDialog, Popup::rectHeader, Popup::rectMessage, Popup::rectBtnLeft, Popup::rectBtnCenter,
-    Popup::rectBtnRight, Popup::rectBtnSkip, Popup::rectIconLeft, Popup::rectIconRight, Popup::rectIllustration,
-    Popup::rectFullScreen, Popup::rectLoading;
-bool Popup::isInitialized = false;
-float Popup::timestampStartedLoading = 0;
-std::shared_ptr<AsyncOperation> Popup::lastLoadingOperation;
+namespace {
+// What Popup keeps from one call to the next, for the run.
+struct PopupState {
+    bs::Rect rectDialog, rectHeader, rectMessage, rectBtnLeft, rectBtnCenter, rectBtnRight, rectBtnSkip, rectIconLeft, rectIconRight,
+        rectIllustration, rectFullScreen, rectLoading;
+    bool isInitialized = false;
+    float timestampStartedLoading = 0;
+    std::shared_ptr<bs::AsyncOperation> lastLoadingOperation;
+};
+PopupState& Kept() { return GameLocal<PopupState>(GameSlot::Popup); }
+}  // namespace
 
 namespace {
 [[maybe_unused]] const bool joinedRunState = RunState::Join("Popup", &Popup::ResetForTests);
@@ -77,47 +83,47 @@ void Popup::Initialize() {
     const float s = Unit();
 
     // Never wider or taller than the screen: a child reads the whole message before the tick.
-    rectDialog = DialogBox(w, h);
-    const float left = rectDialog.x, top = rectDialog.y;
-    const float right = rectDialog.x + rectDialog.width, bottom = rectDialog.y + rectDialog.height;
+    Kept().rectDialog = DialogBox(w, h);
+    const float left = Kept().rectDialog.x, top = Kept().rectDialog.y;
+    const float right = Kept().rectDialog.x + Kept().rectDialog.width, bottom = Kept().rectDialog.y + Kept().rectDialog.height;
     // An upright dialog is narrow: the message takes more of its width, clear of the leaves,
     // which sit in the corners only.
     const float messageSide = h > w ? 30 : 50;
 
-    rectHeader = {left + 35 * s, top + 35 * s, rectDialog.width - 70 * s, 64 * s};
+    Kept().rectHeader = {left + 35 * s, top + 35 * s, Kept().rectDialog.width - 70 * s, 64 * s};
     // It ends above the OK button, so a long message shrinks rather than run under the tick.
-    rectMessage = {left + messageSide * s, top + 36 * s, rectDialog.width - 2 * messageSide * s, rectDialog.height - 120 * s};
-    rectIconLeft = {left + 15 * s, top + 15 * s, 128 * s, 128 * s};
-    rectIconRight = {right - 143 * s, top + 15 * s, 128 * s, 128 * s};
-    rectIllustration = {halfW - 64 * s, bottom - 153 * s, 128 * s, 128 * s};
-    rectBtnLeft = {left + 15 * s, bottom - 63 * s, 48 * s, 48 * s};
+    Kept().rectMessage = {left + messageSide * s, top + 36 * s, Kept().rectDialog.width - 2 * messageSide * s, Kept().rectDialog.height - 120 * s};
+    Kept().rectIconLeft = {left + 15 * s, top + 15 * s, 128 * s, 128 * s};
+    Kept().rectIconRight = {right - 143 * s, top + 15 * s, 128 * s, 128 * s};
+    Kept().rectIllustration = {halfW - 64 * s, bottom - 153 * s, 128 * s, 128 * s};
+    Kept().rectBtnLeft = {left + 15 * s, bottom - 63 * s, 48 * s, 48 * s};
     // Placed from the screen's half, not the dialog's: the same on every shape.
-    rectBtnCenter = {halfW - 32 * s, bottom - 79 * s, 64 * s, 64 * s};
-    rectBtnRight = {right - 63 * s, bottom - 63 * s, 48 * s, 48 * s};
+    Kept().rectBtnCenter = {halfW - 32 * s, bottom - 79 * s, 64 * s, 64 * s};
+    Kept().rectBtnRight = {right - 63 * s, bottom - 63 * s, 48 * s, 48 * s};
     // In its picture's 2:1 shape, tall enough for a child's finger, above the next button.
-    rectBtnSkip = {right - 111 * s, bottom - 115 * s, 96 * s, 48 * s};
-    rectFullScreen = {0, 0, w, h};
-    rectLoading = {halfW - 128 * s, halfH - 20 * s, 256 * s, 40 * s};
+    Kept().rectBtnSkip = {right - 111 * s, bottom - 115 * s, 96 * s, 48 * s};
+    Kept().rectFullScreen = {0, 0, w, h};
+    Kept().rectLoading = {halfW - 128 * s, halfH - 20 * s, 256 * s, 40 * s};
 }
 
 void Popup::CheckInitialized() {
-    if (isInitialized) return;
+    if (Kept().isInitialized) return;
     Initialize();
-    isInitialized = true;
+    Kept().isInitialized = true;
 }
 
-void Popup::Reset() { isInitialized = false; }
+void Popup::Reset() { Kept().isInitialized = false; }
 
 void Popup::ResetForTests() {
-    isInitialized = false;
-    timestampStartedLoading = 0;
-    lastLoadingOperation.reset();
+    Kept().isInitialized = false;
+    Kept().timestampStartedLoading = 0;
+    Kept().lastLoadingOperation.reset();
 }
 
 void Popup::DrawBackground() {
     CheckInitialized();
     Assets* assets = Assets::Instance();
-    GUI::DrawTexture(rectFullScreen, assets ? assets->texShadeEven50 : nullptr);
+    GUI::DrawTexture(Kept().rectFullScreen, assets ? assets->texShadeEven50 : nullptr);
     DrawDialogBg();
 }
 
@@ -126,7 +132,7 @@ void Popup::DrawDialogBg() {
     Assets* assets = Assets::Instance();
     // Nine-sliced: on an upright dialog the rounded corners and their leaves keep their shape
     // instead of being squeezed (on a 4:3 one it is the picture stretched, as before).
-    GUI::DrawTexture(rectDialog, assets ? assets->texBgDialog : nullptr, NineSlice{60, 60, 60, 60});
+    GUI::DrawTexture(Kept().rectDialog, assets ? assets->texBgDialog : nullptr, NineSlice{60, 60, 60, 60});
 }
 
 namespace {
@@ -146,37 +152,37 @@ bool DialogButton(const Rect& rect, CustomStyle style, AudioSource* audio, const
 
 void Popup::Draw(std::string_view sMessage, AudioSource* audio, const OnButtonClick& onButtonClick) {
     DrawBackground();
-    GUIUtils::DrawLabelCentered(rectMessage, sMessage, TextGrowth());
-    DialogButton(rectBtnCenter, CustomStyle::BTN_OK, audio, onButtonClick);
+    GUIUtils::DrawLabelCentered(Kept().rectMessage, sMessage, TextGrowth());
+    DialogButton(Kept().rectBtnCenter, CustomStyle::BTN_OK, audio, onButtonClick);
 }
 
 void Popup::Draw(std::string_view sMessage, const Texture* iconLeft, AudioSource* audio, const OnButtonClick& onButtonClick) {
     Draw(sMessage, audio, onButtonClick);
-    GUI::DrawTexture(rectIconLeft, iconLeft);
+    GUI::DrawTexture(Kept().rectIconLeft, iconLeft);
 }
 
 void Popup::DrawConversationLine(const ConversationLine& line, AudioSource* audio, const OnButtonClick& onNextClick,
                                  bool isFinalLine, const OnButtonClick& onPrevClick, const OnButtonClick& onSkipClick) {
     DrawBackground();
-    GUIUtils::DrawLabel(rectMessage, LanguageUtils::Get(line.message), TextGrowth());
-    if (line.speakingPortrait) GUI::DrawTexture(line.showOnRight ? rectIconRight : rectIconLeft, line.speakingPortrait);
-    if (line.illustration) GUI::DrawTexture(rectIllustration, line.illustration);
-    DialogButton(rectBtnRight, isFinalLine ? CustomStyle::BTN_OK : CustomStyle::BTN_NEXT, audio, onNextClick);
-    if (onPrevClick) DialogButton(rectBtnLeft, CustomStyle::BTN_PREV, audio, onPrevClick);
-    if (onSkipClick && !isFinalLine) DialogButton(rectBtnSkip, CustomStyle::BTN_SKIP, audio, onSkipClick);
+    GUIUtils::DrawLabel(Kept().rectMessage, LanguageUtils::Get(line.message), TextGrowth());
+    if (line.speakingPortrait) GUI::DrawTexture(line.showOnRight ? Kept().rectIconRight : Kept().rectIconLeft, line.speakingPortrait);
+    if (line.illustration) GUI::DrawTexture(Kept().rectIllustration, line.illustration);
+    DialogButton(Kept().rectBtnRight, isFinalLine ? CustomStyle::BTN_OK : CustomStyle::BTN_NEXT, audio, onNextClick);
+    if (onPrevClick) DialogButton(Kept().rectBtnLeft, CustomStyle::BTN_PREV, audio, onPrevClick);
+    if (onSkipClick && !isFinalLine) DialogButton(Kept().rectBtnSkip, CustomStyle::BTN_SKIP, audio, onSkipClick);
 }
 
 void Popup::DrawLoadingLevelProgress(const std::shared_ptr<AsyncOperation>& loadingLevelProgress) {
-    if (!lastLoadingOperation || lastLoadingOperation != loadingLevelProgress) timestampStartedLoading = Time::time();
-    lastLoadingOperation = loadingLevelProgress;
-    if (Time::time() - timestampStartedLoading <= 0.5f) return;
+    if (!Kept().lastLoadingOperation || Kept().lastLoadingOperation != loadingLevelProgress) Kept().timestampStartedLoading = Time::time();
+    Kept().lastLoadingOperation = loadingLevelProgress;
+    if (Time::time() - Kept().timestampStartedLoading <= 0.5f) return;
     CheckInitialized();
     const float progress = loadingLevelProgress ? loadingLevelProgress->progress : 0.0f;
     std::string text = LanguageUtils::Get("STR_LOADING");
     text += ' ';
     text += std::to_string(static_cast<int>(progress * 100));
     text += '%';
-    GUIUtils::DrawLabelCentered(rectLoading, text, TextGrowth());
+    GUIUtils::DrawLabelCentered(Kept().rectLoading, text, TextGrowth());
 }
 
 #define BS_POPUP_RECT(Name, field) \
@@ -184,14 +190,14 @@ void Popup::DrawLoadingLevelProgress(const std::shared_ptr<AsyncOperation>& load
         CheckInitialized();        \
         return field;              \
     }
-BS_POPUP_RECT(RectBg, rectDialog)
-BS_POPUP_RECT(RectFullScreen, rectFullScreen)
-BS_POPUP_RECT(RectMessage, rectMessage)
-BS_POPUP_RECT(RectIconLeft, rectIconLeft)
-BS_POPUP_RECT(RectIconRight, rectIconRight)
-BS_POPUP_RECT(RectHeader, rectHeader)
-BS_POPUP_RECT(RectBtnCenter, rectBtnCenter)
-BS_POPUP_RECT(RectBtnLeft, rectBtnLeft)
-BS_POPUP_RECT(RectBtnRight, rectBtnRight)
-BS_POPUP_RECT(RectLoading, rectLoading)
+BS_POPUP_RECT(RectBg, Kept().rectDialog)
+BS_POPUP_RECT(RectFullScreen, Kept().rectFullScreen)
+BS_POPUP_RECT(RectMessage, Kept().rectMessage)
+BS_POPUP_RECT(RectIconLeft, Kept().rectIconLeft)
+BS_POPUP_RECT(RectIconRight, Kept().rectIconRight)
+BS_POPUP_RECT(RectHeader, Kept().rectHeader)
+BS_POPUP_RECT(RectBtnCenter, Kept().rectBtnCenter)
+BS_POPUP_RECT(RectBtnLeft, Kept().rectBtnLeft)
+BS_POPUP_RECT(RectBtnRight, Kept().rectBtnRight)
+BS_POPUP_RECT(RectLoading, Kept().rectLoading)
 #undef BS_POPUP_RECT

@@ -65,9 +65,4 @@ private:
     static void CheckInitialized();
     static void DrawBackground();
 
-    static bs::Rect rectDialog, rectHeader, rectMessage, rectBtnLeft, rectBtnCenter, rectBtnRight, rectBtnSkip,
-        rectIconLeft, rectIconRight, rectIllustration, rectFullScreen, rectLoading;
-    static bool isInitialized;
-    static float timestampStartedLoading;
-    static std::shared_ptr<bs::AsyncOperation> lastLoadingOperation;
 };

@@ -53,9 +53,9 @@ void GUIStartScreen::DescribeFields(TypeBuilder<GUIStartScreen>& t) {
     t.Field("texMascot", &GUIStartScreen::texMascot);
     t.Field("texParentsBtn", &GUIStartScreen::texParentsBtn);
     t.Field("audioGiggle", &GUIStartScreen::audioGiggle);
-    t.StaticField("Kept().hasImportedPrefs", &Kept().hasImportedPrefs).Private().NonSerialized();
-    t.StaticField("Kept().hasAlreadySetResolution", &Kept().hasAlreadySetResolution).Private().NonSerialized();
-    t.StaticField("Kept().hasSaidHi", &Kept().hasSaidHi).Private().NonSerialized();
+    t.StaticField("hasImportedPrefs", +[]() -> bool& { return Kept().hasImportedPrefs; }).Private().NonSerialized();
+    t.StaticField("hasAlreadySetResolution", +[]() -> bool& { return Kept().hasAlreadySetResolution; }).Private().NonSerialized();
+    t.StaticField("hasSaidHi", +[]() -> bool& { return Kept().hasSaidHi; }).Private().NonSerialized();
     t.Requires<AudioSource>();
 }
 

@@ -8,6 +8,7 @@
 #include "engine/core/run_state.h"
 #include "engine/platform/http.h"
 #include "engine/platform/platform.h"
+#include "framework/game_slots.h"
 
 #ifndef BRAINSPROUTS_CONFIG_WEBSITE
 #define BRAINSPROUTS_CONFIG_WEBSITE "https://brainsprouts.example/apps/"
@@ -15,14 +16,6 @@
 
 const char* const ConfigLoader::CONFIG_WEBSITE = BRAINSPROUTS_CONFIG_WEBSITE;
 double ConfigLoader::requestTimeoutSeconds = 15.0;
-bool ConfigLoader::isLoading = false;
-bool ConfigLoader::hasLoaded = false;
-bool ConfigLoader::isRaising = false;
-std::string ConfigLoader::configText;
-std::string ConfigLoader::configWebsiteOverride;
-std::vector<ConfigLoader::Entry> ConfigLoader::onConfigLoaded;
-std::vector<ConfigLoader::Entry> ConfigLoader::onConfigLoadFailed;
-uint32_t ConfigLoader::lastHandlerId = 0;
 
 namespace {
 [[maybe_unused]] const bool joinedRunState = bs::RunState::Join("ConfigLoader", &ConfigLoader::ResetForTests);
@@ -37,9 +30,23 @@ class ConfigLoaderHost : public bs::Component {
 BS_REGISTER_COMPONENT(ConfigLoaderHost);
 void ConfigLoaderHost::DescribeFields(bs::TypeBuilder<ConfigLoaderHost>&) {}
 
-namespace {
+struct ConfigLoader::State {
+    bool isLoading = false;
+    bool hasLoaded = false;
+    bool isRaising = false;
+    std::string configText;
+    std::string configWebsiteOverride;
+    std::vector<Entry> onConfigLoaded;
+    std::vector<Entry> onConfigLoadFailed;
+    uint32_t lastHandlerId = 0;
+    bs::Ref<ConfigLoaderHost> host;
+};
+ConfigLoader::State& ConfigLoader::Kept() { return GameLocal<State>(GameSlot::ConfigLoader); }
+bool ConfigLoader::IsLoading() { return Kept().isLoading; }
+bool ConfigLoader::HasLoaded() { return Kept().hasLoaded; }
+const std::string& ConfigLoader::ConfigText() { return Kept().configText; }
 
-bs::Ref<ConfigLoaderHost> host;
+namespace {
 
 // Text is what the file must be; a picture or an archive served by mistake counts as a failure.
 bool IsUtf8Text(const std::string& s) {
@@ -81,7 +88,7 @@ struct ConfigLoaderRoutine {
     struct Guard {
         bool finished = false;
         ~Guard() {
-            if (!finished) ConfigLoader::isLoading = false;
+            if (!finished) ConfigLoader::Kept().isLoading = false;
         }
     };
 
@@ -97,87 +104,87 @@ struct ConfigLoaderRoutine {
 };
 
 std::string ConfigLoader::ConfigWebsite() {
-    if (!configWebsiteOverride.empty()) return configWebsiteOverride;
+    if (!Kept().configWebsiteOverride.empty()) return Kept().configWebsiteOverride;
     if (const char* env = std::getenv("BRAINSPROUTS_CONFIG_URL"); env && *env) return env;
     return CONFIG_WEBSITE;
 }
 
-void ConfigLoader::SetConfigWebsite(const std::string& base) { configWebsiteOverride = base; }
+void ConfigLoader::SetConfigWebsite(const std::string& base) { Kept().configWebsiteOverride = base; }
 
 std::string ConfigLoader::ConfigAddress() {
     return ConfigWebsite() + bs::Platform::Get().ApplicationIdentifier() + ".txt?attredirects=0&d=1";
 }
 
 ConfigLoader::HandlerId ConfigLoader::AddOnConfigLoaded(Handler handler) {
-    onConfigLoaded.push_back({++lastHandlerId, std::move(handler)});
-    return {lastHandlerId};
+    Kept().onConfigLoaded.push_back({++Kept().lastHandlerId, std::move(handler)});
+    return {Kept().lastHandlerId};
 }
 
 ConfigLoader::HandlerId ConfigLoader::AddOnConfigLoadFailed(Handler handler) {
-    onConfigLoadFailed.push_back({++lastHandlerId, std::move(handler)});
-    return {lastHandlerId};
+    Kept().onConfigLoadFailed.push_back({++Kept().lastHandlerId, std::move(handler)});
+    return {Kept().lastHandlerId};
 }
 
 void ConfigLoader::RemoveOnConfigLoaded(HandlerId id) {
-    for (auto& e : onConfigLoaded)
+    for (auto& e : Kept().onConfigLoaded)
         if (e.id == id.id && id.id != 0) e.id = 0;
 }
 
 void ConfigLoader::RemoveOnConfigLoadFailed(HandlerId id) {
-    for (auto& e : onConfigLoadFailed)
+    for (auto& e : Kept().onConfigLoadFailed)
         if (e.id == id.id && id.id != 0) e.id = 0;
 }
 
 void ConfigLoader::Raise(std::vector<Entry>& handlers) {
-    isRaising = true;
+    Kept().isRaising = true;
     // By index and by copy: a handler may add handlers, which can move the vector.
     for (size_t i = 0; i < handlers.size(); ++i) {
         if (handlers[i].id == 0) continue;
         const Handler h = handlers[i].handler;
         h();
     }
-    isRaising = false;
+    Kept().isRaising = false;
     std::erase_if(handlers, [](const Entry& e) { return e.id == 0; });
 }
 
 void ConfigLoader::Load() {
-    if (hasLoaded || isLoading) return;
-    isLoading = true;
-    if (!host) {
+    if (Kept().hasLoaded || Kept().isLoading) return;
+    Kept().isLoading = true;
+    if (!Kept().host) {
         bs::SceneObject* object = bs::CreateSceneObject("ConfigLoader");
-        host = object->AddComponent<ConfigLoaderHost>();
+        Kept().host = object->AddComponent<ConfigLoaderHost>();
         bs::DontDestroyOnLoad(object);
     }
-    host->StartRoutine(ConfigLoaderRoutine::LoadAsync());
+    Kept().host->StartRoutine(ConfigLoaderRoutine::LoadAsync());
 }
 
 void ConfigLoader::Finish(const std::string& error, const std::string& body) {
     if (error.empty() && IsUtf8Text(body)) {
-        configText = body;
-        bs::Log::Info("Config file contents:\n==>\n" + configText + "\n<==\n");
-        Raise(onConfigLoaded);
+        Kept().configText = body;
+        bs::Log::Info("Config file contents:\n==>\n" + Kept().configText + "\n<==\n");
+        Raise(Kept().onConfigLoaded);
     } else {
         bs::Log::Error("Error .. " + (error.empty() ? std::string("the response is not UTF-8 text") : error));
-        Raise(onConfigLoadFailed);
+        Raise(Kept().onConfigLoadFailed);
     }
-    hasLoaded = true;
+    Kept().hasLoaded = true;
 }
 
 void ConfigLoader::GetValueForKeyAsync(const std::string& key, const std::string& defaultValue, Callback callbackOnDone) {
     // While the end of the download is being announced the text is final: answering at once
     // keeps a request made from inside a callback from waiting for a notification that has
     // already gone out.
-    if (hasLoaded || isRaising) {
+    if (Kept().hasLoaded || Kept().isRaising) {
         callbackOnDone(ParseValueOfKey(key, defaultValue));
         return;
     }
     AddOnConfigLoaded([key, defaultValue, callbackOnDone] { callbackOnDone(ParseValueOfKey(key, defaultValue)); });
     AddOnConfigLoadFailed([defaultValue, callbackOnDone] { callbackOnDone(defaultValue); });
-    if (!isLoading) Load();
+    if (!Kept().isLoading) Load();
 }
 
 std::string ConfigLoader::ParseValueOfKey(const std::string& key, const std::string& defaultValue) {
-    if (configText.empty()) {
+    if (Kept().configText.empty()) {
         bs::Log::Warning("Using default value for key '" + key + "': '" + defaultValue +
                          "' because config file is empty or failed to load");
         return defaultValue;
@@ -189,17 +196,17 @@ std::string ConfigLoader::ParseValueOfKey(const std::string& key, const std::str
 }
 
 bool ConfigLoader::TryParseValueOfKey(const std::string& key, std::string& value, std::string& failure) {
-    const size_t at = configText.find(key);
+    const size_t at = Kept().configText.find(key);
     if (at == std::string::npos) {
         failure = "Key " + key + " not found in config";
         return false;
     }
-    const size_t open = configText.find('"', at + key.size());
+    const size_t open = Kept().configText.find('"', at + key.size());
     if (open == std::string::npos) {
         failure = "Value is missing for key " + key + " in config";
         return false;
     }
-    const size_t close = configText.find('"', open + 1);
+    const size_t close = Kept().configText.find('"', open + 1);
     if (close == std::string::npos) {
         failure = "Value is corrupt for key " + key + " in config";
         return false;
@@ -208,18 +215,18 @@ bool ConfigLoader::TryParseValueOfKey(const std::string& key, std::string& value
         failure = "Value is empty for key " + key + " in config";
         return false;
     }
-    value = configText.substr(open + 1, close - open - 1);
+    value = Kept().configText.substr(open + 1, close - open - 1);
     bs::Log::Info("Key \"" + key + "\", Value \"" + value + "\"");
     return true;
 }
 
 void ConfigLoader::ResetForTests() {
-    if (auto* h = host.get()) h->StopAllRoutines();
-    host.Reset();
-    isLoading = hasLoaded = isRaising = false;
-    configText.clear();
-    configWebsiteOverride.clear();
-    onConfigLoaded.clear();
-    onConfigLoadFailed.clear();
+    if (auto* h = Kept().host.get()) h->StopAllRoutines();
+    Kept().host.Reset();
+    Kept().isLoading = Kept().hasLoaded = Kept().isRaising = false;
+    Kept().configText.clear();
+    Kept().configWebsiteOverride.clear();
+    Kept().onConfigLoaded.clear();
+    Kept().onConfigLoadFailed.clear();
     requestTimeoutSeconds = 15.0;
 }

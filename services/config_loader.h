@@ -48,9 +48,9 @@ public:
     // its opening or closing quote or a non-empty value is missing.
     static bool TryParseValueOfKey(const std::string& key, std::string& value, std::string& failure);
 
-    static bool IsLoading() { return isLoading; }
-    static bool HasLoaded() { return hasLoaded; }
-    static const std::string& ConfigText() { return configText; }
+    static bool IsLoading();
+    static bool HasLoaded();
+    static const std::string& ConfigText();
 
     // Ends the download with the transfer's result: an empty `error` and a UTF-8 body count as
     // loaded, anything else as failed. The download routine calls it; fuzzing hands results in.
@@ -67,12 +67,7 @@ private:
     };
     static void Raise(std::vector<Entry>& handlers);
 
-    static bool isLoading;
-    static bool hasLoaded;
-    static bool isRaising;
-    static std::string configText;
-    static std::string configWebsiteOverride;
-    static std::vector<Entry> onConfigLoaded;
-    static std::vector<Entry> onConfigLoadFailed;
-    static uint32_t lastHandlerId;
+    // What the loader keeps from one call to the next, in the run's context.
+    struct State;
+    static State& Kept();
 };

@@ -102,6 +102,13 @@ public:
         Add(detail::MakeField<T>(name, getter, true));
         return *this;
     }
+    // A class-wide field that lives in the run's context: `get` finds the current run's.
+    template <class T>
+    TypeBuilder& StaticField(const std::string& name, T& (*get)()) {
+        auto getter = [get](void*) -> T& { return get(); };
+        Add(detail::MakeField<T>(name, getter, true));
+        return *this;
+    }
     // Modifiers of the field added last.
     TypeBuilder& Markers(uint8_t markers) { Last().markers |= markers; return *this; }
     TypeBuilder& Private() { Last().access = Access::Private; return *this; }

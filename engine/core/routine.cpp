@@ -177,7 +177,7 @@ void StopAll(const Component* owner) {
 
 void ResumeDue(double now) {
     const uint64_t frame = Time::frameCount();
-    // Routines started while R().resuming wait for the next call; index loop over a growing list.
+    // Routines started while resuming wait for the next call; index loop over a growing list.
     const size_t count = R().states.size();
     R().resuming = true;
     for (size_t i = 0; i < count && i < R().states.size(); ++i) {
