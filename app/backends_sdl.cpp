@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "app/backends.h"
+#include "app/user_folders.h"
 #include "engine/backend/sdl/sdl_backend.h"
 
 namespace bs {
@@ -14,9 +15,7 @@ std::string PictureCacheDir() {
 #ifdef __EMSCRIPTEN__
     return "";
 #endif
-    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg) return std::string(xdg) + "/brainsprouts/pictures";
-    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.cache/brainsprouts/pictures";
-    return "";
+    return FindUserFolders().cache;
 }
 
 class SdlAppBackends final : public AppBackends {

@@ -13,6 +13,7 @@
 #include "app/backends.h"
 #include "app/command_line.h"
 #include "app/frame_loop.h"
+#include "app/user_folders.h"
 #include "app/game_run.h"
 #include "engine/core/asset.h"
 #include "engine/core/log.h"
@@ -37,11 +38,12 @@ std::string FindContentRoot() {
     return "content";
 }
 
+// "" when there is no folder to keep the data in: it lives for the run only, said in one line.
 std::string DataDir(const Options& o) {
     if (!o.dataDir.empty()) return o.dataDir;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/brainsprouts";
-    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/brainsprouts";
-    return ".brainsprouts";
+    const UserFolders folders = FindUserFolders();
+    if (!folders.note.empty()) Log::Warning(folders.note);
+    return folders.data;
 }
 
 void TuneAllocator() {
@@ -95,8 +97,8 @@ bool ReadScript(const std::string& file, std::vector<ScriptStep>& steps) {
 
 void FillRunOptions(const Options& options, RunOptions& run) {
     run.dataDir = DataDir(options);
-    run.preferencesFile = run.dataDir + "/preferences.json";
-    run.progressFile = run.dataDir + "/progress.json";
+    run.preferencesFile = run.dataDir.empty() ? "" : run.dataDir + "/preferences.json";
+    run.progressFile = run.dataDir.empty() ? "" : run.dataDir + "/progress.json";
     run.seed = options.hasSeed ? options.seed : static_cast<unsigned long long>(std::time(nullptr));
     run.firstScene = options.scene;
     run.configUrl = options.configUrl;

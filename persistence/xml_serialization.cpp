@@ -362,6 +362,11 @@ std::string ParseProblem(pugi::xml_document& doc, const std::string& body) {
 }
 
 std::string FolderFile(const std::string& folder, const std::string& fileName) {
+    // A run without a data folder keeps nothing: "/NAME" would be a file at the root.
+    if (folder.empty()) {
+        bs::Log::Error("XML file '" + fileName + "' is not kept: this run has no data folder");
+        return "";
+    }
     if (!XMLSerialization::IsSafeFileName(fileName)) {
         bs::Log::Error("XML file name '" + fileName + "' is refused: it must be a plain file name inside " + folder);
         return "";

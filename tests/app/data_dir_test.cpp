@@ -3,7 +3,11 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <vector>
+
+#include <stdlib.h>
 
 #include <sys/wait.h>
 
@@ -14,9 +18,9 @@ struct GameRun {
     std::string output;  // stdout and stderr
 };
 
-GameRun RunGame(const std::string& arguments) {
+GameRun RunGame(const std::string& arguments, const std::string& before = "") {
     GameRun r;
-    const std::string command = std::string("'") + BRAINSPROUTS_BINARY + "' " + arguments + " 2>&1";
+    const std::string command = before + "'" + BRAINSPROUTS_BINARY + "' " + arguments + " 2>&1";
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return r;
     std::array<char, 4096> buffer;
@@ -44,6 +48,21 @@ TEST(DataDir, ANameTooLongForTheFileSystemIsOneErrorAndExitCodeOne) {
     EXPECT_EQ(r.exitCode, 1) << r.output;
     EXPECT_EQ(CountLines(r.output, "error: "), 1u) << r.output;
     EXPECT_NE(r.output.find("too long"), std::string::npos) << r.output;
+}
+
+// No folder to keep the data in (no HOME, no XDG folders): the game plays, says so in one
+// line, and writes nothing where it was started.
+TEST(DataDir, WithoutHomeNothingIsWrittenToTheWorkingFolderAndOneLineSaysSo) {
+    char folder[] = "/tmp/brainsprouts-no-home-XXXXXX";
+    ASSERT_NE(::mkdtemp(folder), nullptr);
+    const GameRun r = RunGame("--headless --frames 30", std::string("cd ") + folder + " && env -u HOME -u XDG_DATA_HOME -u XDG_CACHE_HOME ");
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(CountLines(r.output, "warning: neither XDG_DATA_HOME nor HOME"), 1u) << r.output;
+    EXPECT_EQ(CountLines(r.output, "error: "), 0u) << r.output;
+    std::vector<std::string> left;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) left.push_back(e.path().filename().string());
+    EXPECT_TRUE(left.empty()) << left.front();
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace
