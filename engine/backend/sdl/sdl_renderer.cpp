@@ -581,7 +581,8 @@ void SdlRenderer::PreparePicture(const Texture* texture, const Rect& rect) {
 void SdlRenderer::RasterMissing() {
     jobs_.clear();
     auto want = [&](uint64_t key, const std::string* path, int longSide) {
-        if (cache_.count(key)) return;
+        // No path: a sprite of a collection that could not be read, drawn as the placeholder.
+        if (!path || cache_.count(key)) return;
         std::future<Loaded>* prepared = path ? PreparedFor(*path, longSide) : nullptr;
         for (const RasterJob& j : jobs_) {
             if (j.key == key) return;
