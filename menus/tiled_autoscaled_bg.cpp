@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/bounded_file.h"
 #include "engine/core/asset.h"
 #include "engine/core/content_loader.h"
 #include "engine/core/log.h"
@@ -75,8 +76,11 @@ std::vector<std::pair<const Texture*, Rect>> TiledAutoscaledBg::TilesOf(const st
     std::vector<std::pair<const Texture*, Rect>> tiles;
     if (!SceneManager::SceneExists(sceneName)) return tiles;
     // The scene's objects as its load makes them, never woken: only their fields are read.
-    const LoadedObjects loaded =
-        ContentLoader::LoadFile(AssetRegistry::ContentRoot() + "/scenes/" + sceneName + ".json", ObjectHome::Scene);
+    // A file that can't be read is left to the scene's load to report, once.
+    const std::string path = AssetRegistry::ContentRoot() + "/scenes/" + sceneName + ".json";
+    std::string text;
+    if (!ReadBoundedFile(path, FileCap::kContent, text)) return tiles;
+    const LoadedObjects loaded = ContentLoader::LoadText(text, path, ObjectHome::Scene);
     for (const auto& o : loaded.objects) {
         TiledAutoscaledBg* bg = o->GetComponent<TiledAutoscaledBg>();
         if (!bg) continue;

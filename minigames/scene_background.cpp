@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "engine/core/bounded_file.h"
 #include "engine/core/asset.h"
 #include "engine/core/content_loader.h"
 #include "engine/core/log.h"
@@ -50,8 +51,11 @@ void SceneBackground::PrepareFor(const std::string& sceneName) {
     IRenderer* renderer = Engine::Current().renderer;
     if (!renderer || !SceneManager::SceneExists(sceneName)) return;
     // The scene's objects as its load makes them, never woken: only their fields are read.
-    const LoadedObjects loaded =
-        ContentLoader::LoadFile(AssetRegistry::ContentRoot() + "/scenes/" + sceneName + ".json", ObjectHome::Scene);
+    // A file that can't be read is left to the scene's load to report, once.
+    const std::string path = AssetRegistry::ContentRoot() + "/scenes/" + sceneName + ".json";
+    std::string text;
+    if (!ReadBoundedFile(path, FileCap::kContent, text)) return;
+    const LoadedObjects loaded = ContentLoader::LoadText(text, path, ObjectHome::Scene);
     const float w = static_cast<float>(Screen::Width()), h = static_cast<float>(Screen::Height());
     for (const auto& o : loaded.objects) {
         const SceneBackground* bg = o->GetComponent<SceneBackground>();

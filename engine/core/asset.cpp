@@ -88,9 +88,10 @@ Registry& R() { return RunLocal<Registry>(RunSlot::Assets); }
 // name or a ".." would leave it.
 // Whether a file is there. Names come from content, so the error_code form: a name too long
 // for the file system is simply not there, instead of an exception that ends the run.
+// A link to nothing is there too: its reader names it, rather than the asset going missing.
 bool IsThere(const fs::path& p) {
     std::error_code ec;
-    return fs::exists(p, ec);
+    return fs::exists(fs::symlink_status(p, ec));
 }
 
 bool StaysInContent(const std::string& name) {
@@ -231,9 +232,7 @@ std::string MeasureClip(AudioClip& clip, bool isWav) {
 std::unique_ptr<Asset> LoadAudio(const std::string& name) {
     for (const char* ext : {".wav", ".ogg", ".opus"}) {
         const fs::path p = fs::path(R().root) / "sounds" / (name + ext);
-        // A link to nothing is there too: the measure below names it.
-        std::error_code ec;
-        if (!IsThere(p) && !fs::is_symlink(p, ec)) continue;
+        if (!IsThere(p)) continue;
         auto clip = std::make_unique<AudioClip>();
         clip->path = p.string();
         if (const std::string problem = MeasureClip(*clip, std::string(ext) == ".wav"); !problem.empty()) {

@@ -60,7 +60,11 @@ int OpenRegularFile(const std::string& path, size_t maxBytes, FileRead& why, Lin
     if (fd < 0) {
         const int e = errno;
         // A name too long for the file system names no file either.
-        if (e == ENOENT || e == ENOTDIR || e == ENAMETOOLONG) {
+        struct stat link {};
+        if (e == ENOENT && links == Links::Follow && ::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+            // Not simply missing: someone put a link here, and it leads nowhere.
+            why = Refused("it is a link to nothing");
+        } else if (e == ENOENT || e == ENOTDIR || e == ENAMETOOLONG) {
             why.result = FileRead::Result::Missing;
             why.problem = "it is missing";
         } else if (e == ELOOP && links == Links::Refuse) {

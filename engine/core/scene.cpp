@@ -58,7 +58,8 @@ Scene& PersistentScene() { return *S().persistent; }
 bool SceneExists(const std::string& name) {
     if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos) return false;
     std::error_code ec;  // a name too long for the file system is no scene, not an exception
-    return fs::exists(ScenePath(name), ec);
+    // A link to nothing is a scene that can't be read, and its load says so.
+    return fs::exists(fs::symlink_status(ScenePath(name), ec));
 }
 
 std::vector<std::string> ListScenes() {

@@ -72,7 +72,7 @@ TEST_F(BoundedFile, EveryKindOfFileIsAnsweredAtOnceAndNothingBeyondTheCapIsRead)
         {"folder", [](const fs::path& p) { fs::create_directory(p); }, Links::Follow, FileRead::Result::Refused, "is a folder"},
         {"missing", [](const fs::path&) {}, Links::Refuse, FileRead::Result::Missing, "missing"},
         {"dangling-followed", [](const fs::path& p) { fs::create_symlink(Folder() / "nowhere", p); }, Links::Follow,
-         FileRead::Result::Missing, "missing"},
+         FileRead::Result::Refused, "a link to nothing"},
         {"dangling-refused", [](const fs::path& p) { fs::create_symlink(Folder() / "nowhere", p); }, Links::Refuse,
          FileRead::Result::Refused, "symbolic link"},
         {"link-followed",
