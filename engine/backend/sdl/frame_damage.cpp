@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 namespace bs {
 
@@ -29,6 +30,30 @@ PixelBox PixelBox::Around(float minX, float minY, float maxX, float maxY) {
     return {low(minX), low(minY), high(maxX), high(maxY)};
 }
 
+namespace {
+
+// Joins overlapping boxes until none overlaps another.
+void JoinOverlapping(std::vector<PixelBox>& boxes) {
+    for (bool joined = true; joined;) {
+        joined = false;
+        for (size_t i = 0; i < boxes.size() && !joined; ++i)
+            for (size_t j = i + 1; j < boxes.size() && !joined; ++j)
+                if (boxes[i].Overlaps(boxes[j])) {
+                    boxes[i].Add(boxes[j]);
+                    boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(j));
+                    joined = true;
+                }
+    }
+}
+
+void AddApart(FrameDamage& d, const PixelBox& b) {
+    if (b.Empty()) return;
+    d.box.Add(b);
+    d.boxes.push_back(b);
+}
+
+}  // namespace
+
 FrameDamage FindDamage(const std::vector<DrawSummary>& before, const std::vector<DrawSummary>& now) {
     FrameDamage d;
     // Nothing drawn before (a first frame, a frame not kept): nothing to compare with.
@@ -44,17 +69,19 @@ FrameDamage FindDamage(const std::vector<DrawSummary>& before, const std::vector
         while (tail < nb - head && tail < nn - head && before[nb - 1 - tail].hash == now[nn - 1 - tail].hash) ++tail;
         d.any = true;
         d.first = head;
-        for (size_t i = head; i < nb - tail; ++i) d.box.Add(before[i].box);
-        for (size_t i = head; i < nn - tail; ++i) d.box.Add(now[i].box);
+        for (size_t i = head; i < nb - tail; ++i) AddApart(d, before[i].box);
+        for (size_t i = head; i < nn - tail; ++i) AddApart(d, now[i].box);
+        JoinOverlapping(d.boxes);
         return d;
     }
     for (size_t i = 0; i < now.size(); ++i) {
         if (before[i].hash == now[i].hash) continue;
         if (!d.any) d.first = i;
         d.any = true;
-        d.box.Add(before[i].box);
-        d.box.Add(now[i].box);
+        AddApart(d, before[i].box);
+        AddApart(d, now[i].box);
     }
+    JoinOverlapping(d.boxes);
     return d;
 }
 
@@ -71,6 +98,21 @@ PixelBox GrowOverLaterDraws(const std::vector<DrawSummary>& draws, size_t base, 
         }
     }
     return box;
+}
+
+std::vector<PixelBox> GrowApartOverLaterDraws(const std::vector<DrawSummary>& draws, size_t base, std::vector<PixelBox> boxes) {
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (PixelBox& b : boxes) {
+            const PixelBox grown = GrowOverLaterDraws(draws, base, b);
+            changed = changed || grown.x0 != b.x0 || grown.y0 != b.y0 || grown.x1 != b.x1 || grown.y1 != b.y1;
+            b = grown;
+        }
+        const size_t count = boxes.size();
+        JoinOverlapping(boxes);
+        changed = changed || boxes.size() != count;
+    }
+    return boxes;
 }
 
 }  // namespace bs

@@ -36,11 +36,16 @@ struct FrameDamage {
     bool any = false;         // some draw differs
     size_t first = 0;         // the first draw that differs
     PixelBox box;             // where the differing draws were and are now
+    std::vector<PixelBox> boxes;  // the same, in boxes apart from each other (two cards turning)
 };
 
 FrameDamage FindDamage(const std::vector<DrawSummary>& before, const std::vector<DrawSummary>& now);
 
 // `box` grown until every draw from `base` on that reaches into it lies within it.
 PixelBox GrowOverLaterDraws(const std::vector<DrawSummary>& draws, size_t base, PixelBox box);
+
+// Each box grown so, and boxes that come to overlap joined, until every draw from `base` on
+// that reaches into a box lies within that one box: each such draw is drawn once, whole.
+std::vector<PixelBox> GrowApartOverLaterDraws(const std::vector<DrawSummary>& draws, size_t base, std::vector<PixelBox> boxes);
 
 }  // namespace bs

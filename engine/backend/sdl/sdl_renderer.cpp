@@ -351,6 +351,13 @@ void SdlRenderer::EndFrame() {
     needsRedraw_ = false;
 }
 
+int64_t SdlRenderer::LastDrawnArea() const {
+    if (drawnBoxes_.empty()) return drawnBox_.Area();
+    int64_t area = 0;
+    for (const PixelBox& b : drawnBoxes_) area += b.Area();
+    return area;
+}
+
 void SdlRenderer::Present(const PixelBox& box, bool partly) {
     if (!frame_) {
         SDL_RenderPresent(renderer_);
@@ -360,10 +367,13 @@ void SdlRenderer::Present(const PixelBox& box, bool partly) {
     if (partly && softwareWindow_) {
         // The window's own picture still holds the rest of the last frame.
         if (box.Empty()) return;
-        const SDL_Rect r{box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0};
-        SDL_RenderCopy(renderer_, frame_, &r, &r);
+        std::vector<SDL_Rect> rects;
+        for (const PixelBox& b : drawnBoxes_) {
+            rects.push_back({b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0});
+            SDL_RenderCopy(renderer_, frame_, &rects.back(), &rects.back());
+        }
         SDL_RenderFlush(renderer_);
-        SDL_UpdateWindowSurfaceRects(window_, &r, 1);
+        SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
         return;
     }
     // A GPU's back buffer holds nothing after a present: it gets the whole frame each time.
@@ -910,21 +920,30 @@ bool SdlRenderer::FlushDeferred() {
         snapshotValid_ = false;
     }
     const FrameDamage damage = FindDamage(drawnBefore_, drawnNow_);
-    auto small = [&](const PixelBox& b) { return b.Area() * kMaxPartialShare <= screen.Area(); };
+    // Boxes apart (two cards turning at either end of the table) count by their own areas.
+    auto small = [&](const std::vector<PixelBox>& boxes) {
+        int64_t area = 0;
+        for (const PixelBox& b : boxes) area += b.Area();
+        return area * kMaxPartialShare <= screen.Area();
+    };
 
     bool partly = false;
     PixelBox box = screen;
+    drawnBoxes_.clear();
     if (damage.comparable && damage.any && snapshotValid_ && damage.first >= snapshotBase_) {
-        const PixelBox grown = GrowOverLaterDraws(drawnNow_, snapshotBase_, damage.box);
+        std::vector<PixelBox> grown = GrowApartOverLaterDraws(drawnNow_, snapshotBase_, damage.boxes);
         if (small(grown)) {
             partly = true;
-            box = grown;
+            box = {};
+            for (const PixelBox& b : grown) box.Add(b);
+            drawnBoxes_ = std::move(grown);
         }
     }
     if (partly) {
-        RestoreSnapshot(box);
+        for (const PixelBox& b : drawnBoxes_) RestoreSnapshot(b);
         for (size_t i = snapshotBase_; i < deferred_.size(); ++i)
-            if (drawnNow_[i].box.Overlaps(box)) Draw(deferred_[i]);
+            if (std::any_of(drawnBoxes_.begin(), drawnBoxes_.end(), [&](const PixelBox& b) { return drawnNow_[i].box.Overlaps(b); }))
+                Draw(deferred_[i]);
         snapshotFrame_ = frame_count_;
         ++partlyDrawn_;
     } else {
@@ -934,7 +953,7 @@ bool SdlRenderer::FlushDeferred() {
         size_t takeAt = deferred_.size();
         if (!(snapshotValid_ && damage.comparable && (!damage.any || damage.first >= snapshotBase_))) {
             snapshotValid_ = false;
-            if (damage.comparable && damage.any && small(GrowOverLaterDraws(drawnNow_, damage.first, damage.box))) takeAt = damage.first;
+            if (damage.comparable && damage.any && small(GrowApartOverLaterDraws(drawnNow_, damage.first, damage.boxes))) takeAt = damage.first;
         }
         const SDL_Color c = ToSdl(clear_);
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);

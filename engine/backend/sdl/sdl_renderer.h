@@ -74,6 +74,8 @@ public:
     uint64_t PartlyDrawnFrames() const { return partlyDrawn_; }
     // The box the last frame drew (the whole screen unless it was drawn in part).
     PixelBox LastDrawnBox() const { return drawnBox_; }
+    // The pixels the last frame drew: the screen's, or the boxes' of a frame drawn in part.
+    int64_t LastDrawnArea() const;
 
     // The last finished frame as RGBA bytes, row by row.
     bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height);
@@ -192,6 +194,7 @@ private:
     uint64_t frameKey_ = 0;          // clear colour and size of the last frame
     Color clear_;
     PixelBox drawnBox_;
+    std::vector<PixelBox> drawnBoxes_;  // of a frame drawn in part: the boxes apart it drew
     uint64_t partlyDrawn_ = 0;
     int frameW_ = 0, frameH_ = 0;
     SDL_Texture* placeholder_ = nullptr;

@@ -99,6 +99,13 @@ TEST_F(SdlPartialFrame, AFrameDrawnInPartIsTheFrameDrawnWhole) {
              l.sticker = n == 3 || n == 4;
          },
          4},
+        // Far apart, they are drawn in two boxes: the one box round both is most of the screen.
+        {"the clock ticks while the card moves at the far side",
+         [](Look& l, int n) {
+             l.clock = "0:4" + std::to_string(n);
+             l.cardX = 255 + 0.6f * static_cast<float>(n);
+         },
+         4},
         {"the clock ticks, then the panel under it, kept in the copy, changes as well",
          [](Look& l, int n) {
              l.clock = "0:1" + std::to_string(n);
@@ -123,7 +130,7 @@ TEST_F(SdlPartialFrame, AFrameDrawnInPartIsTheFrameDrawnWhole) {
         }
         EXPECT_EQ(renderer->PartlyDrawnFrames() - partlyBefore, k.partly);
         if (k.partly == 4) {
-            EXPECT_LT(renderer->LastDrawnBox().Area() * 4, int64_t{width} * height);
+            EXPECT_LT(renderer->LastDrawnArea() * 4, int64_t{width} * height);
         }
         const Frame partly = Read();
 
