@@ -4,11 +4,16 @@
 // (Module.onGameEnd), as a shell hears a desktop run's.
 #include <emscripten.h>
 
+#include <string>
+
 #include "app/frame_loop.h"
 #include "engine/backend/null/null_backend.h"
+#include "engine/core/scene.h"
 
-// The page's hook for the end of a run (web/page.js).
+// The page's hooks (web/page.js): the end of a run, and the first frame drawn of each scene
+// (what the benchmarks time a start and a tap to).
 EM_JS(void, TellPageRunEnded, (int code), { if (Module.onGameEnd) Module.onGameEnd(code); });
+EM_JS(void, TellPageSceneDrawn, (const char* name), { if (Module.onSceneDrawn) Module.onSceneDrawn(UTF8ToString(name)); });
 
 namespace bs {
 
@@ -16,9 +21,16 @@ namespace {
 // The run outlives main: emscripten leaves main without unwinding it, the frames come later.
 GameRun* theRun = nullptr;
 bool virtualClock = false;
+std::string activeScene, drawnScene;
 
 void OneFrame() {
     if (theRun->Frame()) {
+        // A load that finished replaces the scene at the end of a frame: the next one draws it.
+        if (activeScene != drawnScene) {
+            drawnScene = activeScene;
+            TellPageSceneDrawn(drawnScene.c_str());
+        }
+        activeScene = SceneManager::ActiveSceneName();
         // A virtual clock steps in its pacing, which waits for nothing; a real clock's pacing
         // would wait, and the browser's next callback is that wait.
         if (virtualClock) theRun->WaitForNextFrame();

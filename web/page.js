@@ -145,6 +145,11 @@
       loading.hidden = true;
       Module.callMain(args);
     },
+    // Scene name to the page's clock at its first drawn frame (read by the benchmarks).
+    onSceneDrawn: (name) => {
+      window.brainsproutsSceneDrawn = window.brainsproutsSceneDrawn || {};
+      window.brainsproutsSceneDrawn[name] = performance.now();
+    },
     onGameEnd: (code) => {
       window.brainsproutsExitCode = code;
       console.log("brainsprouts: the run ended with exit code " + code);

@@ -16,7 +16,7 @@ function chromiumPath() {
 
 export async function openBrowser({ width = 960, height = 640 } = {}) {
   const args = ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
-    "--disable-component-update", "--disable-sync", "--autoplay-policy=no-user-gesture-required"];
+    "--disable-component-update", "--disable-sync", "--autoplay-policy=no-user-gesture-required", "--enable-precise-memory-info"];
   const browser = await chromium.launch({ executablePath: chromiumPath(), args, chromiumSandbox: process.getuid?.() !== 0 });
   const context = await browser.newContext({ viewport: { width, height } });
   const page = await context.newPage();

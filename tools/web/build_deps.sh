@@ -130,7 +130,8 @@ build_sdl() {
     # this configuration already answers. The drivers are the browser's (video, audio, events,
     # files) and SDL's dummy and software pieces; no threads.
     local files=()
-    for f in src/*.c src/atomic/*.c src/audio/*.c src/audio/{dummy,disk,emscripten}/*.c src/cpuinfo/*.c \
+    # The patterns are SDL's own folders, expanded there.
+    for f in $(cd "$s" && ls src/*.c src/atomic/*.c src/audio/*.c src/audio/{dummy,disk,emscripten}/*.c src/cpuinfo/*.c \
              src/dynapi/*.c src/events/*.c src/file/SDL_rwops.c src/filesystem/emscripten/*.c \
              src/haptic/SDL_haptic.c src/haptic/dummy/*.c src/hidapi/SDL_hidapi.c \
              src/joystick/{SDL_gamecontroller,SDL_joystick,controller_type}.c src/joystick/{emscripten,virtual}/*.c \
@@ -139,7 +140,7 @@ build_sdl() {
              src/render/{SDL_render,SDL_yuv_sw}.c src/render/software/*.c src/render/opengles2/*.c \
              src/sensor/SDL_sensor.c src/sensor/dummy/*.c src/stdlib/*.c src/thread/SDL_thread.c \
              src/thread/generic/*.c src/timer/SDL_timer.c src/timer/unix/*.c src/video/*.c \
-             src/video/yuv2rgb/*.c src/video/{dummy,emscripten}/*.c; do
+             src/video/yuv2rgb/*.c src/video/{dummy,emscripten}/*.c); do
         files+=("$s/$f")
     done
     compile SDL2 -I"$s/include" -idirafter "$s/src/video/khronos" -fno-strict-aliasing -Wno-everything -- "${files[@]}"
