@@ -23,8 +23,11 @@ def writable_symbols(obj):
             continue
         name, section = fields[0], fields[6]
         writable = section.startswith((".data", ".bss", ".tbss", ".tdata")) and not section.startswith(".data.rel.ro")
-        # The compiler's own and the standard library's (regex tables, the no-op coroutine).
-        if not writable or name.startswith((".L", "guard variable for", "_GLOBAL__", "DW.ref.", "std::")):
+        # The compiler's own and the standard library's (regex tables, the no-op coroutine), and
+        # what a sanitizer adds beside each global it watches (ASan's one-definition markers).
+        if not writable or name.startswith((".L", "guard variable for", "_GLOBAL__", "DW.ref.", "std::",
+                                            "__odr_asan", "__asan_", "___asan_gen_", "__tsan_",
+                                            "__ubsan_", "__sancov")):
             continue
         yield name
 
