@@ -298,7 +298,7 @@ TEST_F(RasterCacheTest, StaleTemporariesGoEverythingCountsAndTheBudgetHoldsWhile
         }
     });
     for (int i = 0; i < 30; ++i) {
-        char name[16];
+        char name[24];
         std::snprintf(name, sizeof name, "p%d.svg", i);
         cache.Store(Picture(name), 64, Pattern(64, 64, static_cast<uint32_t>(i)));
     }
