@@ -17,6 +17,7 @@
 #include "framework/assets.h"
 #include "framework/audio_utils.h"
 #include "framework/game_version.h"
+#include "framework/level_nudge.h"
 #include "framework/progress_store.h"
 #include "framework/scenes_navigation.h"
 #include "framework/screen_gui.h"
@@ -294,6 +295,7 @@ void Game::LateUpdate() { wasClickOnGUI = false; }
 // ---- The showing hand ---------------------------------------------------------------------
 
 void Game::BeginRound() {
+    isRoundInPlay = true;
     StartNewRound();
     showingHand.Stop();
     int minigame = 0, difficulty = 0;
@@ -373,7 +375,9 @@ bool Game::RecordWonRound() {
     // Only a time the child saw counts as a round time.
     const TimerDisplay* timer = timerDisplay.get();
     const float seconds = timer && timer->IsShown() ? timer->ElapsedSeconds() : -1;
-    return Progress::RecordWin(minigame, difficulty, seconds).newBest;
+    const Progress::WinResult won = Progress::RecordWin(minigame, difficulty, seconds);
+    if (won.recorded) LevelNudge::NoteWin(difficulty, won.starsBefore, won.starsAfter, Progress::MAX_STARS);
+    return won.newBest;
 }
 
 void Game::LoadScene(const std::string& scene) { loadingLevelProgress = SceneManager::LoadSceneAsync(scene); }
@@ -397,7 +401,14 @@ void Game::LoadPrevScene() {
     else OnClosePressed();
 }
 
-void Game::OnClosePressed() { LoadScene(ScenesNavigation::GetExitSceneForScene(SceneManager::ActiveSceneName())); }
+void Game::OnClosePressed() {
+    const std::string& scene = SceneManager::ActiveSceneName();
+    // A round begun and not won is a round left; the instructions alone are no round yet.
+    int minigame = 0, difficulty = 0;
+    if (isRoundInPlay && !isRoundWon && Progress::ParseSceneName(scene, minigame, difficulty)) LevelNudge::NoteLostOrLeft(difficulty);
+    isRoundInPlay = false;
+    LoadScene(ScenesNavigation::GetExitSceneForScene(scene));
+}
 
 // ---- Timed routines ---------------------------------------------------------------------
 

@@ -162,6 +162,8 @@ private:
     // The win key's round earns nothing: no star, no best time.
     bool isWinFromWinKey = false;
     bool lastWinWasPersonalBest = false;
+    // A round has begun in this scene (the instructions are closed): leaving it now counts.
+    bool isRoundInPlay = false;
     ShowingHand showingHand;
     MoveGuide moveGuide;
     Popup::OnButtonClick onInstructionsClosed;

@@ -19,6 +19,7 @@ enum class GameSlot : int {
     GuiUtils,
     ConfigLoader,
     Popup,
+    LevelNudge,
 };
 
 template <class T>

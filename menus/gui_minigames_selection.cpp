@@ -1,6 +1,7 @@
 #include "menus/gui_minigames_selection.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/imgui/focus.h"
 #include "engine/imgui/gui.h"
@@ -9,6 +10,7 @@
 #include "engine/runtime/engine.h"
 #include "engine/platform/preferences.h"
 #include "framework/audio_utils.h"
+#include "framework/level_nudge.h"
 #include "gui/gui_scale.h"
 #include "gui/gui_utils.h"
 #include "localization/language_utils.h"
@@ -38,6 +40,7 @@ void GUIMinigamesSelection::DescribeFields(TypeBuilder<GUIMinigamesSelection>& t
     t.Field("texStarNotYet", &GUIMinigamesSelection::texStarNotYet);
     t.Field("texStarsPlate", &GUIMinigamesSelection::texStarsPlate);
     t.Field("audioStarEarned", &GUIMinigamesSelection::audioStarEarned);
+    t.Field("texTabGlow", &GUIMinigamesSelection::texTabGlow);
     t.Field("difficulty", &GUIMinigamesSelection::difficulty).Hidden().NonSerialized();
 }
 
@@ -52,6 +55,12 @@ void GUIMinigamesSelection::Start() {
     for (const GameButton& g : games) baseSceneNames.push_back(g.sceneName);
     stars.Show(baseSceneNames, difficulty);
     starsChimed = 0;
+    glowingTab = LevelNudge::GlowingTab();
+    glowSince = Time::time();
+    if (glowingTab >= 0 && LevelNudge::TakeHarderVoice()) {
+        nudgeVoice.SetKey(LevelNudge::HARDER_KEY);
+        LocalizedVoiceover::SayKey(Audio(), nudgeVoice);
+    }
 }
 
 void GUIMinigamesSelection::Update() {
@@ -292,23 +301,34 @@ void GUIMinigamesSelection::DrawDifficultySelector() {
                                                         "STR_MINIGAME_DIFFICULTY_2", "STR_MINIGAME_DIFFICULTY_3"};
     for (int value = 0; value < DIFFICULTY_LEVELS; ++value) {
         const Rect& r = rectDifficultyLevel[static_cast<size_t>(value)];
-        const bool clicked = GUIUtils::DrawButton(r, nullptr, value == difficulty ? CustomStyle::BTN_4_1_SELECTED : CustomStyle::BTN_4_1);
+        const CustomStyle look = value == difficulty ? CustomStyle::BTN_4_1_SELECTED : CustomStyle::BTN_4_1;
+        bool clicked = false;
+        Rect face = r;
+        if (value == glowingTab) {
+            // The face hops; the touch area and the focus ring stay where the tab stands.
+            face = TabFace(value);
+            DrawTabGlow(face);
+            GUI::Box(face, "", GUIUtils::GetStyle(look));
+            clicked = GUIUtils::DrawInvisibleButton(r);
+        } else {
+            clicked = GUIUtils::DrawButton(r, nullptr, look);
+        }
         // The sprouts on top tell the level to a child who can't read the word below them.
         const Texture* icon = static_cast<size_t>(value) < texDifficultyIcons.size() ? texDifficultyIcons[static_cast<size_t>(value)] : nullptr;
-        const float pad = r.height * 0.1f;
-        float textTop = r.y + pad;
+        const float pad = face.height * 0.1f;
+        float textTop = face.y + pad;
         if (icon) {
             const float aspect = icon->height > 0 ? static_cast<float>(icon->width) / static_cast<float>(icon->height) : 1;
-            float h = r.height * 0.38f, w = h * aspect;
-            if (w > r.width * 0.8f) {
-                w = r.width * 0.8f;
+            float h = face.height * 0.38f, w = h * aspect;
+            if (w > face.width * 0.8f) {
+                w = face.width * 0.8f;
                 h = w / aspect;
             }
-            GUI::DrawTexture({r.x + (r.width - w) * 0.5f, r.y + pad * 0.5f, w, h}, icon);
-            textTop = r.y + pad * 0.5f + h;
+            GUI::DrawTexture({face.x + (face.width - w) * 0.5f, face.y + pad * 0.5f, w, h}, icon);
+            textTop = face.y + pad * 0.5f + h;
         }
         // The face ends above the button's thick lower rim.
-        const Rect text{r.x + r.width * 0.04f, textTop, r.width * 0.92f, r.y + r.height * 0.86f - textTop};
+        const Rect text{face.x + face.width * 0.04f, textTop, face.width * 0.92f, face.y + face.height * 0.86f - textTop};
         GUI::Label(text, LanguageUtils::Get(keys[value]),
                    MenuText::OneLine(CustomStyle::LABEL_CENTERED, std::max(1, static_cast<int>(TAB_FONT * GUIScale::Scale()))));
         if (clicked) {
@@ -318,7 +338,32 @@ void GUIMinigamesSelection::DrawDifficultySelector() {
     }
 }
 
+Rect GUIMinigamesSelection::TabFace(int value) const {
+    Rect face = rectDifficultyLevel[static_cast<size_t>(value)];
+    if (value != glowingTab) return face;
+    // A small eased hop now and then, not a restless bounce: still long enough to be seen
+    // from the corner of an eye.
+    const float t = std::fmod(std::max(Time::time() - glowSince, 0.0f), HOP_PERIOD);
+    if (t < HOP_SECONDS) face.y -= std::sin(3.14159265f * t / HOP_SECONDS) * HOP_HEIGHT * GUIScale::Scale();
+    return face;
+}
+
+void GUIMinigamesSelection::DrawTabGlow(const Rect& face) const {
+    if (!texTabGlow) return;
+    // A warm halo that breathes slowly; tangerine, so that it is never taken for the yellow
+    // focus ring.
+    const float grow = GLOW_MARGIN * GUIScale::Scale();
+    const float breath = 0.5f + 0.5f * std::sin(2 * 3.14159265f * std::max(Time::time() - glowSince, 0.0f) / GLOW_PERIOD);
+    const Color before = GUI::GetColor();
+    GUI::SetColor({before.r, before.g, before.b, before.a * (0.7f + 0.3f * breath)});
+    GUI::DrawTexture({face.x - grow, face.y - grow, face.width + 2 * grow, face.height + 2 * grow}, texTabGlow);
+    GUI::SetColor(before);
+}
+
 void GUIMinigamesSelection::SelectDifficulty(int value) {
+    // The child chose: a hint, taken or not, has been seen.
+    glowingTab = -1;
+    LevelNudge::Dismiss();
     const bool changed = value != difficulty;
     difficulty = value;
     Prefs::SetInt("minigames_difficulty", value);

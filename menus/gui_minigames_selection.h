@@ -40,6 +40,8 @@ public:
     bs::Texture* texStarsPlate = nullptr;
     // A new star's landing.
     bs::AudioClip* audioStarEarned = nullptr;
+    // The warm halo behind a tab that the game suggests.
+    bs::Texture* texTabGlow = nullptr;
     int difficulty = 0;
 
     void Start() override;
@@ -65,6 +67,13 @@ public:
     int TitleFontSizeOf(int nGame) const;
     std::string SceneNameFor(int nGame) const;
     const ProgressStars& Stars() const { return stars; }
+    // The difficulty tab that glows (another level suggested), or -1; and where its face is
+    // drawn now (it hops; its touch area stays at RectDifficultyLevel).
+    int GlowingTab() const { return glowingTab; }
+    bs::Rect TabFace(int value) const;
+    // The hop: its height (reference units), its length and how often it comes (seconds).
+    static constexpr float HOP_HEIGHT = 5, HOP_SECONDS = 0.35f, HOP_PERIOD = 2.5f;
+    static constexpr float GLOW_MARGIN = 9, GLOW_PERIOD = 1.6f;
     // The minigame scene a tap asked for; empty before any tap.
     const std::string& PendingScene() const { return pendingScene; }
 
@@ -92,6 +101,10 @@ private:
     bs::Rect TitleTextBox(const bs::Rect& strip) const;
 
     void DrawDifficultySelector();
+    void DrawTabGlow(const bs::Rect& face) const;
+    int glowingTab = -1;
+    float glowSince = 0;
+    VoiceOfKey nudgeVoice;
     ProgressStars stars;
     int starsChimed = 0;
     std::vector<std::string> baseSceneNames;

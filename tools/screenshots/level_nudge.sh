@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Pictures of the selection screen with a difficulty tab that glows, taken headless: Hard chosen,
+# then three rounds left in a row at Hard (in two minigames) make the Medium tab glow, at 480x320, 1280x800 and
+# 720x1280.
+# Usage: tools/screenshots/level_nudge.sh [BINARY] [OUT_DIR]   (default build/brainsprouts, /tmp/nudge-shots)
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+BIN=${1:-./build/brainsprouts}
+OUT=${2:-/tmp/nudge-shots}
+mkdir -p "$OUT"
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+
+status=0
+for size in 480x320 1280x800 720x1280; do
+    name="easier-tab-glows-$size"
+    {
+        # Hard chosen on its tab, as a child who then leaves three rounds would have it.
+        echo "wait 0.5"
+        echo "tap c+80 27"
+        echo "wait 0.5"
+        for scene in SchulteTableHard MemoryHard SchulteTableHard; do
+            echo "scene $scene"
+            echo "wait 1"
+            echo "key escape"
+            echo "wait 1"
+        done
+        echo "expect-scene MinigamesSelection"
+        echo "screenshot $OUT/$name.png"
+    } > "$WORK/$name.txt"
+    mkdir -p "$WORK/$name"
+    if ! "$BIN" --headless --size "$size" --lang EN --seed 3 --data-dir "$WORK/$name" --scene MinigamesSelection \
+        --script "$WORK/$name.txt" > "$WORK/$name.log" 2>&1; then
+        echo "FAILED: $name"; cat "$WORK/$name.log"; status=1
+    fi
+done
+exit $status
