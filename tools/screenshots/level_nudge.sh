@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Pictures of the selection screen with a difficulty tab that glows, taken headless: Hard chosen,
-# then three rounds left in a row at Hard (in two minigames) make the Medium tab glow, at 480x320, 1280x800 and
-# 720x1280.
+# then three rounds left in a row at Hard (in two minigames) make the Medium tab glow, at
+# 480x320, 1280x800 and 720x1280; and a third star that makes the next harder tab glow, at
+# 1280x800.
 # Usage: tools/screenshots/level_nudge.sh [BINARY] [OUT_DIR]   (default build/brainsprouts, /tmp/nudge-shots)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -34,4 +35,19 @@ for size in 480x320 1280x800 720x1280; do
         echo "FAILED: $name"; cat "$WORK/$name.log"; status=1
     fi
 done
+
+# The way up, at 1280x800: a progress file two stars into Easy's Schulte table (14 rounds), one
+# more round won there (where seed 3 puts the numbers at this size), then back to the selection,
+# where the third star lands and Medium glows.
+name="harder-tab-glows-1280x800"
+mkdir -p "$WORK/$name"
+cat > "$WORK/$name/progress.json" <<'JSON'
+{"version": 1, "minigames": {"SchulteTable": {"Easy": {"roundsWon": 14, "starsSeen": 2}}}}
+JSON
+printf '%s\n' "wait 1.5" "tap 224 68" "wait 0.3" "tap 224 188" "wait 0.3" "tap 344 188" "wait 0.3" "tap 344 68" \
+    "wait 0.5" "key escape" "wait 1.6" "expect-scene MinigamesSelection" "screenshot $OUT/$name.png" > "$WORK/$name.txt"
+if ! "$BIN" --headless --size 1280x800 --lang EN --seed 3 --data-dir "$WORK/$name" --scene SchulteTableEasy \
+    --script "$WORK/$name.txt" > "$WORK/$name.log" 2>&1; then
+    echo "FAILED: $name"; cat "$WORK/$name.log"; status=1
+fi
 exit $status
