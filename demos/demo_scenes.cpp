@@ -33,9 +33,11 @@ void DemoCutscene::SetupLayout() {
     CutsceneHorizontal::SetupLayout();
     const float s = GUIScale::Scale();
     const float w = static_cast<float>(Screen::Width()), h = static_cast<float>(Screen::Height());
-    rectPortraitLeft = GUIUtils::MakeRect(2, -172, 104, 104);
-    rectPortraitRight = GUIUtils::MakeRect(-106, -172, 104, 104);
-    rectSpeechLeft = {68 * s, h - 62 * s, w - 136 * s, 60 * s};
+    // The portraits stand on the speech box, which is taller on a narrow screen.
+    const float extra = NarrowSpeechExtra();
+    rectPortraitLeft = GUIUtils::MakeRect(2, -172 - extra, 104, 104);
+    rectPortraitRight = GUIUtils::MakeRect(-106, -172 - extra, 104, 104);
+    rectSpeechLeft = {68 * s, h - (62 + extra) * s, w - 136 * s, (60 + extra) * s};
     rectSpeechRight = rectSpeechLeft;
 }
 

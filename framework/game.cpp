@@ -85,21 +85,29 @@ void Game::OnAwake() {
     if (assets && assets->templateTimerDisplay) timerDisplay = Instantiate(assets->templateTimerDisplay.get(), Vec3{0, 0, 0}, Vec3{});
 }
 
+namespace {
+// A screen narrower than the reference leaves the bubble's text less than half its width: the
+// bubble grows upwards by this many reference units there, room for the two lines more that
+// the instruction takes at a readable size.
+float BubbleExtraHeight() { return GUIScale::IsNarrowerThanReference() ? 28.0f : 0.0f; }
+}  // namespace
+
 void Game::LayOutControls() {
     const float s = GUIScale::Scale();
     const float w = static_cast<float>(Screen::Width());
     const float h = static_cast<float>(Screen::Height());
+    const float extra = BubbleExtraHeight();
     rectBtnNext = GUIUtils::MakeRect(-52, -52, 48, 48);
     rectBtnBack = GUIUtils::MakeRect(4, -52, 48, 48);
     // The text is centred on the bubble's body (from 58 to 8 units above the bottom edge, the
     // tail hangs below it), so that a second line, on a narrow screen, stays inside it too.
-    rectInstructions = {72 * s, h - 57 * s, w - 144 * s, 48 * s};
+    rectInstructions = {72 * s, h - (57 + extra) * s, w - 144 * s, (48 + extra) * s};
     // The bubble starts 56 units from the left edge and ends 58 from the right one.
-    rectInstructionsBg = {56 * s, h - 60 * s, w - 114 * s, 56 * s};
+    rectInstructionsBg = {56 * s, h - (60 + extra) * s, w - 114 * s, (56 + extra) * s};
     rectExit = GUIUtils::MakeRect(4, 4, 48, 48);
     rectBtnQ = GUIUtils::MakeRect(-52, 4, 48, 48);
     // 44 units square in the bubble's right end, centred on its body; the text gives way to it.
-    rectBtnSpeaker = {w - 58 * s - 48 * s, h - 55 * s, 44 * s, 44 * s};
+    rectBtnSpeaker = {w - 58 * s - 48 * s, h - (55 + extra * 0.5f) * s, 44 * s, 44 * s};
     rectInstructionsBesideSpeaker = {rectInstructions.x, rectInstructions.y,
                                      rectBtnSpeaker.x - 4 * s - rectInstructions.x, rectInstructions.height};
 }
@@ -108,7 +116,8 @@ Game::Area Game::PlayArea() const {
     // Reference units kept free: the buttons and the timer stand in 52-unit columns at the
     // sides, the bubble takes the bottom 60 units; a little air beside those. Between the top
     // corners the pieces may reach the edge.
-    constexpr float SIDE = 58, BOTTOM = 64, TOP = 0;
+    constexpr float SIDE = 58, TOP = 0;
+    const float BOTTOM = 64 + BubbleExtraHeight();
     const Camera* cam = GameCamera();
     const float halfH = cam ? cam->orthographicSize : 1;
     const Vec3 c = cam ? cam->GetSceneObject()->Position() : Vec3{};

@@ -42,3 +42,8 @@ float GUIScale::TextGrowth() {
     const float s = Scale();
     return s > 0 && IsUpright() ? UprightScale() / s : 1.0f;
 }
+
+bool GUIScale::IsNarrowerThanReference() {
+    const float s = Scale();
+    return s > 0 && static_cast<float>(bs::Screen::Width()) / s < 479.5f;
+}

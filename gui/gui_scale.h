@@ -20,6 +20,10 @@ public:
     // How much larger the menus' text is drawn on an upright screen than the skin's sizes (which
     // follow Scale()): UprightScale() / Scale(), and 1 on a landscape or square screen.
     static float TextGrowth();
+    // Fewer than the reference's 480 units across (a phone held upright below 480 px wide,
+    // where a unit stays at a pixel): a caption on one line of the landscape layout takes two
+    // or three there, and the boxes that hold a sentence grow upwards to make room.
+    static bool IsNarrowerThanReference();
 
 private:
 };

@@ -78,7 +78,7 @@ void GUILanguageSetup::DrawButton(int nButton, const Rect& rectButton) {
     // two lines, broken between its words, rather than shrinking; never more, so it never
     // breaks out of its button.
     const Rect& r = rectButton;
-    const Rect box{r.x + r.width * 0.06f, r.y + r.height * 0.08f, r.width * 0.88f, r.height * 0.76f};
+    const Rect box{r.x + r.width * 0.04f, r.y + r.height * 0.08f, r.width * 0.92f, r.height * 0.76f};
     FitCaptions(box);
     GUI::Label(box, captionAsDrawn_[static_cast<size_t>(nButton)],
                MenuText::OneLine(CustomStyle::LABEL_CENTERED, captionSize_[static_cast<size_t>(nButton)], GUIScale::TextGrowth()));

@@ -90,6 +90,8 @@ constexpr float DOTS_BAND = PagedFlowMenu::DOT_HIT_SIZE + 4;
 constexpr float PICTURE_ASPECT = 200.0f / 160.0f;
 // The font of the tab captions, at most (reference units).
 constexpr float TAB_FONT = 14;
+// The tabs' font in pixels: the size above, but never below a readable caption.
+int TabFontSize() { return std::max(MenuText::MIN_READABLE_PX, static_cast<int>(TAB_FONT * GUIScale::Scale())); }
 
 }  // namespace
 
@@ -109,9 +111,8 @@ Rect GUIMinigamesSelection::PictureRect(const Rect& r, float t, const Texture* i
 }
 
 void GUIMinigamesSelection::ChooseGrid(float w, float h) {
-    LayOutTabs(w);
     const float s = GUIScale::Scale();
-    const float top = TAB_TOP + TAB_HEIGHT + 6;
+    const float top = TAB_TOP + LayOutTabs(w) + 6;
     const int n = std::max(static_cast<int>(games.size()), 1);
     struct Grid {
         int columns = 0, rows = 0;
@@ -164,7 +165,7 @@ void GUIMinigamesSelection::ChooseGrid(float w, float h) {
     reservedOnTop = (top - (best.paged ? DOTS_BAND : BOTTOM_MARGIN)) * s;
 }
 
-void GUIMinigamesSelection::LayOutTabs(float w) {
+float GUIMinigamesSelection::LayOutTabs(float w) {
     const float s = GUIScale::Scale();
     IRenderer* renderer = Engine::Current().renderer;
     static const char* const keys[DIFFICULTY_LEVELS] = {"STR_MINIGAME_DIFFICULTY_0", "STR_MINIGAME_DIFFICULTY_1",
@@ -174,7 +175,7 @@ void GUIMinigamesSelection::LayOutTabs(float w) {
     const GuiStyle& style = MenuText::OneLine(CustomStyle::LABEL_CENTERED);
     TextStyleSpec measure;
     measure.font = style.font;
-    measure.fontSize = std::max(1, std::min(style.fontSize, static_cast<int>(TAB_FONT * s)));
+    measure.fontSize = std::max(1, std::min(style.fontSize, TabFontSize()));
     measure.bold = style.bold;
     const float pad = static_cast<float>(style.padding.left + style.padding.right) / s + 12;
     std::array<float, DIFFICULTY_LEVELS> want{};
@@ -184,16 +185,24 @@ void GUIMinigamesSelection::LayOutTabs(float w) {
         want[static_cast<size_t>(i)] = std::max(MIN_TAB_WIDTH, text + pad);
         sum += want[static_cast<size_t>(i)];
     }
-    // Right of the close button, up to the screen's edge.
+    // Right of the close button, up to the screen's edge; two rows of two where one row would
+    // squeeze the words.
     const float left = 4 + 48 + 6, right = w - 4;
-    const float room = right - left - TAB_GAP * (DIFFICULTY_LEVELS - 1);
+    const bool twoRows = sum > right - left - TAB_GAP * (DIFFICULTY_LEVELS - 1);
+    const int perRow = twoRows ? DIFFICULTY_LEVELS / 2 : DIFFICULTY_LEVELS;
+    if (twoRows) {
+        float widest = 0;
+        for (int i = 0; i < DIFFICULTY_LEVELS; i += 2) widest = std::max(widest, want[static_cast<size_t>(i)] + want[static_cast<size_t>(i) + 1]);
+        sum = widest;
+    }
+    const float room = right - left - TAB_GAP * static_cast<float>(perRow - 1);
     std::array<float, DIFFICULTY_LEVELS> width{};
     if (sum >= room) {
         for (size_t i = 0; i < width.size(); ++i) width[i] = want[i] * room / sum;
     } else {
         // The even width e with sum(max(want, e)) filling the row, but no wider than needed.
-        float even = room / DIFFICULTY_LEVELS;
-        for (int pass = 0; pass < DIFFICULTY_LEVELS; ++pass) {
+        float even = room / static_cast<float>(perRow);
+        for (int pass = 0; pass < DIFFICULTY_LEVELS && !twoRows; ++pass) {
             float fixed = 0;
             int free = 0;
             for (float v : want)
@@ -204,14 +213,26 @@ void GUIMinigamesSelection::LayOutTabs(float w) {
         }
         even = std::min(even, 120.0f);
         for (size_t i = 0; i < width.size(); ++i) width[i] = std::max(want[i], even);
+        // Two of a row share what their words leave.
+        for (size_t i = 0; twoRows && i < width.size(); i += 2) {
+            const float spare = std::max(room - want[i] - want[i + 1], 0.0f) * 0.5f;
+            width[i] = want[i] + spare;
+            width[i + 1] = want[i + 1] + spare;
+        }
     }
-    float total = TAB_GAP * (DIFFICULTY_LEVELS - 1);
-    for (float v : width) total += v;
-    float x = left + std::max(room + TAB_GAP * (DIFFICULTY_LEVELS - 1) - total, 0.0f) * 0.5f;
-    for (size_t i = 0; i < width.size(); ++i) {
-        rectDifficultyLevel[i] = GUIUtils::MakeRect(x, TAB_TOP, width[i], TAB_HEIGHT);
-        x += width[i] + TAB_GAP;
+    const float rowHeight = twoRows ? TWO_ROW_TAB_HEIGHT : TAB_HEIGHT;
+    for (int row = 0; row * perRow < DIFFICULTY_LEVELS; ++row) {
+        const size_t first = static_cast<size_t>(row * perRow);
+        float total = TAB_GAP * static_cast<float>(perRow - 1);
+        for (size_t i = first; i < first + static_cast<size_t>(perRow); ++i) total += width[i];
+        float x = left + std::max(room + TAB_GAP * static_cast<float>(perRow - 1) - total, 0.0f) * 0.5f;
+        const float y = TAB_TOP + static_cast<float>(row) * (rowHeight + TAB_GAP);
+        for (size_t i = first; i < first + static_cast<size_t>(perRow); ++i) {
+            rectDifficultyLevel[i] = GUIUtils::MakeRect(x, y, width[i], rowHeight);
+            x += width[i] + TAB_GAP;
+        }
     }
+    return twoRows ? 2 * rowHeight + TAB_GAP : rowHeight;
 }
 
 Rect GUIMinigamesSelection::TitleTextBox(const Rect& strip) const {
@@ -330,7 +351,7 @@ void GUIMinigamesSelection::DrawDifficultySelector() {
         // The face ends above the button's thick lower rim.
         const Rect text{face.x + face.width * 0.04f, textTop, face.width * 0.92f, face.y + face.height * 0.86f - textTop};
         GUI::Label(text, LanguageUtils::Get(keys[value]),
-                   MenuText::OneLine(CustomStyle::LABEL_CENTERED, std::max(1, static_cast<int>(TAB_FONT * GUIScale::Scale()))));
+                   MenuText::OneLine(CustomStyle::LABEL_CENTERED, TabFontSize()));
         if (clicked) {
             PlayClick();
             SelectDifficulty(value);

@@ -56,11 +56,13 @@ public:
     static constexpr float TITLE_STRIP = 44;
     // A card is no narrower than this (a title's longest word must fit) and its picture no
     // lower than this (reference units); a screen where all cards can't have that gets pages.
-    static constexpr float MIN_CARD_WIDTH = 96;
+    static constexpr float MIN_CARD_WIDTH = 92;
     static constexpr float MIN_PICTURE_HEIGHT = 56;
     // The difficulty tabs: a finger's size each way at least.
     static constexpr float TAB_HEIGHT = 46;
     static constexpr float MIN_TAB_WIDTH = 64;
+    // Each of two rows of tabs: a little lower, a finger's size still.
+    static constexpr float TWO_ROW_TAB_HEIGHT = 42;
     // The title of game n as drawn (a line break between words where it takes two lines) and
     // its font size in pixels: one size per row of cards.
     const std::string& TitleAsDrawn(int nGame) const;
@@ -85,7 +87,9 @@ protected:
     void ChooseGrid(float unscaledWidth, float unscaledHeight) override;
 
 private:
-    void LayOutTabs(float unscaledWidth);
+    // Lays out the tabs in one row, or in two of two where one row can't give each its word at
+    // a readable size (a narrow phone held upright); returns the rows' height (reference units).
+    float LayOutTabs(float unscaledWidth);
     // Fits the titles to cards of this size: a font size per row of cards, the largest at
     // which each title of the row takes one line or two broken between words. Measuring is
     // costly and the answer only changes with the cards, the style size or the language: kept

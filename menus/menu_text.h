@@ -14,6 +14,8 @@
 namespace MenuText {
 // No caption is drawn smaller than this where it can be helped (reference units).
 constexpr float MIN_READABLE = 12;
+// Nor, on any screen, smaller than this many pixels.
+constexpr int MIN_READABLE_PX = 12;
 
 // The style as the skin has it now (scaled fonts), with word wrap off. Kept per style and
 // refreshed only when the skin's size or alignment changed, so drawing allocates nothing.

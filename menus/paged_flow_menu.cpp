@@ -111,8 +111,10 @@ void PagedFlowMenu::UseUprightGrid(float w, float h, int columns, float buttonHe
     buttonColumnsPerPage = columns;
     buttonRowsPerPage = std::min(fitRows, (neededRows + pages - 1) / pages);
     baseDisplayAreaHeight = buttonHeight * static_cast<float>(buttonRowsPerPage);
-    // Beside the page the arrows, where there are pages to turn.
-    const float side = pages > 1 ? ARROW_SIZE + 2 * ARROW_MARGIN + 4 : 16;
+    // Beside the page the arrows, where there are pages to turn; on a screen narrower than the
+    // reference without the air beside them, which the captions need more.
+    const float air = GUIScale::IsNarrowerThanReference() ? 0 : 4;
+    const float side = pages > 1 ? ARROW_SIZE + 2 * ARROW_MARGIN + air : 16;
     // No wider than a caption needs: a lone column of buttons across a whole phone reads as a bar.
     baseDisplayAreaWidth = std::min(w - 2 * side - spaceBtwColumns * static_cast<float>(columns - 1), 260.0f * static_cast<float>(columns));
     bCenterShortLastRow = true;

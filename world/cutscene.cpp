@@ -143,6 +143,8 @@ const Texture* Cutscene::SpeechBgTexture(bool) const {
 
 Rect Cutscene::SpeechTextRect(const Rect& box, bool) const { return box; }
 
+float Cutscene::NarrowSpeechExtra() { return GUIScale::IsNarrowerThanReference() ? 40.0f : 0.0f; }
+
 void Cutscene::DrawConversation() {
     const ConversationLine* line = CurrentLine();
     if (!line || line->message.empty()) return;
@@ -184,10 +186,11 @@ void CutsceneHorizontal::SetupLayout() {
     rectIllustration = {(w - side) / 2, top, side, side};
     rectPortraitLeft = GUIUtils::MakeRect(0, -128, 128, 128);
     rectPortraitRight = GUIUtils::MakeRect(-128, -128, 128, 128);
-    rectSpeech = {80 * s, h - 50 * s, w - 160 * s, 45 * s};
-    rectSpeechBg = {56 * s, h - 60 * s, w - 114 * s, 56 * s};
-    rectSpeechLeft = {128 * s, h - 60 * s, w - 136 * s, 60 * s};
-    rectSpeechRight = {8 * s, h - 60 * s, w - 136 * s, 60 * s};
+    const float extra = NarrowSpeechExtra();
+    rectSpeech = {80 * s, h - (50 + extra) * s, w - 160 * s, (45 + extra) * s};
+    rectSpeechBg = {56 * s, h - (60 + extra) * s, w - 114 * s, (56 + extra) * s};
+    rectSpeechLeft = {128 * s, h - (60 + extra) * s, w - 136 * s, (60 + extra) * s};
+    rectSpeechRight = {8 * s, h - (60 + extra) * s, w - 136 * s, (60 + extra) * s};
 }
 
 BS_REGISTER_COMPONENT(CutsceneVertical);

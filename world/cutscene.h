@@ -65,6 +65,9 @@ protected:
     // at the speaker, and keep the text off the tail.
     virtual const bs::Texture* SpeechBgTexture(bool onRight) const;
     virtual bs::Rect SpeechTextRect(const bs::Rect& box, bool onRight) const;
+    // Reference units by which the speech boxes grow upwards on a screen narrower than the
+    // reference, where a line of the story takes three or four lines of text; 0 elsewhere.
+    static float NarrowSpeechExtra();
 
     bs::AudioSource* Audio() const;
     // The Skip button's place, shared by both layouts.

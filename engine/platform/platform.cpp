@@ -1,5 +1,6 @@
 #include "engine/platform/platform.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cctype>
 #include <cstring>
@@ -72,7 +73,14 @@ float ReferenceScale(int width, int height) {
     // turned on its side would reach past both edges.
     if (width <= 0 || height <= 0) return 1;
     const float byWidth = static_cast<float>(width) / 480.0f, byHeight = static_cast<float>(height) / 320.0f;
-    return byWidth < byHeight ? byWidth : byHeight;
+    const float fitsReference = byWidth < byHeight ? byWidth : byHeight;
+    if (height <= width) return fitsReference;
+    // A phone held upright narrower than the reference (320 x 480) would get units smaller than
+    // a pixel, and every caption and button with them below what a child can read and hit.
+    // There the unit stays at one pixel as far as the reference turned upright (320 x 480)
+    // fits; it is the upright menus' unit there too. Wider upright screens keep their units.
+    const float uprightFits = std::min({static_cast<float>(width) / 320.0f, static_cast<float>(height) / 480.0f, 1.0f});
+    return std::max(fitsReference, uprightFits);
 }
 }  // namespace Screen
 

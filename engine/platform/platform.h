@@ -63,7 +63,9 @@ using SizeChangedFn = void (*)();
 bool JoinSizeChanged(const char* owner, SizeChangedFn onSizeChanged);
 void NotifySizeChanged();  // engine
 // Pixels per unit of the 480 x 320 reference screen, the largest at which the whole reference
-// area fits the window in either orientation.
+// area fits the window in either orientation; but on a window held upright and narrower than
+// 480 px, at least the unit at which 320 x 480 fits, up to one pixel (so a caption or a
+// button there is never smaller than on the 480 x 320 screen).
 float ReferenceScale(int width, int height);
 }  // namespace Screen
 

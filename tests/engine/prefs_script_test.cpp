@@ -93,6 +93,18 @@ TEST(ScriptParse, ReferenceCoordinatesScaleLikeTheGui) {
     EXPECT_NEAR(Screen::ReferenceScale(1024, 768), 2.1333f, 1e-3);
 }
 
+// Held upright and narrower than 480 px, a phone keeps a unit of at most one pixel as far as
+// 320 x 480 fits (the landscape one would be below a pixel there); every other shape keeps the
+// unit at which the whole reference fits.
+TEST(ReferenceScale, ANarrowUprightScreenKeepsItsUnitsReadable) {
+    const struct {
+        int w, h;
+        float scale;
+    } cases[] = {{320, 480, 1}, {400, 600, 1}, {360, 800, 1}, {240, 360, 0.75f}, {320, 400, 400.0f / 480},
+                 {480, 720, 1}, {720, 1280, 1.5f}, {240, 160, 0.5f}, {400, 400, 400.0f / 480}};
+    for (const auto& c : cases) EXPECT_FLOAT_EQ(Screen::ReferenceScale(c.w, c.h), c.scale) << c.w << "x" << c.h;
+}
+
 class ScriptRunTest : public EngineTest {};
 
 TEST_F(ScriptRunTest, AFailedExpectationEndsTheRunWithCodeThree) {

@@ -9,7 +9,6 @@
 #include <map>
 #include <memory>
 #include <sstream>
-#include <optional>
 #include <tuple>
 
 #include "engine/backend/sdl/sdl_text.h"
@@ -116,19 +115,14 @@ protected:
         return Language() + " at " + std::to_string(s.w) + "x" + std::to_string(s.h);
     }
 
-    // Screens laid out in the units of the landscape reference on every shape (the minigames,
-    // the selection screen, the story scenes): at 320 x 480 those units are two thirds of a pixel,
-    // and their captions are held inside their boxes and the screen, but not yet at 12 px.
-    bool HoldsTwelvePixels(bool uprightLayout) const { return uprightLayout || std::get<1>(GetParam()).w != 320; }
-
     // Checks the captions of the last drawn frame; `where` names the screen in a failure.
-    void Check(const std::string& where, bool uprightLayout = true) {
+    void Check(const std::string& where) {
         RunFrames(2);
         ++screensChecked;
         const Vec2 screen = fitting->ScreenSize();
         // Every screen of the walk says something; none drawn means the walk went wrong.
         EXPECT_FALSE(fitting->last.empty()) << where << ", " << Where() << ": no caption drawn";
-        const std::optional<Rect> dialog = CheckDialogs(where, screen);
+        CheckDialogs(where, screen);
         for (const auto& c : fitting->last) {
             // A box wholly off the screen (a neighbouring page) shows nothing.
             const bool onScreen = c.rect.x < screen.x && c.rect.y < screen.y && c.rect.x + c.rect.width > 0 && c.rect.y + c.rect.height > 0;
@@ -138,13 +132,8 @@ protected:
                 ADD_FAILURE() << what << ": no face lays it out";
                 continue;
             }
-            // A dialog is laid out for the screen's shape, whatever stands behind it.
-            const bool onDialog = dialog && c.rect.x >= dialog->x - 0.5f && c.rect.xMax() <= dialog->xMax() + 0.5f &&
-                                  c.rect.y >= dialog->y - 0.5f && c.rect.yMax() <= dialog->yMax() + 0.5f;
-            if (HoldsTwelvePixels(uprightLayout) || onDialog) {
-                smallest = std::min(smallest, c.fitted.fontSize);
-                if (c.fitted.fontSize < MIN_CAPTION_PX) ADD_FAILURE() << what << ": " << c.fitted.fontSize << " px";
-            }
+            smallest = std::min(smallest, c.fitted.fontSize);
+            if (c.fitted.fontSize < MIN_CAPTION_PX) ADD_FAILURE() << what << ": " << c.fitted.fontSize << " px";
             if (!c.fitted.fits)
                 ADD_FAILURE() << what << ": " << c.fitted.size.x << "x" << c.fitted.size.y << " px does not fit its box of "
                               << c.rect.width << "x" << c.rect.height;
@@ -178,18 +167,15 @@ protected:
 
     // A dialog up on the screen keeps a twentieth of the short side free all round, and all
     // that is drawn on it (its buttons, the grown-ups' close button) is on the screen.
-    // Returns where the dialog stands, when one is up.
-    std::optional<Rect> CheckDialogs(const std::string& where, Vec2 screen) {
+    void CheckDialogs(const std::string& where, Vec2 screen) {
         const Texture* dialog = Assets::Instance() ? Assets::Instance()->texBgDialog : nullptr;
         EXPECT_NE(dialog, nullptr);
-        std::optional<Rect> shown;
         const float margin = std::min(screen.x, screen.y) / 20 - 0.5f;
         bool onDialog = false;
         for (const TextureDrawCmd& t : fitting->lastTextures) {
             const Rect& r = t.rect;
             if (t.texture == dialog) {
                 onDialog = true;
-                shown = r;
                 ++dialogsChecked;
                 if (r.x < margin || r.y < margin || r.xMax() > screen.x - margin || r.yMax() > screen.y - margin)
                     ADD_FAILURE() << where << ", " << Where() << ": the dialog (" << r.x << ", " << r.y << ", " << r.width << "x"
@@ -199,14 +185,13 @@ protected:
                               << ") is off the screen";
             }
         }
-        return shown;
     }
 
-    void CheckPagesOf(PagedFlowMenu* menu, const std::string& where, bool uprightLayout = true) {
+    void CheckPagesOf(PagedFlowMenu* menu, const std::string& where) {
         ASSERT_NE(menu, nullptr) << where;
         for (int page = 0; page < std::max(menu->NumPages(), 1); ++page) {
             menu->FocusOnPage(page);
-            Check(where + " page " + std::to_string(page + 1), uprightLayout);
+            Check(where + " page " + std::to_string(page + 1));
         }
     }
 
@@ -237,7 +222,7 @@ TEST_P(ReadableCaptions, OnEveryScreen) {
     ASSERT_NE(selection, nullptr);
     for (int d = 0; d < GUIMinigamesSelection::DIFFICULTY_LEVELS; ++d) {
         selection->SelectDifficulty(d);
-        CheckPagesOf(selection, "minigame selection, difficulty " + std::to_string(d), false);
+        CheckPagesOf(selection, "minigame selection, difficulty " + std::to_string(d));
     }
 
     Launch("LanguageSetup");
@@ -257,7 +242,7 @@ TEST_P(ReadableCaptions, OnEveryScreen) {
     ASSERT_NE(cutscene, nullptr);
     for (int line = 0; line < static_cast<int>(cutscene->conversation.size()); ++line) {
         cutscene->nCurLine = line;
-        Check("cutscene line " + std::to_string(line + 1), false);
+        Check("cutscene line " + std::to_string(line + 1));
     }
 
     for (const char* base : {"SchulteTable", "Memory", "Reaction", "Correction", "RecallSubset", "DragIntoBuckets", "RecallBuckets"}) {
@@ -265,17 +250,17 @@ TEST_P(ReadableCaptions, OnEveryScreen) {
             const std::string scene = std::string(base) + suffix;
             Launch(scene);
             ASSERT_EQ(Scene(), scene);
-            Check(scene, false);
+            Check(scene);
             auto* game = Find<Game>();
             ASSERT_NE(game, nullptr) << scene;
             // The instruction popup, when the scene starts with one, then the game itself.
             if (game->showInstructionPopupAtStart) {
                 TapRect(Popup::RectBtnCenter());
-                Check(scene + " playing", false);
+                Check(scene + " playing");
             }
             if (!game->explanationGamePurpose.empty() || !game->explanationTip.empty()) {
                 TapRect(GUIUtils::MakeRect(-52, 4, 48, 48));  // the question button
-                Check(scene + " explanation", false);
+                Check(scene + " explanation");
             }
         }
     }

@@ -106,12 +106,13 @@ TEST_F(UprightLayout, ParentsPageFillsTheHeightAndNamesEveryMinigame) {
         // The grown-ups' buttons are wide enough for their words on one line.
         EXPECT_GE(page->RectReset().width, static_cast<float>(s.w) * 0.4f);
         for (const GameButton& g : page->games) EXPECT_TRUE(null.renderer.DrewText(LanguageUtils::Get(g.title))) << g.title;
-        // The names are set larger than the landscape page's 16 units would make them.
+        // The names are set larger than the landscape page's 16 units would make them, its
+        // 480 units squeezed into the width.
         int smallest = 1000;
         for (const auto& t : null.renderer.lastTexts)
             for (const GameButton& g : page->games)
                 if (t.text == LanguageUtils::Get(g.title)) smallest = std::min(smallest, t.fontSize);
-        EXPECT_GT(static_cast<float>(smallest), 16 * GUIScale::Scale()) << smallest;
+        EXPECT_GT(static_cast<float>(smallest), 16 * static_cast<float>(s.w) / 480) << smallest;
     }
 }
 
@@ -142,12 +143,13 @@ TEST_F(UprightLayout, LanguageAndSizeScreensStackBigButtonsDownTheHeight) {
             }
             // The languages fill the height; the few window sizes stand in its middle.
             ExpectSpreadOverTheScreen(buttons, s, columns == 2);
-            // Most captions (a long name may take two smaller lines) are larger than the skin's.
+            // Most captions (a long name may take two smaller lines) are larger than the skin's
+            // in the landscape layout's units (480 across the width).
             std::vector<int> sizes;
             for (const auto& t : null.renderer.lastTexts) sizes.push_back(t.fontSize);
             ASSERT_FALSE(sizes.empty());
             std::sort(sizes.begin(), sizes.end());
-            EXPECT_GT(static_cast<float>(sizes[sizes.size() / 2]), 16 * GUIScale::Scale());
+            EXPECT_GT(static_cast<float>(sizes[sizes.size() / 2]), 16 * static_cast<float>(s.w) / 480);
         }
     }
 }
