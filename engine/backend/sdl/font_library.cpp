@@ -1,11 +1,8 @@
 #include "engine/backend/sdl/font_library.h"
 
-#include <future>
-#include <mutex>
 #include <type_traits>
 
 #include "engine/backend/sdl/library_lookup.h"
-#include "engine/core/workers.h"
 
 namespace bs {
 
@@ -57,57 +54,44 @@ static_assert(std::is_same_v<decltype(FontLibrary::FontAscent), decltype(&TTF_Fo
 static_assert(std::is_same_v<decltype(FontLibrary::FontHeight), decltype(&TTF_FontHeight)>);
 static_assert(std::is_same_v<decltype(FontLibrary::RenderUTF8_Blended), decltype(&TTF_RenderUTF8_Blended)>);
 
-struct RunLibrary {
-    std::once_flag started;
-    std::shared_future<FontLibrary> library;
+using F = FontLibrary;
+constexpr FunctionSlot<F> kFunctions[] = {
+    Slot<&F::OpenFontIndex>("TTF_OpenFontIndex"),
+    Slot<&F::CloseFont>("TTF_CloseFont"),
+    Slot<&F::SetFontHinting>("TTF_SetFontHinting"),
+    Slot<&F::SetFontDirection>("TTF_SetFontDirection"),
+    Slot<&F::SetFontScriptName>("TTF_SetFontScriptName"),
+    Slot<&F::SetFontOutline>("TTF_SetFontOutline"),
+    Slot<&F::SizeUTF8>("TTF_SizeUTF8"),
+    Slot<&F::GlyphIsProvided32>("TTF_GlyphIsProvided32"),
+    Slot<&F::GlyphMetrics32>("TTF_GlyphMetrics32"),
+    Slot<&F::FontLineSkip>("TTF_FontLineSkip"),
+    Slot<&F::FontAscent>("TTF_FontAscent"),
+    Slot<&F::FontHeight>("TTF_FontHeight"),
+    Slot<&F::RenderUTF8_Blended>("TTF_RenderUTF8_Blended"),
 };
+
 // Never destroyed: a face may still be closed while the process exits.
-RunLibrary& Run() {
-    static RunLibrary* run = new RunLibrary;
+LibraryOnWorker<FontLibrary>& Run() {
+    static auto* run = new LibraryOnWorker<FontLibrary>;
     return *run;
 }
+FontLibrary OpenTheRunsLibrary() { return OpenFontLibrary(kSoname); }
 }  // namespace
 
 FontLibrary OpenFontLibrary(const char* soname) {
-    void* lib = OpenSdlLibrary(soname);
-    if (!lib) {
-        const char* why = SdlLibraryError();
-        return Missing(std::string(soname) + " can't be loaded (" + (why ? why : "not found") + ")");
-    }
+    const LibraryLookup lookup = SdlLibraryLookup();
     FontLibrary ttf;
-    std::string lacking;
-    auto find = [&](auto& fn, const char* name) {
-        fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(FindSdlSymbol(lib, name));
-        if (!fn && lacking.empty()) lacking = name;
-    };
-    find(ttf.OpenFontIndex, "TTF_OpenFontIndex");
-    find(ttf.CloseFont, "TTF_CloseFont");
-    find(ttf.SetFontHinting, "TTF_SetFontHinting");
-    find(ttf.SetFontDirection, "TTF_SetFontDirection");
-    find(ttf.SetFontScriptName, "TTF_SetFontScriptName");
-    find(ttf.SetFontOutline, "TTF_SetFontOutline");
-    find(ttf.SizeUTF8, "TTF_SizeUTF8");
-    find(ttf.GlyphIsProvided32, "TTF_GlyphIsProvided32");
-    find(ttf.GlyphMetrics32, "TTF_GlyphMetrics32");
-    find(ttf.FontLineSkip, "TTF_FontLineSkip");
-    find(ttf.FontAscent, "TTF_FontAscent");
-    find(ttf.FontHeight, "TTF_FontHeight");
-    find(ttf.RenderUTF8_Blended, "TTF_RenderUTF8_Blended");
-    decltype(&TTF_Init) init = nullptr;
-    find(init, "TTF_Init");
-    if (!lacking.empty()) return Missing(std::string(soname) + " lacks " + lacking);
+    const OpenedLibrary lib = OpenLibraryTable({soname}, kFunctions, ttf, lookup);
+    if (!lib.error.empty()) return Missing(lib.error);
+    const auto init = FindLibraryFunction<decltype(&TTF_Init)>(lib, lookup, "TTF_Init");
+    if (!init) return Missing(LacksFunction(lib, {}, "TTF_Init"));
     if (init() != 0) return Missing(std::string(soname) + " can't start (" + SDL_GetError() + ")");
     return ttf;
 }
 
-void LoadFontsInBackground() {
-    RunLibrary& run = Run();
-    std::call_once(run.started, [&run] { run.library = StartInBackground([] { return OpenFontLibrary(kSoname); }).share(); });
-}
+void LoadFontsInBackground() { Run().Start(OpenTheRunsLibrary); }
 
-const FontLibrary& Fonts() {
-    LoadFontsInBackground();
-    return Run().library.get();
-}
+const FontLibrary& Fonts() { return Run().Wait(OpenTheRunsLibrary); }
 
 }  // namespace bs

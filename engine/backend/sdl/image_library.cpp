@@ -1,12 +1,9 @@
 #include "engine/backend/sdl/image_library.h"
 
 #include <SDL_image.h>
-#include <future>
-#include <mutex>
 #include <type_traits>
 
 #include "engine/backend/sdl/library_lookup.h"
-#include "engine/core/workers.h"
 
 namespace bs {
 
@@ -50,50 +47,37 @@ static_assert(std::is_same_v<decltype(ImageLibrary::Load_RW), decltype(&IMG_Load
 static_assert(std::is_same_v<decltype(ImageLibrary::LoadSizedSVG_RW), decltype(&IMG_LoadSizedSVG_RW)>);
 static_assert(std::is_same_v<decltype(ImageLibrary::SavePNG_RW), decltype(&IMG_SavePNG_RW)>);
 
-struct RunLibrary {
-    std::once_flag started;
-    std::shared_future<ImageLibrary> library;
+using I = ImageLibrary;
+constexpr FunctionSlot<I> kFunctions[] = {
+    Slot<&I::Load>("IMG_Load"),
+    Slot<&I::Load_RW>("IMG_Load_RW"),
+    Slot<&I::LoadSizedSVG_RW>("IMG_LoadSizedSVG_RW"),
+    Slot<&I::SavePNG_RW>("IMG_SavePNG_RW"),
 };
+
 // Never destroyed: a worker thread may still draw a picture while the process exits.
-RunLibrary& Run() {
-    static RunLibrary* run = new RunLibrary;
+LibraryOnWorker<ImageLibrary>& Run() {
+    static auto* run = new LibraryOnWorker<ImageLibrary>;
     return *run;
 }
+ImageLibrary OpenTheRunsLibrary() { return OpenImageLibrary(kSoname); }
 }  // namespace
 
 ImageLibrary OpenImageLibrary(const char* soname) {
-    void* lib = OpenSdlLibrary(soname);
-    if (!lib) {
-        const char* why = SdlLibraryError();
-        return Missing(std::string(soname) + " can't be loaded (" + (why ? why : "not found") + ")");
-    }
+    const LibraryLookup lookup = SdlLibraryLookup();
     ImageLibrary img;
-    std::string lacking;
-    auto find = [&](auto& fn, const char* name) {
-        fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(FindSdlSymbol(lib, name));
-        if (!fn && lacking.empty()) lacking = name;
-    };
-    find(img.Load, "IMG_Load");
-    find(img.Load_RW, "IMG_Load_RW");
-    find(img.LoadSizedSVG_RW, "IMG_LoadSizedSVG_RW");
-    find(img.SavePNG_RW, "IMG_SavePNG_RW");
-    decltype(&IMG_Init) init = nullptr;
-    find(init, "IMG_Init");
-    if (!lacking.empty()) return Missing(std::string(soname) + " lacks " + lacking);
+    const OpenedLibrary lib = OpenLibraryTable({soname}, kFunctions, img, lookup);
+    if (!lib.error.empty()) return Missing(lib.error);
+    const auto init = FindLibraryFunction<decltype(&IMG_Init)>(lib, lookup, "IMG_Init");
+    if (!init) return Missing(LacksFunction(lib, {}, "IMG_Init"));
     // The PNG codec starts here, once, rather than at the first PNG of whichever worker thread
     // reads one first.
     init(IMG_INIT_PNG);
     return img;
 }
 
-void LoadImagesInBackground() {
-    RunLibrary& run = Run();
-    std::call_once(run.started, [&run] { run.library = StartInBackground([] { return OpenImageLibrary(kSoname); }).share(); });
-}
+void LoadImagesInBackground() { Run().Start(OpenTheRunsLibrary); }
 
-const ImageLibrary& Images() {
-    LoadImagesInBackground();
-    return Run().library.get();
-}
+const ImageLibrary& Images() { return Run().Wait(OpenTheRunsLibrary); }
 
 }  // namespace bs

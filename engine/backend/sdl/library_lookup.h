@@ -3,6 +3,8 @@
 // dynamic loader; there the libraries are linked in and a table answers the same look-ups.
 #pragma once
 
+#include "engine/platform/library_loader.h"
+
 #ifdef __EMSCRIPTEN__
 namespace bs {
 void* OpenSdlLibrary(const char* soname);  // nullptr for a library that isn't linked in
@@ -19,3 +21,8 @@ inline void* FindSdlSymbol(void* library, const char* name) { return dlsym(libra
 inline const char* SdlLibraryError() { return dlerror(); }
 }  // namespace bs
 #endif
+
+namespace bs {
+// The look-ups above as the table-driven loader takes them.
+inline LibraryLookup SdlLibraryLookup() { return {OpenSdlLibrary, FindSdlSymbol, SdlLibraryError}; }
+}  // namespace bs
