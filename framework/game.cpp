@@ -207,6 +207,11 @@ bool Game::IsInteractable() const { return !isRoundWon && !isShowingInstructions
 // ---- The GUI pass -----------------------------------------------------------------------
 
 void Game::OnGUI() {
+    // Any control holding a press counts as a click the GUI took, not only this class's buttons:
+    // the tap of that press is raised in the next frame's updates, before that frame's GUI pass
+    // sees the release. The repaint comes after every input event of the frame, so by now each
+    // component has had its chance to claim the press.
+    if (GUI::CurrentEvent().type == GuiEventType::Repaint && GUI::IsAnyControlHot()) wasClickOnGUI = true;
     Assets* assets = Assets::Instance();
     ScreenGUI::SetSkin();
     // In front of the timer, so that a popup's shade covers it.

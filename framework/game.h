@@ -33,8 +33,9 @@ class Game : public CheckedBehaviour {
 public:
     // After a win, move on by itself two seconds later instead of showing a next button.
     static inline bool AUTO_SWITCH_TO_NEXT_SCENE_ON_VICTORY = true;
-    // Set in a GUI pass when one of Game's buttons took a click, cleared in every late update:
-    // the tap dispatcher ignores the taps of the frame after such a click.
+    // Set in a GUI pass when one of Game's buttons took a click or any GUI control holds a press,
+    // cleared in every late update: the tap dispatcher ignores the taps of the frame after. It is
+    // the one answer to "did the GUI take this press?".
     static inline bool wasClickOnGUI = false;
 
     bool showFrameAroundScene = false;

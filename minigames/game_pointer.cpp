@@ -35,9 +35,9 @@ void GamePointer::OnDisable() {
 }
 
 void GamePointer::OnTap(Vec3 screenPosition) {
-    // The tap is raised in the frame update of its release, before this frame's GUI pass; a
-    // press that went to a control still holds it then, so the GUI already knows.
-    if (Game::wasClickOnGUI || GUI::IsAnyControlHot()) return;
+    // Set by the GUI pass of the frames the press was held (Game::OnGUI), so it is still set in
+    // the frame update of the release, where the tap is raised.
+    if (Game::wasClickOnGUI) return;
     RaycastHit hit;
     if (!IsOverObject(screenPosition, hit)) return;
     Game* g = game.get();
