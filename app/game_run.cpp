@@ -79,6 +79,7 @@ bool GameRun::Start(const RunOptions& o, std::string& error) {
     }
     Prefs::Open(o.preferencesFile);
     if (!o.progressFile.empty()) Progress::Open(o.progressFile);
+    Progress::SetKeptAcrossRuns(o.keptAcrossRuns);
     RegisterSkinAssets();
     KioskMode::SetForRun(o.kiosk);
     if (!OpenBackends(o, error)) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <cmath>
 #include <filesystem>
 #include <mutex>
@@ -31,6 +32,7 @@ struct Store {
     // since.
     Table entries = EmptyTable(0);
     bool saveFailing = false;  // a failure has been logged and no write has worked since
+    bool keptAcrossRuns = true;
 };
 
 Store& S() {
@@ -348,6 +350,15 @@ void SetClock(std::time_t (*now)()) { clockFunction = now; }
 std::time_t Now() {
     const auto clock = clockFunction.load();
     return clock ? clock() : std::time(nullptr);
+}
+
+void SetKeptAcrossRuns(bool kept) {
+    S().keptAcrossRuns = kept;
+}
+
+bool KeptAcrossRuns() {
+    const char* refused = std::getenv("BRAINSPROUTS_STORAGE_REFUSED");
+    return S().keptAcrossRuns && !(refused && *refused);
 }
 
 }  // namespace Progress

@@ -46,6 +46,12 @@ void Close();
 bool IsOpen();
 const std::string& Path();
 
+// Whether what is recorded outlives this run: the platform says so at the start (no data folder
+// on the desktop). The browser's page says it by setting BRAINSPROUTS_STORAGE_REFUSED, at any
+// time, when its storage is refused. The parents' page tells the grown-ups.
+void SetKeptAcrossRuns(bool kept);
+bool KeptAcrossRuns();
+
 struct WinResult {
     bool recorded = false;
     bool newBest = false;  // faster than an earlier best at this difficulty

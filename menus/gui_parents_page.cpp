@@ -172,7 +172,19 @@ void GUIParentsPage::Layout() {
     const float listBottom = h - 4;
     rowGap = 3;
     const int n = std::max(static_cast<int>(games.size()), 1);
-    rowHeight = std::min((listBottom - listTop - rowGap * static_cast<float>(n - 1)) / static_cast<float>(n), upright ? 80.0f : 64.0f);
+    const float rowRoom = (listBottom - listTop - rowGap * static_cast<float>(n - 1)) / static_cast<float>(n);
+    const float rowCap = upright ? 80.0f : 64.0f;
+    rowHeight = std::min(rowRoom, rowCap);
+    // When nothing outlives the run the grown-ups are told: in a strip under the rows where they
+    // leave room for one, else in the headings' place (the bars, days and times read without
+    // them), as rows any lower would make the names too small to read.
+    rectNote = {};
+    noteInHeadings = false;
+    if (!Progress::KeptAcrossRuns()) {
+        constexpr float kNoteHeight = 22;
+        if ((rowRoom - rowCap) * static_cast<float>(n) >= kNoteHeight + 2) rectNote = rect(4, h - 4 - kNoteHeight, w - 8, kNoteHeight);
+        else rectNote = rect(4, headerTop, w - 8, headerHeight), noteInHeadings = true;
+    }
     const float listHeight = rowHeight * static_cast<float>(n) + rowGap * static_cast<float>(n - 1);
     const float rowWidth = w - 8;
     const float iconWidth = rowHeight - 2 * pad;
@@ -287,10 +299,7 @@ void GUIParentsPage::Close() {
     if (!loadingLevelProgress) loadingLevelProgress = SceneManager::LoadSceneAsync("StartScreen");
 }
 
-void GUIParentsPage::OnGUI() {
-    if (!ScreenGUI::Begin(loadingLevelProgress)) return;
-    const float grow = GUIScale::TextGrowth();
-    MenuText::Draw(rectTitle, LanguageUtils::Get("STR_PARENTS_TITLE"), CustomStyle::HEADER_WHITE, 0.8f, grow);
+void GUIParentsPage::DrawHeadings(float grow) {
     if (upright) {
         MenuText::DrawBetweenWords(rectHeaderChart, LanguageUtils::Get("STR_PARENTS_CHART"), CustomStyle::HEADER_WHITE,
                                    static_cast<int>(18 * unit), grow);
@@ -300,6 +309,17 @@ void GUIParentsPage::OnGUI() {
         MenuText::Draw(rectHeaderChart, LanguageUtils::Get("STR_PARENTS_CHART"), CustomStyle::HEADER_WHITE, 0.9f, grow);
         MenuText::Draw(rectHeaderBest, LanguageUtils::Get("STR_PARENTS_BEST_TIMES"), CustomStyle::HEADER_WHITE, 0.9f, grow);
     }
+}
+
+void GUIParentsPage::OnGUI() {
+    if (!ScreenGUI::Begin(loadingLevelProgress)) return;
+    const float grow = GUIScale::TextGrowth();
+    if (rectNote.width > 0) {
+        GUI::DrawTexture(rectNote, AssetRegistry::Get<Texture>("gui/label_bg"));
+        MenuText::Draw(rectNote, LanguageUtils::Get("STR_PROGRESS_NOT_KEPT"), CustomStyle::LABEL_CENTERED, 0.7f, grow);
+    }
+    MenuText::Draw(rectTitle, LanguageUtils::Get("STR_PARENTS_TITLE"), CustomStyle::HEADER_WHITE, 0.8f, grow);
+    if (!noteInHeadings) DrawHeadings(grow);
     DrawDayAxis();
     const float s = unit;
     for (int i = 0; i < static_cast<int>(rows.size()); ++i)

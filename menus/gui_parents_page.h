@@ -56,6 +56,8 @@ public:
     const bs::Rect& RectKioskSwitch() const { return rectKioskSwitch; }
     const bs::Rect& RectKioskLeave() const { return rectKioskLeave; }
     const bs::Rect& RectSettings() const { return rectSettings; }
+    // Where the page says that progress is not kept; empty when it is.
+    const bs::Rect& RectNote() const { return rectNote; }
     const ParentsSettings& Settings() const { return settings; }
     bool IsLoading() const { return loadingLevelProgress != nullptr; }
     // The days of the month under the chart's columns, and every how many days one is named.
@@ -77,6 +79,7 @@ private:
     void DrawRow(int nGame, const bs::Rect& row);
     void DrawConfirmation();
     void DrawDayAxis();
+    void DrawHeadings(float grow);
     int NameFontSize() const;
     // The widest name on one line at this size (reference units).
     float LongestNameWidth(float fontSize) const;
@@ -106,7 +109,8 @@ private:
     float unit = 1;
     bool upright = false;
     float headerTop = 0, nameStrip = 0;
-    bs::Rect rectConfirmYes, rectConfirmNo, rectKioskSwitch, rectKioskLeave;
+    bs::Rect rectConfirmYes, rectConfirmNo, rectKioskSwitch, rectKioskLeave, rectNote;
+    bool noteInHeadings = false;
     float rowHeight = 0, rowGap = 0;
     float nameWidth = 0, chartWidth = 0, bestWidth = 0, pad = 0;
     int nameFontSize = 0;

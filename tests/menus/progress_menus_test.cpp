@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <ctime>
 
 #include "engine/core/wake.h"
@@ -198,6 +199,44 @@ TEST_F(ProgressMenusTest, TheParentsPageFitsEveryScreenFromTheSmallestToTheWides
         TapRect(page->RectConfirmNo());
         EXPECT_EQ(Progress::RoundsWon(1, 0), 3);
     }
+}
+
+// The grown-ups learn that nothing outlives the visit only when that is so: told by the run at
+// its start, or by the browser's page through the environment; the note covers no chart.
+TEST_F(ProgressMenusTest, ThePageSaysSoOnlyWhenProgressIsNotKept) {
+    struct Case {
+        const char* name;
+        bool kept;
+        const char* refused;  // BRAINSPROUTS_STORAGE_REFUSED, nullptr: unset
+        bool note;
+    };
+    for (const Case& c : {Case{"kept", true, nullptr, false}, Case{"empty variable", true, "", false},
+                          Case{"no data folder", false, nullptr, true}, Case{"storage refused", true, "1", true}}) {
+        for (Vec2 size : {Vec2{480, 320}, Vec2{720, 1280}}) {
+            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(static_cast<int>(size.x)));
+            Progress::SetKeptAcrossRuns(c.kept);
+            if (c.refused) setenv("BRAINSPROUTS_STORAGE_REFUSED", c.refused, 1);
+            else unsetenv("BRAINSPROUTS_STORAGE_REFUSED");
+            null.renderer.SetScreenSize(size);
+            RunFrames(1);
+            GUIScale::Reset();
+            Launch("ParentsPage");
+            auto* page = Find<GUIParentsPage>();
+            ASSERT_NE(page, nullptr);
+            const Rect note = page->RectNote();
+            EXPECT_EQ(note.height > 0, c.note);
+            if (c.note) {
+                // Under the last row or above the first, never over a chart.
+                const Rect first = page->ChartRect(0), last = page->ChartRect(static_cast<int>(page->games.size()) - 1);
+                EXPECT_TRUE(note.y >= last.yMax() || note.yMax() <= first.y);
+                EXPECT_LE(note.yMax(), size.y);
+                EXPECT_GE(note.x, 0);
+                EXPECT_LE(note.xMax(), size.x);
+            }
+        }
+    }
+    Progress::SetKeptAcrossRuns(true);
+    unsetenv("BRAINSPROUTS_STORAGE_REFUSED");
 }
 
 // A best round under a second is a best time like any other; "00:00" would read as none.

@@ -18,6 +18,7 @@
 #include "framework/game.h"
 #include "localization/language_utils.h"
 #include "gui/popup.h"
+#include "framework/progress_store.h"
 #include "menus/gui_language_setup.h"
 #include "menus/gui_minigames_selection.h"
 #include "menus/gui_parents_page.h"
@@ -105,6 +106,7 @@ protected:
         GUIUtils::AdjustFontAlignmentForCurLanguage();
     }
     void TearDown() override {
+        Progress::SetKeptAcrossRuns(true);
         MenusTest::TearDown();
         fitting.reset();
     }
@@ -236,6 +238,10 @@ TEST_P(ReadableCaptions, OnEveryScreen) {
     Check("parents' page");
     TapRect(parents->RectReset());
     Check("parents' page, asking before the reset");
+    Progress::SetKeptAcrossRuns(false);
+    Launch("ParentsPage");
+    ASSERT_GT(Find<GUIParentsPage>()->RectNote().height, 0);
+    Check("parents' page, progress not kept");
 
     Launch("DemoCutscene");
     auto* cutscene = Find<Cutscene>();
