@@ -93,8 +93,9 @@ TEST_F(NetworkFaultsTest, EveryMisbehaviourLeavesEveryCallerItsDefaultAndNoFrame
         EXPECT_EQ(WebLinks::FEEDBACK_EMAIL, "kids@brainsprouts.example");
         EXPECT_TRUE(log.Contains(LogLevel::Error, "Error .. "));
         // Frames take well under a millisecond here; this only catches a frame that waits on
-        // the network (bench_faults prints the measured figure).
-        EXPECT_LT(longestFrame, 50.0);
+        // the network, which would wait the whole second of the timeout (bench_faults prints
+        // the measured figure). Half of that leaves room for a loaded machine under a sanitizer.
+        EXPECT_LT(longestFrame, 500.0);
     }
 }
 
