@@ -15,7 +15,7 @@ namespace {
 // One option: its name, the value's name in --help (none for a switch), the heading it is
 // listed under, its help lines and what it does to the options. The parser and --help both read
 // this one table, so an option can't be accepted and left out of the help, or the reverse.
-struct OptionSpec {
+struct OptionInfo {
     const char* name;
     const char* valueName;
     bool forDevelopers;
@@ -80,7 +80,7 @@ bool ApplySwitch(Options& o, const std::string&, std::string&) {
     return true;
 }
 
-const OptionSpec kOptions[] = {
+const OptionInfo kOptions[] = {
     {"--lang", "CODE", false, "play in this language for this run only, in any case\nor as a locale: de, pt-BR, de_DE.UTF-8, zh-Hant", ApplyText<&Options::language>},
     {"--size", "WxH", false, "open a window of this size in pixels, e.g. 1280x800", ApplySize},
     {"--fullscreen", nullptr, false, "start in full screen (F11 switches back)", ApplySwitch<&Options::fullscreen>},
@@ -98,19 +98,19 @@ const OptionSpec kOptions[] = {
     {"--config-url", "URL", true, "base address of the remote configuration (http or\nhttps); fetched only for a configured web link, which\nno screen of this version shows", ApplyConfigUrl},
 };
 
-const OptionSpec* FindOption(std::string_view name) {
+const OptionInfo* FindOption(std::string_view name) {
     if (name == "-h") name = "--help";
-    for (const OptionSpec& spec : kOptions)
-        if (name == spec.name) return &spec;
+    for (const OptionInfo& option : kOptions)
+        if (name == option.name) return &option;
     return nullptr;
 }
 
-void AppendOptionHelp(std::string& out, const OptionSpec& spec) {
-    std::string head = std::string("  ") + spec.name;
-    if (spec.valueName) head += std::string("=") + spec.valueName;
-    if (std::string_view(spec.name) == "--help") head = "  -h, --help";
+void AppendOptionHelp(std::string& out, const OptionInfo& option) {
+    std::string head = std::string("  ") + option.name;
+    if (option.valueName) head += std::string("=") + option.valueName;
+    if (std::string_view(option.name) == "--help") head = "  -h, --help";
     constexpr size_t kColumn = 22;
-    std::string_view help = spec.help;
+    std::string_view help = option.help;
     bool first = true;
     while (!help.empty()) {
         const size_t end = help.find('\n');
@@ -131,11 +131,11 @@ std::string UsageText() {
         "Short brain-training games for children of about 4 to 8.\n"
         "\n"
         "Options:\n";
-    for (const OptionSpec& spec : kOptions)
-        if (!spec.forDevelopers) AppendOptionHelp(out, spec);
+    for (const OptionInfo& option : kOptions)
+        if (!option.forDevelopers) AppendOptionHelp(out, option);
     out += "\nFor developers and tests:\n";
-    for (const OptionSpec& spec : kOptions)
-        if (spec.forDevelopers) AppendOptionHelp(out, spec);
+    for (const OptionInfo& option : kOptions)
+        if (option.forDevelopers) AppendOptionHelp(out, option);
     out +=
         "\n"
         "An option's value follows it after '=' or a space: --lang=de or --lang de.\n"
@@ -173,21 +173,21 @@ bool ParseCommandLine(int argc, char** argv, Options& o, std::string& error) {
                                                       : "unexpected argument '" + arg + "' (the game takes options only)");
         const size_t equals = arg.find('=');
         const std::string name = arg.substr(0, equals);
-        const OptionSpec* spec = FindOption(name);
-        if (!spec) return Fail(error, "unknown option '" + name + "'");
+        const OptionInfo* option = FindOption(name);
+        if (!option) return Fail(error, "unknown option '" + name + "'");
         std::string value;
-        if (!spec->valueName) {
+        if (!option->valueName) {
             if (equals != std::string::npos) return Fail(error, "option '" + name + "' takes no value");
         } else if (equals != std::string::npos) {
             value = arg.substr(equals + 1);
         } else if (i + 1 < argc && std::strncmp(argv[i + 1], "--", 2) != 0) {
             value = argv[++i];
         } else {
-            return Fail(error, "option '" + name + "' needs a value: " + name + "=" + spec->valueName);
+            return Fail(error, "option '" + name + "' needs a value: " + name + "=" + option->valueName);
         }
-        if (spec->valueName && value.empty())
-            return Fail(error, "option '" + name + "' needs a value: " + name + "=" + spec->valueName);
-        if (!spec->apply(o, value, error)) return false;
+        if (option->valueName && value.empty())
+            return Fail(error, "option '" + name + "' needs a value: " + name + "=" + option->valueName);
+        if (!option->apply(o, value, error)) return false;
     }
     return true;
 }

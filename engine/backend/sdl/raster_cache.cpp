@@ -410,4 +410,14 @@ void RasterCache::TrimLocked(uint64_t incoming) {
     }
 }
 
+bool EveryPixelOpaque(const SDL_Surface* s) {
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + static_cast<size_t>(y) * static_cast<size_t>(s->pitch));
+        uint32_t all = 0xff000000u;
+        for (int x = 0; x < s->w; ++x) all &= row[x];
+        if ((all & 0xff000000u) != 0xff000000u) return false;
+    }
+    return true;
+}
+
 }  // namespace bs

@@ -98,4 +98,9 @@ private:
     std::thread writer_;
 };
 
+// Whether no pixel of an ARGB8888 surface lets anything through: such a picture is copied
+// rather than blended, and an entry records it so a hit need not look again. Pictures with a
+// transparent corner, as most sprites have, are told at their first row.
+bool EveryPixelOpaque(const SDL_Surface* s);
+
 }  // namespace bs

@@ -65,18 +65,6 @@ bool EndsWith(const std::string& s, const char* suffix) {
     return s.size() >= n && s.compare(s.size() - n, n, suffix) == 0;
 }
 
-// Whether no pixel of an ARGB8888 surface lets anything through. Pictures with a transparent
-// corner, as most sprites have, are told at their first row.
-bool EveryPixelOpaque(const SDL_Surface* s) {
-    for (int y = 0; y < s->h; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + static_cast<size_t>(y) * static_cast<size_t>(s->pitch));
-        uint32_t all = 0xff000000u;
-        for (int x = 0; x < s->w; ++x) all &= row[x];
-        if ((all & 0xff000000u) != 0xff000000u) return false;
-    }
-    return true;
-}
-
 // A magenta rounded box with a darker rim: what a missing picture looks like.
 SDL_Surface* MakePlaceholder() {
     constexpr int n = 64;
