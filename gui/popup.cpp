@@ -15,7 +15,7 @@
 #include "gui/gui_scale.h"
 #include "gui/gui_utils.h"
 #include "localization/language_utils.h"
-#include "world/conversation_line.h"
+#include "gui/conversation_line.h"
 
 using namespace bs;
 

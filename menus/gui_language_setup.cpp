@@ -8,7 +8,7 @@
 #include "gui/gui_scale.h"
 #include "gui/gui_utils.h"
 #include "localization/language_utils.h"
-#include "menus/menu_text.h"
+#include "gui/menu_text.h"
 
 using namespace bs;
 

@@ -17,7 +17,7 @@
 #include "localization/localized_voiceover.h"
 #include "framework/voice_player.h"
 #include "engine/core/time.h"
-#include "menus/menu_text.h"
+#include "gui/menu_text.h"
 #include "minigames/scene_background.h"
 
 using namespace bs;

@@ -20,7 +20,7 @@
 #include "gui/gui_utils.h"
 #include "gui/popup.h"
 #include "localization/language_utils.h"
-#include "menus/menu_text.h"
+#include "gui/menu_text.h"
 #include "services/kiosk_mode.h"
 
 using namespace bs;

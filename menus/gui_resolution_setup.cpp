@@ -6,7 +6,7 @@
 #include "framework/game_version.h"
 #include "gui/gui_scale.h"
 #include "gui/gui_utils.h"
-#include "menus/menu_text.h"
+#include "gui/menu_text.h"
 #include "localization/language_utils.h"
 
 using namespace bs;

@@ -25,7 +25,7 @@
 #include "gui/popup.h"
 #include "localization/language_utils.h"
 #include "localization/localized_voiceover.h"
-#include "menus/menu_text.h"
+#include "gui/menu_text.h"
 #include "services/kiosk_mode.h"
 #include "services/parental_gate.h"
 #include "persistence/prefs_backup.h"

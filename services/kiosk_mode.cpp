@@ -12,7 +12,7 @@
 #include "gui/gui_scale.h"
 #include "gui/gui_utils.h"
 #include "localization/language_utils.h"
-#include "menus/menu_text.h"
+#include "gui/menu_text.h"
 #include "persistence/prefs_backup.h"
 
 namespace {

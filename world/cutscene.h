@@ -10,7 +10,7 @@
 
 #include "engine/core/scene.h"
 #include "framework/checked_behaviour.h"
-#include "world/conversation_line.h"
+#include "gui/conversation_line.h"
 
 namespace bs {
 class AudioSource;

@@ -9,7 +9,7 @@
 #include "engine/imgui/gui.h"
 #include "gui/gui_scale.h"
 #include "tests/framework/round_fixture.h"
-#include "world/conversation_line.h"
+#include "gui/conversation_line.h"
 
 using namespace bs;
 

@@ -23,7 +23,7 @@
 #include "menus/gui_minigames_selection.h"
 #include "menus/gui_parents_page.h"
 #include "menus/gui_resolution_setup.h"
-#include "menus/menu_text.h"
+#include "gui/menu_text.h"
 #include "services/parental_gate.h"
 #include "services/user_satisfaction_survey.h"
 #include "tests/menus/menus_fixture.h"

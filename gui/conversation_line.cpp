@@ -1,4 +1,4 @@
-#include "world/conversation_line.h"
+#include "gui/conversation_line.h"
 
 BS_REGISTER_RECORD(ConversationLine)
 void ConversationLine::DescribeFields(bs::RecordBuilder<ConversationLine>& r) {

@@ -1,4 +1,4 @@
-#include "menus/menu_text.h"
+#include "gui/menu_text.h"
 
 #include <algorithm>
 #include <cmath>
