@@ -11,6 +11,7 @@
 #include "engine/imgui/skin.h"
 #include "engine/l10n/localization.h"
 #include "engine/platform/preferences.h"
+#include "framework/profiles.h"
 #include "framework/progress_store.h"
 #include "menus/tiled_autoscaled_bg.h"
 #include "services/config_loader.h"
@@ -78,7 +79,9 @@ bool GameRun::Start(const RunOptions& o, std::string& error) {
         }
     }
     Prefs::Open(o.preferencesFile);
-    if (!o.progressFile.empty()) Progress::Open(o.progressFile);
+    // The children's list lives beside the first child's progress, and opens the progress of
+    // the child who plays first.
+    if (!o.progressFile.empty()) Profiles::Open(o.progressFile);
     Progress::SetKeptAcrossRuns(o.keptAcrossRuns);
     RegisterSkinAssets();
     KioskMode::SetForRun(o.kiosk);

@@ -20,6 +20,7 @@ enum class GameSlot : int {
     ConfigLoader,
     Popup,
     LevelNudge,
+    Profiles,
 };
 
 template <class T>

@@ -8,9 +8,9 @@
 #include "engine/l10n/localization.h"
 #include "engine/render/renderer.h"
 #include "engine/runtime/engine.h"
-#include "engine/platform/preferences.h"
 #include "framework/audio_utils.h"
 #include "framework/level_nudge.h"
+#include "framework/profiles.h"
 #include "gui/gui_scale.h"
 #include "gui/gui_utils.h"
 #include "localization/language_utils.h"
@@ -48,9 +48,8 @@ void GUIMinigamesSelection::Start() {
     // A short last row of cards stands in the middle, under the full ones.
     bCenterShortLastRow = true;
     PagedFlowMenu::Start();
-    // A value outside the four levels (an edited file) means the easiest.
-    difficulty = Prefs::GetInt("minigames_difficulty", 0);
-    if (difficulty < 0 || difficulty >= DIFFICULTY_LEVELS) difficulty = 0;
+    // The child playing's own choice.
+    difficulty = Profiles::Difficulty();
     baseSceneNames.clear();
     for (const GameButton& g : games) baseSceneNames.push_back(g.sceneName);
     stars.Show(baseSceneNames, difficulty);
@@ -387,7 +386,7 @@ void GUIMinigamesSelection::SelectDifficulty(int value) {
     LevelNudge::Dismiss();
     const bool changed = value != difficulty;
     difficulty = value;
-    Prefs::SetInt("minigames_difficulty", value);
+    Profiles::SetDifficulty(value);
     if (changed) {
         stars.Show(baseSceneNames, difficulty);
         starsChimed = 0;
