@@ -8,13 +8,15 @@
 
 #include "engine/imgui/skin.h"
 #include "engine/render/kit_sprite.h"
-#include "framework/timer_display.h"
-#include "localization/localized_voiceover.h"
-#include "services/parental_gate.h"
-#include "services/user_satisfaction_survey.h"
 #include "util/singleton_template.h"
 
+// The templates' classes belong to the layers that use them, above this one: only the field
+// table (assets_fields.cpp, at the top of the game) needs them whole.
 class CardMemory;
+class LocalizedRandomVoiceover;
+class ParentalGate;
+class TimerDisplay;
+class UserSatisfactionSurvey;
 
 class Assets : public SingletonTemplate {
     BS_COMPONENT(Assets, SingletonTemplate)

@@ -20,7 +20,10 @@ public:
     // Forgets every cached component (tests start each case from scratch).
     static void ResetForTests();
 
-private:
+protected:
+    // For a class whose type is known here only by its registered name.
     static bs::Component* GetComponentOfTemplate(const bs::TypeInfo& type, const std::string& templateName);
+
+private:
     static std::map<const bs::TypeInfo*, bs::Component*>& Templates();
 };
