@@ -19,10 +19,6 @@
 
 namespace Progress {
 
-const std::array<const char*, NUM_MINIGAMES> MINIGAMES = {"SchulteTable", "Memory",          "Reaction",     "Correction",
-                                                          "RecallSubset", "DragIntoBuckets", "RecallBuckets"};
-const std::array<const char*, NUM_DIFFICULTIES> DIFFICULTIES = {"Easy", "Normal", "Hard", "VeryHard"};
-
 namespace {
 
 struct Store {
@@ -196,33 +192,6 @@ void Queue() {
 
 }  // namespace
 
-int MinigameIndex(std::string_view baseName) {
-    for (int i = 0; i < NUM_MINIGAMES; ++i)
-        if (baseName == MINIGAMES[static_cast<size_t>(i)]) return i;
-    return -1;
-}
-
-bool ParseSceneName(std::string_view scene, int& minigame, int& difficulty) {
-    // Longest suffix first: "VeryHard" also ends in "Hard".
-    static constexpr std::array<std::pair<std::string_view, int>, 3> suffixes = {
-        std::pair<std::string_view, int>{"VeryHard", 3}, {"Hard", 2}, {"Easy", 0}};
-    for (const auto& [suffix, level] : suffixes) {
-        if (scene.size() > suffix.size() && scene.substr(scene.size() - suffix.size()) == suffix) {
-            const int m = MinigameIndex(scene.substr(0, scene.size() - suffix.size()));
-            if (m >= 0) {
-                minigame = m;
-                difficulty = level;
-                return true;
-            }
-        }
-    }
-    const int m = MinigameIndex(scene);
-    if (m < 0) return false;
-    minigame = m;
-    difficulty = 1;
-    return true;
-}
-
 void Open(const std::string& path) {
     Flush();
     Writer().Forget();
@@ -315,12 +284,6 @@ int WonOnDay(int minigame, int difficulty, int daysAgo) {
     const Entry& e = At(minigame, difficulty);
     const int k = e.day0 - Today() + daysAgo;
     return k >= 0 && k < DAYS_KEPT ? e.wonPerDay[static_cast<size_t>(k)] : 0;
-}
-
-int StarsFor(int roundsWon) {
-    int stars = 0;
-    for (int threshold : STAR_THRESHOLDS) stars += roundsWon >= threshold;
-    return stars;
 }
 
 int Stars(int minigame, int difficulty) { return StarsFor(RoundsWon(minigame, difficulty)); }

@@ -14,29 +14,9 @@
 #include <string>
 #include <string_view>
 
+#include "framework/progress_table.h"
+
 namespace Progress {
-
-constexpr int NUM_MINIGAMES = 7;
-constexpr int NUM_DIFFICULTIES = 4;
-constexpr int DAYS_KEPT = 60;
-// The base scene names of the minigames, as the file names them.
-extern const std::array<const char*, NUM_MINIGAMES> MINIGAMES;
-// The difficulties as the file names them (0 is the easiest; the scene suffix of 1 is empty).
-extern const std::array<const char*, NUM_DIFFICULTIES> DIFFICULTIES;
-// Rounds won that earn the first, second and third star: one at once for the first win, the
-// second within a first sitting, the third after coming back a few times.
-constexpr std::array<int, 3> STAR_THRESHOLDS = {1, 5, 15};
-constexpr int MAX_STARS = 3;
-// Beyond these a count in the file is taken for damage, not play.
-constexpr int MAX_ROUNDS_WON = 1000000;
-constexpr int MAX_ROUNDS_PER_DAY = 50000;
-constexpr float MAX_BEST_SECONDS = 24 * 3600;
-
-// -1 when the name is none of the minigames.
-int MinigameIndex(std::string_view baseName);
-// A minigame scene's name ("MemoryHard", "Memory", "MemoryVeryHard") into its minigame and
-// difficulty; false for any other scene.
-bool ParseSceneName(std::string_view sceneName, int& minigame, int& difficulty);
 
 // Reads the store at `path` (an empty path keeps it in memory only). Missing file: no progress.
 void Open(const std::string& path);
@@ -70,7 +50,6 @@ int WonOnDay(int minigame, int difficulty, int daysAgo);
 // Seconds since the epoch; 0 when never played.
 std::int64_t LastPlayed(int minigame, int difficulty);
 
-int StarsFor(int roundsWon);
 int Stars(int minigame, int difficulty);
 // How many of the stars the selection screen has shown; the rest are new to the child.
 int StarsSeen(int minigame, int difficulty);

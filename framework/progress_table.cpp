@@ -10,6 +10,10 @@
 
 namespace Progress {
 
+const std::array<const char*, NUM_MINIGAMES> MINIGAMES = {"SchulteTable", "Memory",          "Reaction",     "Correction",
+                                                          "RecallSubset", "DragIntoBuckets", "RecallBuckets"};
+const std::array<const char*, NUM_DIFFICULTIES> DIFFICULTIES = {"Easy", "Normal", "Hard", "VeryHard"};
+
 namespace {
 
 // Days from 1970-01-01 of a proleptic Gregorian date (H. Hinnant's civil calendar algorithm).
@@ -268,6 +272,39 @@ int DayNumber(std::time_t t) {
     std::tm local{};
     localtime_r(&t, &local);
     return DaysFromCivil(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+}
+
+int MinigameIndex(std::string_view baseName) {
+    for (int i = 0; i < NUM_MINIGAMES; ++i)
+        if (baseName == MINIGAMES[static_cast<size_t>(i)]) return i;
+    return -1;
+}
+
+bool ParseSceneName(std::string_view scene, int& minigame, int& difficulty) {
+    // Longest suffix first: "VeryHard" also ends in "Hard".
+    static constexpr std::array<std::pair<std::string_view, int>, 3> suffixes = {
+        std::pair<std::string_view, int>{"VeryHard", 3}, {"Hard", 2}, {"Easy", 0}};
+    for (const auto& [suffix, level] : suffixes) {
+        if (scene.size() > suffix.size() && scene.substr(scene.size() - suffix.size()) == suffix) {
+            const int m = MinigameIndex(scene.substr(0, scene.size() - suffix.size()));
+            if (m >= 0) {
+                minigame = m;
+                difficulty = level;
+                return true;
+            }
+        }
+    }
+    const int m = MinigameIndex(scene);
+    if (m < 0) return false;
+    minigame = m;
+    difficulty = 1;
+    return true;
+}
+
+int StarsFor(int roundsWon) {
+    int stars = 0;
+    for (int threshold : STAR_THRESHOLDS) stars += roundsWon >= threshold;
+    return stars;
 }
 
 }  // namespace Progress

@@ -11,11 +11,34 @@
 #include <ctime>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "framework/progress_store.h"
-
 namespace Progress {
+
+constexpr int NUM_MINIGAMES = 7;
+constexpr int NUM_DIFFICULTIES = 4;
+constexpr int DAYS_KEPT = 60;
+// The base scene names of the minigames, as the file names them.
+extern const std::array<const char*, NUM_MINIGAMES> MINIGAMES;
+// The difficulties as the file names them (0 is the easiest; the scene suffix of 1 is empty).
+extern const std::array<const char*, NUM_DIFFICULTIES> DIFFICULTIES;
+// Rounds won that earn the first, second and third star: one at once for the first win, the
+// second within a first sitting, the third after coming back a few times.
+constexpr std::array<int, 3> STAR_THRESHOLDS = {1, 5, 15};
+constexpr int MAX_STARS = 3;
+// Beyond these a count in the file is taken for damage, not play.
+constexpr int MAX_ROUNDS_WON = 1000000;
+constexpr int MAX_ROUNDS_PER_DAY = 50000;
+constexpr float MAX_BEST_SECONDS = 24 * 3600;
+
+// -1 when the name is none of the minigames.
+int MinigameIndex(std::string_view baseName);
+// A minigame scene's name ("MemoryHard", "Memory", "MemoryVeryHard") into its minigame and
+// difficulty; false for any other scene.
+bool ParseSceneName(std::string_view sceneName, int& minigame, int& difficulty);
+// Stars earned by that many rounds won.
+int StarsFor(int roundsWon);
 
 struct Entry {
     int roundsWon = 0;
