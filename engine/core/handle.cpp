@@ -6,22 +6,23 @@
 namespace bs {
 
 namespace Handles {
-Slot* table = nullptr;
-uint32_t tableSize = 0;
+struct Store {
+    std::vector<Slot> slots = std::vector<Slot>(1);  // slot 0 is the empty handle
+    std::vector<uint32_t> free;
+};
+Table table;
 }  // namespace Handles
 
 namespace {
 using Handles::Slot;
 // Never destroyed: objects held by other statics (the template store) are destroyed at exit,
 // after this file's statics would be, and their destructors still release their slots.
-std::vector<Slot>& Slots() {
-    static auto* slots = new std::vector<Slot>(1);  // slot 0 is the empty handle
-    return *slots;
+Handles::Store& TheStore() {
+    if (!Handles::table.store) Handles::table.store = new Handles::Store;
+    return *Handles::table.store;
 }
-std::vector<uint32_t>& FreeSlots() {
-    static auto* free = new std::vector<uint32_t>;
-    return *free;
-}
+std::vector<Slot>& Slots() { return TheStore().slots; }
+std::vector<uint32_t>& FreeSlots() { return TheStore().free; }
 }  // namespace
 
 namespace Handles {
@@ -34,8 +35,8 @@ uint32_t Register(EngineObject* object) {
     } else {
         index = static_cast<uint32_t>(slots.size());
         slots.emplace_back();
-        table = slots.data();
-        tableSize = static_cast<uint32_t>(slots.size());
+        table.slots = slots.data();
+        table.size = static_cast<uint32_t>(slots.size());
     }
     slots[index].object = object;
     slots[index].live = true;

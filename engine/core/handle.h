@@ -21,13 +21,19 @@ struct Slot {
     uint32_t generation = 1;
     bool live = false;
 };
-// The table itself, so that the lookup below is inlined: it runs for every handle read.
-extern Slot* table;
-extern uint32_t tableSize;
+// The table itself, so that the lookup below is inlined: it runs for every handle read. `slots`
+// and `size` mirror the storage (with its free list) that handle.cpp keeps behind `store`.
+struct Store;
+struct Table {
+    Slot* slots = nullptr;
+    uint32_t size = 0;
+    Store* store = nullptr;
+};
+extern Table table;
 
 inline EngineObject* Get(uint32_t slot, uint32_t generation) {
-    if (slot == 0 || slot >= tableSize) return nullptr;
-    const Slot& s = table[slot];
+    if (slot == 0 || slot >= table.size) return nullptr;
+    const Slot& s = table.slots[slot];
     return (s.live && s.generation == generation) ? s.object : nullptr;
 }
 }  // namespace Handles

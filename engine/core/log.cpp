@@ -5,11 +5,16 @@
 namespace bs {
 
 namespace {
-Log::Sink& CurrentSink() {
-    static Log::Sink sink;
-    return sink;
+// Where lines go and how many errors were written, with the sink.
+struct LogState {
+    Log::Sink sink;
+    int errorCount = 0;
+};
+LogState& TheLog() {
+    static LogState log;
+    return log;
 }
-int errorCount = 0;
+Log::Sink& CurrentSink() { return TheLog().sink; }
 const char* Prefix(LogLevel level) {
     switch (level) {
         case LogLevel::Info: return "info: ";
@@ -22,7 +27,7 @@ const char* Prefix(LogLevel level) {
 
 namespace Log {
 void Write(LogLevel level, std::string_view text) {
-    if (level == LogLevel::Error) ++errorCount;
+    if (level == LogLevel::Error) ++TheLog().errorCount;
     if (auto& sink = CurrentSink()) {
         sink(level, text);
         return;
@@ -37,7 +42,7 @@ Sink SetSink(Sink sink) {
     CurrentSink() = std::move(sink);
     return previous;
 }
-int ErrorCount() { return errorCount; }
+int ErrorCount() { return TheLog().errorCount; }
 }  // namespace Log
 
 LogCapture::LogCapture() {

@@ -1,7 +1,5 @@
 #include "engine/platform/curl_library.h"
 
-#include <mutex>
-
 #include "engine/platform/library_loader.h"
 
 namespace bs::Http {
@@ -35,9 +33,8 @@ CurlLibrary Load() {
 }  // namespace
 
 const CurlLibrary& Curl() {
-    static std::once_flag once;
-    static CurlLibrary library;
-    std::call_once(once, [] { library = Load(); });
+    // Opened at the first request and only read after; a static's first use is thread-safe.
+    static const CurlLibrary library = Load();
     return library;
 }
 

@@ -7,7 +7,8 @@ engine's and the game's object files and fails on a symbol that tools/statics/al
 not name: a new static that outlives a run. Each line of allowed.txt is a regular expression
 over the demangled name, a tab, and why it can't live in the run.
 
-usage: check_statics.py ALLOWED_FILE OBJECT_LIST...   (object lists as CMake gives them, ';'-joined)
+usage: check_statics.py [--list] ALLOWED_FILE OBJECT_LIST...   (object lists as CMake gives them,
+';'-joined); --list also prints every known static that changes, with its reason.
 """
 import re
 import subprocess
@@ -33,33 +34,43 @@ def writable_symbols(obj):
 
 
 def main():
-    if len(sys.argv) < 3:
+    args = sys.argv[1:]
+    listing = bool(args) and args[0] == "--list"
+    if listing:
+        args = args[1:]
+    if len(args) < 2:
         print(__doc__)
         return 2
+    allowed = args[0]
     rules = []
-    with open(sys.argv[1], encoding="utf-8") as f:
+    with open(allowed, encoding="utf-8") as f:
         for number, line in enumerate(f, 1):
             line = line.rstrip("\n")
             if not line or line.startswith("#"):
                 continue
             pattern, _, why = line.partition("\t")
             if not why.strip():
-                print(f"{sys.argv[1]} line {number}: no reason after the tab")
+                print(f"{allowed} line {number}: no reason after the tab")
                 return 1
             rules.append((re.compile(pattern), why))
-    objects = [o for arg in sys.argv[2:] for o in arg.split(";") if o.endswith(".o")]
-    unknown, changing, constant = [], set(), set()
+    objects = [o for arg in args[1:] for o in arg.split(";") if o.endswith(".o")]
+    unknown, changing, constant = [], {}, set()
     for obj in objects:
         for name in writable_symbols(obj):
             reason = next((why for rule, why in rules if rule.search(name)), None)
             if reason is None:
                 unknown.append((obj, name))
+            elif reason.startswith("constant"):
+                constant.add(name)
             else:
-                (constant if reason.startswith("constant") else changing).add(name)
+                changing[name] = reason
     print(f"statics outside the run: {len(changing)} that change, {len(constant)} set once and only read after")
+    if listing:
+        for name in sorted(changing):
+            print(f"  {name}: {changing[name]}")
     for obj, name in unknown:
         print(f"{obj}: '{name}' is a static no one knows of: keep it in the run's context "
-              f"(engine/core/run_context.h), or add it to {sys.argv[1]} with why it can't live in the run")
+              f"(engine/core/run_context.h), or add it to {allowed} with why it can't live in the run")
     return 1 if unknown else 0
 
 
