@@ -6,7 +6,6 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/random.h"
-#include "engine/core/run_state.h"
 #include "engine/core/time.h"
 #include "engine/core/wake.h"
 #include "engine/core/scene_object.h"
@@ -16,6 +15,7 @@
 #include "engine/render/camera.h"
 #include "framework/assets.h"
 #include "framework/audio_utils.h"
+#include "framework/game_slots.h"
 #include "framework/game_version.h"
 #include "framework/level_nudge.h"
 #include "framework/progress_store.h"
@@ -33,12 +33,23 @@ using namespace bs;
 BS_REGISTER_COMPONENT(Game);
 
 namespace {
-[[maybe_unused]] const bool joinedRunState = RunState::JoinValues<Game::AUTO_SWITCH_TO_NEXT_SCENE_ON_VICTORY, Game::wasClickOnGUI>("Game");
+// What every minigame of the run shares.
+struct Shared {
+    bool autoSwitchToNextSceneOnVictory = true;
+    bool wasClickOnGUI = false;
+};
+Shared& Kept() { return GameLocal<Shared>(GameSlot::Game); }
 }  // namespace
 
+bool Game::AUTO_SWITCH_TO_NEXT_SCENE_ON_VICTORY() { return Kept().autoSwitchToNextSceneOnVictory; }
+void Game::SetAutoSwitchToNextSceneOnVictory(bool on) { Kept().autoSwitchToNextSceneOnVictory = on; }
+bool Game::wasClickOnGUI() { return Kept().wasClickOnGUI; }
+void Game::SetWasClickOnGUI(bool taken) { Kept().wasClickOnGUI = taken; }
+
 void Game::DescribeFields(TypeBuilder<Game>& t) {
-    t.StaticField("AUTO_SWITCH_TO_NEXT_SCENE_ON_VICTORY", &Game::AUTO_SWITCH_TO_NEXT_SCENE_ON_VICTORY).NonSerialized();
-    t.StaticField("wasClickOnGUI", &Game::wasClickOnGUI).NonSerialized();
+    t.StaticField("AUTO_SWITCH_TO_NEXT_SCENE_ON_VICTORY", +[]() -> bool& { return Kept().autoSwitchToNextSceneOnVictory; })
+        .NonSerialized();
+    t.StaticField("wasClickOnGUI", +[]() -> bool& { return Kept().wasClickOnGUI; }).NonSerialized();
     t.Field("showFrameAroundScene", &Game::showFrameAroundScene);
     t.Field("showInstructionPopupAtStart", &Game::showInstructionPopupAtStart);
     t.Field("isRoundWon", &Game::isRoundWon).Protected().NonSerialized();
@@ -211,7 +222,7 @@ void Game::OnGUI() {
     // the tap of that press is raised in the next frame's updates, before that frame's GUI pass
     // sees the release. The repaint comes after every input event of the frame, so by now each
     // component has had its chance to claim the press.
-    if (GUI::CurrentEvent().type == GuiEventType::Repaint && GUI::IsAnyControlHot()) wasClickOnGUI = true;
+    if (GUI::CurrentEvent().type == GuiEventType::Repaint && GUI::IsAnyControlHot()) SetWasClickOnGUI(true);
     Assets* assets = Assets::Instance();
     ScreenGUI::SetSkin();
     // In front of the timer, so that a popup's shade covers it.
@@ -230,15 +241,15 @@ void Game::OnGUI() {
     if (timer) timer->UnfreezeTimer();
 
     if (!isRoundWon) DrawInstructions();
-    else if (!AUTO_SWITCH_TO_NEXT_SCENE_ON_VICTORY) DrawNextButton();
+    else if (!AUTO_SWITCH_TO_NEXT_SCENE_ON_VICTORY()) DrawNextButton();
 
     if (GUIUtils::DrawButton(rectExit, "", CustomStyle::BTN_CLOSE)) {
-        wasClickOnGUI = true;
+        SetWasClickOnGUI(true);
         AudioUtils::PlaySound(Audio(), assets ? assets->audioButtonPress : nullptr);
         OnClosePressed();
     }
     if (!gameExplanation.empty() && GUIUtils::DrawButton(rectBtnQ, "", CustomStyle::BTN_Q)) {
-        wasClickOnGUI = true;
+        SetWasClickOnGUI(true);
         AudioUtils::PlaySound(Audio(), assets ? assets->audioButtonPress : nullptr);
         isShowingGameExplanation = true;
     }
@@ -276,14 +287,14 @@ void Game::DrawSpeakerButton() {
     }
     GUI::DrawTexture(r, assets ? assets->texSpeaker : nullptr);
     if (GUIUtils::DrawInvisibleButton(rectBtnSpeaker)) {
-        wasClickOnGUI = true;
+        SetWasClickOnGUI(true);
         SayInstructions();
     }
 }
 
 void Game::DrawNextButton() {
     if (GUIUtils::DrawButton(rectBtnNext, nullptr, CustomStyle::BTN_NEXT)) {
-        wasClickOnGUI = true;
+        SetWasClickOnGUI(true);
         LoadNextScene();
     }
 }
@@ -304,7 +315,7 @@ void Game::Update() {
     }
 }
 
-void Game::LateUpdate() { wasClickOnGUI = false; }
+void Game::LateUpdate() { SetWasClickOnGUI(false); }
 
 // ---- The showing hand ---------------------------------------------------------------------
 
@@ -361,7 +372,7 @@ void Game::OnRoundWon() {
         if (LocalizedRandomVoiceover* voice = assets->voiceVictory.get()) voice->Say(Audio());
     if (lastWinWasPersonalBest) PlayPersonalBestEffect();
     else PlayGameWonParticleEffect();
-    if (AUTO_SWITCH_TO_NEXT_SCENE_ON_VICTORY) StartRoutine(LoadNextSceneAfterDelay());
+    if (AUTO_SWITCH_TO_NEXT_SCENE_ON_VICTORY()) StartRoutine(LoadNextSceneAfterDelay());
 }
 
 void Game::PlayGameWonParticleEffect() {

@@ -31,12 +31,15 @@ class TimerDisplay;
 class Game : public CheckedBehaviour {
     BS_COMPONENT(Game, CheckedBehaviour)
 public:
-    // After a win, move on by itself two seconds later instead of showing a next button.
-    static inline bool AUTO_SWITCH_TO_NEXT_SCENE_ON_VICTORY = true;
+    // After a win, move on by itself two seconds later instead of showing a next button. On
+    // unless set otherwise for the run (tests).
+    static bool AUTO_SWITCH_TO_NEXT_SCENE_ON_VICTORY();
+    static void SetAutoSwitchToNextSceneOnVictory(bool on);
     // Set in a GUI pass when one of Game's buttons took a click or any GUI control holds a press,
     // cleared in every late update: the tap dispatcher ignores the taps of the frame after. It is
-    // the one answer to "did the GUI take this press?".
-    static inline bool wasClickOnGUI = false;
+    // the one answer to "did the GUI take this press?", shared by every minigame of the run.
+    static bool wasClickOnGUI();
+    static void SetWasClickOnGUI(bool taken);
 
     bool showFrameAroundScene = false;
     bool showInstructionPopupAtStart = false;

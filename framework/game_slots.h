@@ -21,6 +21,15 @@ enum class GameSlot : int {
     Popup,
     LevelNudge,
     Profiles,
+    ParentalGate,
+    UserSatisfactionSurvey,
+    WebLinks,
+    LocalizedVoiceover,
+    Cutscene,
+    Game,
+    ScenesNavigation,
+    PersistentMusicPlayer,
+    SwitchScanning,
 };
 
 template <class T>

@@ -2,22 +2,18 @@
 
 #include <algorithm>
 
-#include "engine/core/run_state.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
 #include "engine/core/wake.h"
+#include "framework/game_slots.h"
 #include "framework/my_audio_settings.h"
 #include "framework/voice_player.h"
 
 using namespace bs;
 
-Ref<PersistentMusicPlayer> PersistentMusicPlayer::instance;
-
-namespace {
-[[maybe_unused]] const bool joinedRunState = RunState::Join("PersistentMusicPlayer", &PersistentMusicPlayer::ResetForTests);
-}  // namespace
-
-void PersistentMusicPlayer::ResetForTests() { instance.Reset(); }
+Ref<PersistentMusicPlayer>& PersistentMusicPlayer::instance() {
+    return GameLocal<Ref<PersistentMusicPlayer>>(GameSlot::PersistentMusicPlayer);
+}
 
 BS_REGISTER_COMPONENT(PersistentMusicPlayer);
 void PersistentMusicPlayer::DescribeFields(TypeBuilder<PersistentMusicPlayer>& t) {
@@ -35,7 +31,7 @@ void PersistentMusicPlayer::OnAwake() {
         }
         DestroyPersistentPlayer();
     }
-    instance = this;
+    instance() = this;
     DontDestroyOnLoad(GetSceneObject());
     if (MyAudioSettings::IsMusicOn()) {
         if (AudioSource* source = Source()) source->Play();
@@ -45,14 +41,14 @@ void PersistentMusicPlayer::OnAwake() {
 }
 
 void PersistentMusicPlayer::Pause() {
-    if (PersistentMusicPlayer* player = instance.get())
+    if (PersistentMusicPlayer* player = instance().get())
         if (AudioSource* source = player->Source()) source->Pause();
 }
 
 // Picks up where the pause left off; a source that never started (music off at take-over)
 // starts from the beginning.
 void PersistentMusicPlayer::Resume() {
-    if (PersistentMusicPlayer* player = instance.get())
+    if (PersistentMusicPlayer* player = instance().get())
         if (AudioSource* source = player->Source()) {
             if (source->IsPaused()) source->UnPause();
             else if (!source->IsPlaying()) source->Play();
@@ -60,18 +56,18 @@ void PersistentMusicPlayer::Resume() {
 }
 
 void PersistentMusicPlayer::DestroyPersistentPlayer() {
-    if (PersistentMusicPlayer* player = instance.get()) Destroy(player->GetSceneObject());
-    instance.Reset();
+    if (PersistentMusicPlayer* player = instance().get()) Destroy(player->GetSceneObject());
+    instance().Reset();
 }
 
 bool PersistentMusicPlayer::IsAnotherPersistentPlayerAlive() const {
-    const PersistentMusicPlayer* other = instance.get();
+    const PersistentMusicPlayer* other = instance().get();
     return other && other != this;
 }
 
 bool PersistentMusicPlayer::IsOtherPlayerPlayingDifferentMusic() const {
     const AudioSource* mine = Source();
-    const AudioSource* theirs = instance ? instance->Source() : nullptr;
+    const AudioSource* theirs = instance() ? instance()->Source() : nullptr;
     const AudioClip* myClip = mine ? mine->clip : nullptr;
     const AudioClip* theirClip = theirs ? theirs->clip : nullptr;
     return myClip != theirClip;

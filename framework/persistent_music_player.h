@@ -15,8 +15,6 @@ public:
     static void Pause();
     static void Resume();
     static void DestroyPersistentPlayer();
-    // Forgets the player (a new run).
-    static void ResetForTests();
 
     // How far the music goes down while a voice speaks, and how fast it goes there and back
     // (the fraction of full volume per second): smooth, not a jump.
@@ -35,7 +33,8 @@ private:
     bool IsOtherPlayerPlayingDifferentMusic() const;
     bs::AudioSource* Source() const { return GetComponent<bs::AudioSource>(); }
 
-    static bs::Ref<PersistentMusicPlayer> instance;
+    // The player that owns the music in this run.
+    static bs::Ref<PersistentMusicPlayer>& instance();
     float duckScale = 1;
     float appliedScale = 1;  // the duck times the music volume, as last set on the source
 };

@@ -16,8 +16,10 @@ struct StoryChapter {
 
 class ScenesNavigation {
 public:
-    // Five chapters, all empty in this build: every scene is a free-play scene.
-    static std::vector<StoryChapter> storyChapters;
+    // Five chapters, all empty in this build: every scene is a free-play scene. A chapter's
+    // scenes can be set for the rest of the run (a story build; tests).
+    static const std::vector<StoryChapter>& storyChapters();
+    static void SetChapterScenes(int chapter, std::vector<std::string> scenes);
 
     // The scene after `scene` in its chapter, "ChaptersSelection" after a chapter's last scene,
     // nothing for a scene in no chapter. The earliest chapter that lists the scene decides.

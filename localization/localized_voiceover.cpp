@@ -2,9 +2,9 @@
 
 #include "engine/core/log.h"
 #include "engine/core/random.h"
-#include "engine/core/run_state.h"
 #include "engine/l10n/localization.h"
 #include "framework/audio_utils.h"
+#include "framework/game_slots.h"
 
 namespace {
 void LogUnhandledLanguage() {
@@ -16,8 +16,14 @@ void LogUnhandledLanguage() {
 BS_REGISTER_COMPONENT(LocalizedVoiceover);
 
 namespace {
-[[maybe_unused]] const bool joinedRunState = bs::RunState::JoinValues<LocalizedVoiceover::IS_ENABLED>("LocalizedVoiceover");
+struct VoiceSwitch {
+    bool isEnabled = true;
+};
+VoiceSwitch& Kept() { return GameLocal<VoiceSwitch>(GameSlot::LocalizedVoiceover); }
 }  // namespace
+
+bool LocalizedVoiceover::IS_ENABLED() { return Kept().isEnabled; }
+void LocalizedVoiceover::SetIsEnabled(bool enabled) { Kept().isEnabled = enabled; }
 
 void LocalizedVoiceover::DescribeFields(bs::TypeBuilder<LocalizedVoiceover>& t) {
 #define BS_VOICE_DESCRIBE(name) t.Field(#name, &LocalizedVoiceover::name);
@@ -37,7 +43,7 @@ bs::AudioClip* LocalizedVoiceover::CurrentClip() {
 }
 
 void LocalizedVoiceover::Say(bs::AudioSource* audio) {
-    if (!IS_ENABLED) return;
+    if (!IS_ENABLED()) return;
     if (!IsVoicedLanguage(bs::L10n::CurrentLanguage())) {
         LogUnhandledLanguage();
         return;
@@ -45,10 +51,10 @@ void LocalizedVoiceover::Say(bs::AudioSource* audio) {
     if (bs::AudioClip* clip = CurrentClip()) AudioUtils::PlayVoice(audio, clip);
 }
 
-bool LocalizedVoiceover::CanSay() { return IS_ENABLED && CurrentClip() != nullptr; }
+bool LocalizedVoiceover::CanSay() { return IS_ENABLED() && CurrentClip() != nullptr; }
 
 void LocalizedVoiceover::SayKey(bs::AudioSource* audio, VoiceOfKey& voice) {
-    if (!IS_ENABLED) return;
+    if (!IS_ENABLED()) return;
     if (!IsVoicedLanguage(bs::L10n::CurrentLanguage())) {
         LogUnhandledLanguage();
         return;
@@ -56,7 +62,7 @@ void LocalizedVoiceover::SayKey(bs::AudioSource* audio, VoiceOfKey& voice) {
     if (bs::AudioClip* clip = voice.Clip()) AudioUtils::PlayVoice(audio, clip);
 }
 
-bool LocalizedVoiceover::CanSayKey(VoiceOfKey& voice) { return IS_ENABLED && voice.Clip() != nullptr; }
+bool LocalizedVoiceover::CanSayKey(VoiceOfKey& voice) { return IS_ENABLED() && voice.Clip() != nullptr; }
 
 BS_REGISTER_COMPONENT(LocalizedRandomVoiceover);
 void LocalizedRandomVoiceover::DescribeFields(bs::TypeBuilder<LocalizedRandomVoiceover>& t) {
@@ -68,7 +74,7 @@ void LocalizedRandomVoiceover::DescribeFields(bs::TypeBuilder<LocalizedRandomVoi
 }
 
 void LocalizedRandomVoiceover::Say(bs::AudioSource* audio) {
-    if (!LocalizedVoiceover::IS_ENABLED) return;
+    if (!LocalizedVoiceover::IS_ENABLED()) return;
     std::vector<bs::AudioClip*>* clips = VoiceFieldOf(*this, bs::L10n::CurrentLanguage());
     if (!clips) {
         LogUnhandledLanguage();

@@ -18,8 +18,9 @@ class AudioSource;
 class LocalizedVoiceover : public bs::Component {
     BS_COMPONENT(LocalizedVoiceover, bs::Component)
 public:
-    // Master switch of both voice classes.
-    static inline bool IS_ENABLED = true;
+    // Master switch of both voice classes, on unless switched off for the run (tests).
+    static bool IS_ENABLED();
+    static void SetIsEnabled(bool enabled);
 
 #define BS_VOICE_CLIP_FIELD(name) bs::AudioClip* name = nullptr;
     BS_VOICE_LANGUAGES(BS_VOICE_CLIP_FIELD)

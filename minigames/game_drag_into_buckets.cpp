@@ -554,7 +554,7 @@ void GameDragIntoBuckets::DrawCustomGameGUI() {
     const bool pressed = GUIUtils::DrawButton(rectBtnNext, "", CustomStyle::BTN_OK);
     GUI::SetColor(tint);
     if (!pressed) return;
-    wasClickOnGUI = true;
+    SetWasClickOnGUI(true);
     Assets* assets = Assets::Instance();
     if (!ready) {
         AudioUtils::PlaySound(Audio(), assets ? assets->audioButtonPress : nullptr);

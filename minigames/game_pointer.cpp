@@ -37,7 +37,7 @@ void GamePointer::OnDisable() {
 void GamePointer::OnTap(Vec3 screenPosition) {
     // Set by the GUI pass of the frames the press was held (Game::OnGUI), so it is still set in
     // the frame update of the release, where the tap is raised.
-    if (Game::wasClickOnGUI) return;
+    if (Game::wasClickOnGUI()) return;
     RaycastHit hit;
     if (!IsOverObject(screenPosition, hit)) return;
     Game* g = game.get();

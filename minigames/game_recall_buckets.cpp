@@ -95,7 +95,7 @@ void GameRecallBuckets::DrawCustomGameGUI() {
     AudioClip* press = assets ? assets->audioButtonPress : nullptr;
     if (isShowingMemorizeInstruction) {
         if (GUIUtils::DrawButton(rectBtnNext, "", CustomStyle::BTN_NEXT)) {
-            wasClickOnGUI = true;
+            SetWasClickOnGUI(true);
             AudioUtils::PlaySound(Audio(), press);
             ShowTask();
         }
@@ -103,7 +103,7 @@ void GameRecallBuckets::DrawCustomGameGUI() {
     }
     GameDragIntoBuckets::DrawCustomGameGUI();
     if (!isRoundWon && GUIUtils::DrawButton(rectBtnBack, "", CustomStyle::BTN_PREV)) {
-        wasClickOnGUI = true;
+        SetWasClickOnGUI(true);
         AudioUtils::PlaySound(Audio(), press);
         ShowMemorizeInstructions();
     }

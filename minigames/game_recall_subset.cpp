@@ -236,14 +236,14 @@ void GameRecallSubset::DrawCustomGameGUI() {
     switch (curStep) {
         case Step::SHOWING_SUBSET:
             if (GUIUtils::DrawButton(rectBtnNext, "", CustomStyle::BTN_OK)) {
-                wasClickOnGUI = true;
+                SetWasClickOnGUI(true);
                 AudioUtils::PlaySound(Audio(), press);
                 SwitchToFullSet();
             }
             break;
         case Step::SHOWING_SET:
             if (!markedSprites.empty() && GUIUtils::DrawButton(rectBtnNext, "", CustomStyle::BTN_OK)) {
-                wasClickOnGUI = true;
+                SetWasClickOnGUI(true);
                 if (AreVictoryConditionsMet()) OnRoundWon();
                 if (isRoundWon) {
                     curStep = Step::WON;
@@ -255,7 +255,7 @@ void GameRecallSubset::DrawCustomGameGUI() {
                 }
             }
             if (GUIUtils::DrawButton(rectBtnBack, "", CustomStyle::BTN_PREV)) {
-                wasClickOnGUI = true;
+                SetWasClickOnGUI(true);
                 AudioUtils::PlaySound(Audio(), press);
                 ShowSubset();
             }

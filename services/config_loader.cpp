@@ -15,7 +15,6 @@
 #endif
 
 const char* const ConfigLoader::CONFIG_WEBSITE = BRAINSPROUTS_CONFIG_WEBSITE;
-double ConfigLoader::requestTimeoutSeconds = 15.0;
 
 namespace {
 [[maybe_unused]] const bool joinedRunState = bs::RunState::Join("ConfigLoader", &ConfigLoader::ResetForTests);
@@ -40,11 +39,14 @@ struct ConfigLoader::State {
     std::vector<Entry> onConfigLoadFailed;
     uint32_t lastHandlerId = 0;
     bs::Ref<ConfigLoaderHost> host;
+    double requestTimeoutSeconds = 15.0;
 };
 ConfigLoader::State& ConfigLoader::Kept() { return GameLocal<State>(GameSlot::ConfigLoader); }
 bool ConfigLoader::IsLoading() { return Kept().isLoading; }
 bool ConfigLoader::HasLoaded() { return Kept().hasLoaded; }
 const std::string& ConfigLoader::ConfigText() { return Kept().configText; }
+double ConfigLoader::RequestTimeoutSeconds() { return Kept().requestTimeoutSeconds; }
+void ConfigLoader::SetRequestTimeoutSeconds(double seconds) { Kept().requestTimeoutSeconds = seconds; }
 
 namespace {
 
@@ -96,7 +98,7 @@ struct ConfigLoaderRoutine {
         Guard guard;
         const std::string address = ConfigLoader::ConfigAddress();
         bs::Log::Info("Loading config from " + address);
-        const auto request = bs::Http::Service().Get(address, ConfigLoader::requestTimeoutSeconds);
+        const auto request = bs::Http::Service().Get(address, ConfigLoader::RequestTimeoutSeconds());
         while (!request->Done()) co_await bs::NextFrame{};
         guard.finished = true;
         ConfigLoader::Finish(request->Error(), request->Body());
@@ -228,5 +230,5 @@ void ConfigLoader::ResetForTests() {
     Kept().configWebsiteOverride.clear();
     Kept().onConfigLoaded.clear();
     Kept().onConfigLoadFailed.clear();
-    requestTimeoutSeconds = 15.0;
+    Kept().requestTimeoutSeconds = State{}.requestTimeoutSeconds;
 }

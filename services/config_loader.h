@@ -27,8 +27,10 @@ public:
     static void SetConfigWebsite(const std::string& base);
     static std::string ConfigAddress();
 
-    // The transfer gives up after this long and counts as failed, so the defaults arrive.
-    static double requestTimeoutSeconds;
+    // The transfer gives up after this long (15 s unless set for the run) and counts as failed,
+    // so the defaults arrive.
+    static double RequestTimeoutSeconds();
+    static void SetRequestTimeoutSeconds(double seconds);
 
     // Raised once, when the download ended well or badly; handlers run in the order added, the
     // same handler added twice runs twice.

@@ -4,11 +4,11 @@
 
 #include "engine/core/log.h"
 #include "engine/core/random.h"
-#include "engine/core/run_state.h"
 #include "engine/imgui/gui.h"
 #include "engine/platform/platform.h"
 #include "framework/assets.h"
 #include "framework/audio_utils.h"
+#include "framework/game_slots.h"
 #include "gui/gui_scale.h"
 #include "gui/gui_utils.h"
 #include "gui/popup.h"
@@ -20,18 +20,22 @@ void ParentalGate::DescribeFields(bs::TypeBuilder<ParentalGate>& t) {
     t.Requires<bs::AudioSource>();
 }
 
-bool ParentalGate::IS_ENABLED = true;
-bs::Ref<ParentalGate> ParentalGate::instance;
-
 namespace {
-[[maybe_unused]] const bool joinedRunState = bs::RunState::JoinValues<ParentalGate::IS_ENABLED>("ParentalGate");
-[[maybe_unused]] const bool joinedRunStateInstance =
-    bs::RunState::Join("ParentalGate.instance", [] { ParentalGate::instance.Reset(); });
+// The gate's class-wide values, for the run.
+struct GateState {
+    bool isEnabled = true;
+    bs::Ref<ParentalGate> instance;
+};
+GateState& Kept() { return GameLocal<GateState>(GameSlot::ParentalGate); }
 }  // namespace
+
+bool ParentalGate::IS_ENABLED() { return Kept().isEnabled; }
+void ParentalGate::SetIsEnabled(bool enabled) { Kept().isEnabled = enabled; }
+ParentalGate* ParentalGate::instance() { return Kept().instance.get(); }
 
 // A Ref reads as empty from the moment its component is destroyed, so a gate that went with its
 // scene object never blocks the screens, whether or not OnDisable has run yet.
-bool ParentalGate::IsShown() { return instance.get() != nullptr; }
+bool ParentalGate::IsShown() { return instance() != nullptr; }
 
 ParentalGate* ParentalGate::Show() {
     if (!IsShown()) {
@@ -39,13 +43,13 @@ ParentalGate* ParentalGate::Show() {
         ParentalGate* original = assets ? assets->templateParentalGate.get() : nullptr;
         ParentalGate* gate = original ? bs::Instantiate(original, {0, 0, 0}) : nullptr;
         if (!gate) return nullptr;
-        instance = gate;
+        Kept().instance = gate;
     }
-    return instance.get();
+    return instance();
 }
 
 void ParentalGate::OpenURLWithExplanation(const std::string& url, const std::string& explanation) {
-    if (!IS_ENABLED) {
+    if (!IS_ENABLED()) {
         bs::Platform::OpenAddress(url);
         return;
     }
@@ -62,7 +66,7 @@ void ParentalGate::OpenURLWithExplanation(const std::string& url, const std::str
 }
 
 void ParentalGate::OpenWithExplanation(const std::string& explanation, std::function<void()> onPassed) {
-    if (!IS_ENABLED) {
+    if (!IS_ENABLED()) {
         if (onPassed) onPassed();
         return;
     }
@@ -80,7 +84,7 @@ void ParentalGate::OpenWithExplanation(const std::string& explanation, std::func
 
 void ParentalGate::OnAwake() {
     CheckedBehaviour::OnAwake();
-    instance = this;
+    Kept().instance = this;
     LayOut();
 }
 
@@ -109,7 +113,7 @@ void ParentalGate::LayOut() {
 }
 
 void ParentalGate::OnDisable() {
-    if (instance.get() == this) instance.Reset();
+    if (Kept().instance.get() == this) Kept().instance.Reset();
 }
 
 void ParentalGate::GenerateMathTask() {

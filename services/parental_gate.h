@@ -16,15 +16,17 @@
 class ParentalGate : public CheckedBehaviour {
     BS_COMPONENT(ParentalGate, CheckedBehaviour)
 public:
-    // A build switch: when false, links open at once without the gate.
-    static bool IS_ENABLED;
+    // A build switch: when false, links open at once without the gate. The value is the run's:
+    // SetIsEnabled (tests) lasts until the run ends.
+    static bool IS_ENABLED();
+    static void SetIsEnabled(bool enabled);
     static constexpr int NUM_REPLIES = 5;
     static constexpr int MAX_BUTTONS_IN_ROW = 5;
     static constexpr int MIN_NUMBER_IN_MATH_TASK = 11;
     static constexpr int MAX_NUMBER_IN_MATH_TASK = 24;  // exclusive
 
-    // The gate on screen; a destroyed gate counts as none even before it is cleared.
-    static bs::Ref<ParentalGate> instance;
+    // The gate on screen, or nullptr; a destroyed gate counts as none even before it is cleared.
+    static ParentalGate* instance();
     static bool IsShown();
 
     // The only way in: shows the gate for `url` (reusing a gate already shown, with a new sum),

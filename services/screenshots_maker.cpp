@@ -4,7 +4,6 @@
 #include <set>
 
 #include "engine/core/log.h"
-#include "engine/core/run_state.h"
 #include "engine/input/input.h"
 #include "engine/l10n/localization.h"
 #include "engine/platform/platform.h"
@@ -19,21 +18,19 @@ void ScreenshotsMaker::DescribeFields(bs::TypeBuilder<ScreenshotsMaker>& t) {
     t.Field("reportedSuperSize", &ScreenshotsMaker::reportedSuperSize).Private().NonSerialized();
 }
 
-bool ScreenshotsMaker::forceForTests = false;
-
 namespace {
 // Names handed out in this run: two captures in one second get names of their own even
 // before the first file is written.
 struct Used {
     std::set<std::string> names;
+    bool forceForTests = false;
 };
-std::set<std::string>& UsedThisRun() { return GameLocal<Used>(GameSlot::Screenshots).names; }
-[[maybe_unused]] const bool joinedRunState =
-    bs::RunState::JoinValues<ScreenshotsMaker::forceForTests>("ScreenshotsMaker") &&
-    bs::RunState::Join("ScreenshotsMaker.names", [] { UsedThisRun().clear(); });
+Used& Kept() { return GameLocal<Used>(GameSlot::Screenshots); }
+std::set<std::string>& UsedThisRun() { return Kept().names; }
 }  // namespace
 
-bool ScreenshotsMaker::IsActiveInThisBuild() { return GameVersion::FOR_SCREENSHOTS || forceForTests; }
+void ScreenshotsMaker::ForceForTests(bool force) { Kept().forceForTests = force; }
+bool ScreenshotsMaker::IsActiveInThisBuild() { return GameVersion::FOR_SCREENSHOTS || Kept().forceForTests; }
 
 void ScreenshotsMaker::OnAwake() {
     CheckedBehaviour::OnAwake();

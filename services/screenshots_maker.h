@@ -27,8 +27,8 @@ public:
     // second capture within one second does not replace the first.
     static std::string NextFileName(const std::tm& localTime);
 
-    // A test forces the screenshot build's behaviour into a normal build.
-    static bool forceForTests;
+    // A test forces the screenshot build's behaviour into a normal build, for the rest of its run.
+    static void ForceForTests(bool force);
     static bool IsActiveInThisBuild();
 
 protected:

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "engine/core/log.h"
-#include "engine/core/run_state.h"
 #include "engine/imgui/gui.h"
 #include "engine/platform/preferences.h"
 #include "framework/assets.h"
+#include "framework/game_slots.h"
 #include "gui/gui_scale.h"
 #include "gui/gui_utils.h"
 #include "gui/popup.h"
@@ -19,15 +19,16 @@ void UserSatisfactionSurvey::DescribeFields(bs::TypeBuilder<UserSatisfactionSurv
     t.Field("buttonHeight", &UserSatisfactionSurvey::buttonHeight);
 }
 
-bs::Ref<UserSatisfactionSurvey> UserSatisfactionSurvey::instance;
-
 namespace {
-[[maybe_unused]] const bool joinedRunState = bs::RunState::Join("UserSatisfactionSurvey", [] { UserSatisfactionSurvey::instance.Reset(); });
+// The survey on screen, for the run.
+bs::Ref<UserSatisfactionSurvey>& Kept() { return GameLocal<bs::Ref<UserSatisfactionSurvey>>(GameSlot::UserSatisfactionSurvey); }
 }  // namespace
+
+UserSatisfactionSurvey* UserSatisfactionSurvey::instance() { return Kept().get(); }
 
 // A Ref reads as empty from the moment its component is destroyed, so a survey that went with its
 // scene object never blocks the screens, whether or not OnDisable has run yet.
-bool UserSatisfactionSurvey::IsShown() { return instance.get() != nullptr; }
+bool UserSatisfactionSurvey::IsShown() { return instance() != nullptr; }
 
 void UserSatisfactionSurvey::Show() {
     if (IsShown()) return;
@@ -38,7 +39,7 @@ void UserSatisfactionSurvey::Show() {
         bs::Log::Error("templateUserSatisfactionSurvey is null in Assets: the survey is not shown");
         return;
     }
-    instance = survey;
+    Kept() = survey;
     bs::DontDestroyOnLoad(survey->GetSceneObject());
 }
 
@@ -56,7 +57,7 @@ void UserSatisfactionSurvey::ShowOnceOnFifthLaunch() {
 
 void UserSatisfactionSurvey::OnAwake() {
     CheckedBehaviour::OnAwake();
-    instance = this;
+    Kept() = this;
     LayOut();
 }
 
@@ -72,7 +73,7 @@ void UserSatisfactionSurvey::LayOut() {
 }
 
 void UserSatisfactionSurvey::OnDisable() {
-    if (instance.get() == this) instance.Reset();
+    if (Kept().get() == this) Kept().Reset();
 }
 
 void UserSatisfactionSurvey::OnGUI() {

@@ -14,8 +14,8 @@ public:
     static constexpr const char* PREFS_HAS_SHOWN = "USER_SATISFACTION_SURVEY_HAS_SHOWN";
     static constexpr const char* PREFS_NUM_LAUNCHED = "USER_SATISFACTION_SURVEY_NUM_LAUNCHED";
 
-    // The survey on screen; a destroyed survey counts as none even before it is cleared.
-    static bs::Ref<UserSatisfactionSurvey> instance;
+    // The survey on screen, or nullptr; a destroyed survey counts as none even before it is cleared.
+    static UserSatisfactionSurvey* instance();
     static bool IsShown();
 
     // Makes the survey unless one is shown; it stays across scene changes.

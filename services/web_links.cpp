@@ -2,9 +2,9 @@
 
 #include <functional>
 
-#include "engine/core/run_state.h"
 #include "engine/l10n/localization.h"
 #include "engine/platform/platform.h"
+#include "framework/game_slots.h"
 #include "gui/gui_utils.h"
 #include "localization/language_utils.h"
 #include "services/config_loader.h"
@@ -23,15 +23,17 @@
 const char* const WebLinks::ANDROID_FULL = BRAINSPROUTS_ANDROID_FULL;
 const char* const WebLinks::IOS_FULL = BRAINSPROUTS_IOS_FULL;
 const char* const WebLinks::PRIVACY_POLICY = BRAINSPROUTS_PRIVACY_POLICY;
-std::string WebLinks::FEEDBACK_EMAIL;
-std::string WebLinks::WEBSITE;
-std::string WebLinks::ANDROID_MORE_GAMES;
-std::string WebLinks::IOS_MORE_GAMES;
-std::string WebLinks::MAC_MORE_GAMES;
 
 namespace {
-[[maybe_unused]] const bool joinedRunState = bs::RunState::Join("WebLinks", &WebLinks::ResetForTests);
+WebLinks::Addresses& Kept() { return GameLocal<WebLinks::Addresses>(GameSlot::WebLinks); }
 }  // namespace
+
+const std::string& WebLinks::FEEDBACK_EMAIL() { return Kept().FEEDBACK_EMAIL; }
+const std::string& WebLinks::WEBSITE() { return Kept().WEBSITE; }
+const std::string& WebLinks::ANDROID_MORE_GAMES() { return Kept().ANDROID_MORE_GAMES; }
+const std::string& WebLinks::IOS_MORE_GAMES() { return Kept().IOS_MORE_GAMES; }
+const std::string& WebLinks::MAC_MORE_GAMES() { return Kept().MAC_MORE_GAMES; }
+void WebLinks::SetAddresses(Addresses addresses) { Kept() = std::move(addresses); }
 
 namespace {
 
@@ -80,7 +82,7 @@ std::string WebLinks::EscapeURLForMobile(std::string_view url) {
 }
 
 std::string WebLinks::FeedbackMailAddress() {
-    return "mailto:" + EscapeURLForMobile(FEEDBACK_EMAIL) + "?subject=" + EscapeURLForMobile(LanguageUtils::Get("STR_GAME_TITLE")) +
+    return "mailto:" + EscapeURLForMobile(FEEDBACK_EMAIL()) + "?subject=" + EscapeURLForMobile(LanguageUtils::Get("STR_GAME_TITLE")) +
            "&body=" + EscapeURLForMobile(LanguageUtils::Get("STR_FEEDBACK_EMAIL_STUB"));
 }
 
@@ -94,22 +96,22 @@ void WebLinks::RateGame() {
             break;
         default:
             // Desktop stores have no rating page of ours: the web site, where feedback goes.
-            ParentalGate::OpenURLWithExplanation(WEBSITE, LanguageUtils::Get("STR_SEND_FEEDBACK"));
+            ParentalGate::OpenURLWithExplanation(WEBSITE(), LanguageUtils::Get("STR_SEND_FEEDBACK"));
             break;
     }
 }
 
 void WebLinks::SendFeedback() {
-    ParentalGate::OpenURLWithExplanation(IsPhone() ? FeedbackMailAddress() : WEBSITE, LanguageUtils::Get("STR_SEND_FEEDBACK"));
+    ParentalGate::OpenURLWithExplanation(IsPhone() ? FeedbackMailAddress() : WEBSITE(), LanguageUtils::Get("STR_SEND_FEEDBACK"));
 }
 
 void WebLinks::OpenMoreGames() {
     std::string address;
     switch (CurrentPlatform()) {
-        case RuntimePlatform::Android: address = GetLocalizedAndroidListing(ANDROID_MORE_GAMES); break;
-        case RuntimePlatform::IPhonePlayer: address = GetLocalizedIOSListing(IOS_MORE_GAMES); break;
-        case RuntimePlatform::OSXPlayer: address = GetLocalizedMacListing(MAC_MORE_GAMES); break;
-        default: address = WEBSITE; break;
+        case RuntimePlatform::Android: address = GetLocalizedAndroidListing(ANDROID_MORE_GAMES()); break;
+        case RuntimePlatform::IPhonePlayer: address = GetLocalizedIOSListing(IOS_MORE_GAMES()); break;
+        case RuntimePlatform::OSXPlayer: address = GetLocalizedMacListing(MAC_MORE_GAMES()); break;
+        default: address = WEBSITE(); break;
     }
     ParentalGate::OpenURLWithExplanation(address, LanguageUtils::Get("STR_MORE_GAMES"));
 }
@@ -123,22 +125,14 @@ void WebLinks::DrawMoreGamesButton() {
 
 void WebLinks::UpdateFromConfig() {
     // Made once and reused by every later call.
-    static const ConfigLoader::Callback onFeedbackEmail = [](const std::string& v) { FEEDBACK_EMAIL = v; };
-    static const ConfigLoader::Callback onWebsite = [](const std::string& v) { WEBSITE = v; };
-    static const ConfigLoader::Callback onAndroidMoreGames = [](const std::string& v) { ANDROID_MORE_GAMES = v; };
-    static const ConfigLoader::Callback onIOSMoreGames = [](const std::string& v) { IOS_MORE_GAMES = v; };
-    static const ConfigLoader::Callback onMacMoreGames = [](const std::string& v) { MAC_MORE_GAMES = v; };
-    ConfigLoader::GetValueForKeyAsync("FEEDBACK_EMAIL", FEEDBACK_EMAIL, onFeedbackEmail);
-    ConfigLoader::GetValueForKeyAsync("WEBSITE", WEBSITE, onWebsite);
-    ConfigLoader::GetValueForKeyAsync("ANDROID_MORE_GAMES", ANDROID_MORE_GAMES, onAndroidMoreGames);
-    ConfigLoader::GetValueForKeyAsync("IOS_MORE_GAMES", IOS_MORE_GAMES, onIOSMoreGames);
-    ConfigLoader::GetValueForKeyAsync("MAC_MORE_GAMES", MAC_MORE_GAMES, onMacMoreGames);
-}
-
-void WebLinks::ResetForTests() {
-    FEEDBACK_EMAIL.clear();
-    WEBSITE.clear();
-    ANDROID_MORE_GAMES.clear();
-    IOS_MORE_GAMES.clear();
-    MAC_MORE_GAMES.clear();
+    static const ConfigLoader::Callback onFeedbackEmail = [](const std::string& v) { Kept().FEEDBACK_EMAIL = v; };
+    static const ConfigLoader::Callback onWebsite = [](const std::string& v) { Kept().WEBSITE = v; };
+    static const ConfigLoader::Callback onAndroidMoreGames = [](const std::string& v) { Kept().ANDROID_MORE_GAMES = v; };
+    static const ConfigLoader::Callback onIOSMoreGames = [](const std::string& v) { Kept().IOS_MORE_GAMES = v; };
+    static const ConfigLoader::Callback onMacMoreGames = [](const std::string& v) { Kept().MAC_MORE_GAMES = v; };
+    ConfigLoader::GetValueForKeyAsync("FEEDBACK_EMAIL", FEEDBACK_EMAIL(), onFeedbackEmail);
+    ConfigLoader::GetValueForKeyAsync("WEBSITE", WEBSITE(), onWebsite);
+    ConfigLoader::GetValueForKeyAsync("ANDROID_MORE_GAMES", ANDROID_MORE_GAMES(), onAndroidMoreGames);
+    ConfigLoader::GetValueForKeyAsync("IOS_MORE_GAMES", IOS_MORE_GAMES(), onIOSMoreGames);
+    ConfigLoader::GetValueForKeyAsync("MAC_MORE_GAMES", MAC_MORE_GAMES(), onMacMoreGames);
 }

@@ -18,12 +18,23 @@ public:
     static constexpr const char* APP_STORE_LISTING = "https://apps.apple.com/app";
     static constexpr const char* APP_STORE_LISTING_RU = "https://apps.apple.com/ru/app";
 
-    // Empty at start; UpdateFromConfig fills them from the configuration keys of the same names.
-    static std::string FEEDBACK_EMAIL;
-    static std::string WEBSITE;
-    static std::string ANDROID_MORE_GAMES;
-    static std::string IOS_MORE_GAMES;
-    static std::string MAC_MORE_GAMES;
+    // The addresses the remote configuration may give: empty at the start of a run;
+    // UpdateFromConfig fills them from the configuration keys of the same names.
+    struct Addresses {
+        std::string FEEDBACK_EMAIL;
+        std::string WEBSITE;
+        std::string ANDROID_MORE_GAMES;
+        std::string IOS_MORE_GAMES;
+        std::string MAC_MORE_GAMES;
+    };
+    static const std::string& FEEDBACK_EMAIL();
+    static const std::string& WEBSITE();
+    static const std::string& ANDROID_MORE_GAMES();
+    static const std::string& IOS_MORE_GAMES();
+    static const std::string& MAC_MORE_GAMES();
+    // All five at once, for the rest of the run (a host that knows them without the
+    // configuration; tests).
+    static void SetAddresses(Addresses addresses);
 
     // Each shows the parental gate for its address with a localized explanation.
     static void RateGame();
@@ -44,9 +55,6 @@ public:
     static void DrawMoreGamesButton();
     // Asks the remote configuration for the five fields, with their current values as defaults.
     static void UpdateFromConfig();
-
-    // Empties the five fields (tests).
-    static void ResetForTests();
 
 private:
     static bool IsRussian();

@@ -4,12 +4,12 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
-#include "engine/core/run_state.h"
 #include "engine/imgui/gui.h"
 #include "engine/input/input.h"
 #include "engine/platform/platform.h"
 #include "framework/assets.h"
 #include "framework/audio_utils.h"
+#include "framework/game_slots.h"
 #include "framework/screen_gui.h"
 #include "gui/gui_scale.h"
 #include "gui/gui_utils.h"
@@ -20,14 +20,25 @@ using namespace bs;
 BS_REGISTER_COMPONENT(Cutscene);
 
 namespace {
-[[maybe_unused]] const bool joinedRunState =
-    RunState::JoinValues<Cutscene::SHOW_OK_IN_LAST_FRAME, Cutscene::IS_SKIP_ALLOWED, Cutscene::IS_EXIT_ALLOWED>("Cutscene");
+struct Switches {
+    bool showOkInLastFrame = false;
+    bool isSkipAllowed = false;
+    bool isExitAllowed = true;
+};
+Switches& Kept() { return GameLocal<Switches>(GameSlot::Cutscene); }
 }  // namespace
 
+bool Cutscene::SHOW_OK_IN_LAST_FRAME() { return Kept().showOkInLastFrame; }
+bool Cutscene::IS_SKIP_ALLOWED() { return Kept().isSkipAllowed; }
+bool Cutscene::IS_EXIT_ALLOWED() { return Kept().isExitAllowed; }
+void Cutscene::SetShowOkInLastFrame(bool on) { Kept().showOkInLastFrame = on; }
+void Cutscene::SetSkipAllowed(bool on) { Kept().isSkipAllowed = on; }
+void Cutscene::SetExitAllowed(bool on) { Kept().isExitAllowed = on; }
+
 void Cutscene::DescribeFields(TypeBuilder<Cutscene>& t) {
-    t.StaticField("SHOW_OK_IN_LAST_FRAME", &Cutscene::SHOW_OK_IN_LAST_FRAME).NonSerialized();
-    t.StaticField("IS_SKIP_ALLOWED", &Cutscene::IS_SKIP_ALLOWED).NonSerialized();
-    t.StaticField("IS_EXIT_ALLOWED", &Cutscene::IS_EXIT_ALLOWED).NonSerialized();
+    t.StaticField("SHOW_OK_IN_LAST_FRAME", +[]() -> bool& { return Kept().showOkInLastFrame; }).NonSerialized();
+    t.StaticField("IS_SKIP_ALLOWED", +[]() -> bool& { return Kept().isSkipAllowed; }).NonSerialized();
+    t.StaticField("IS_EXIT_ALLOWED", +[]() -> bool& { return Kept().isExitAllowed; }).NonSerialized();
     // An empty conversation is reported once, before the first frame, with the scene's name;
     // the set-up check would only say it a second time.
     t.Field("conversation", &Cutscene::conversation).Markers(CanBeEmpty);

@@ -19,11 +19,15 @@ class AudioSource;
 class Cutscene : public CheckedBehaviour {
     BS_COMPONENT(Cutscene, CheckedBehaviour)
 public:
-    // Build-wide: the Next button takes the OK look on the last line; Skip is offered; the exit
-    // (close) button is offered.
-    static inline bool SHOW_OK_IN_LAST_FRAME = false;
-    static inline bool IS_SKIP_ALLOWED = false;
-    static inline bool IS_EXIT_ALLOWED = true;
+    // Build-wide: the Next button takes the OK look on the last line (off); Skip is offered
+    // (off); the exit (close) button is offered (on). The values are the run's: a setter
+    // (tests) lasts until the run ends.
+    static bool SHOW_OK_IN_LAST_FRAME();
+    static bool IS_SKIP_ALLOWED();
+    static bool IS_EXIT_ALLOWED();
+    static void SetShowOkInLastFrame(bool on);
+    static void SetSkipAllowed(bool on);
+    static void SetExitAllowed(bool on);
 
     std::vector<ConversationLine> conversation;
     int nCurLine = 0;
@@ -57,9 +61,9 @@ public:
 protected:
     // The build-wide switches, through which the GUI pass reads them; a concrete cutscene may
     // decide for itself.
-    virtual bool IsSkipAllowed() const { return IS_SKIP_ALLOWED; }
-    virtual bool IsExitAllowed() const { return IS_EXIT_ALLOWED; }
-    virtual bool ShowOkInLastFrame() const { return SHOW_OK_IN_LAST_FRAME; }
+    virtual bool IsSkipAllowed() const { return IS_SKIP_ALLOWED(); }
+    virtual bool IsExitAllowed() const { return IS_EXIT_ALLOWED(); }
+    virtual bool ShowOkInLastFrame() const { return SHOW_OK_IN_LAST_FRAME(); }
     // The speech box of a line and where its text goes inside it: the shared speech texture,
     // and the text over the whole box. A concrete cutscene may use a bubble whose tail points
     // at the speaker, and keep the text off the tail.

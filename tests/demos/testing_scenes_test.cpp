@@ -107,8 +107,8 @@ TEST_F(TestingScenesTest, TheServiceButtonsPutUpTheGateOrTheSurveyAndThePageDraw
         EXPECT_FALSE(DrewTexture(lock));
         TapRect(testing->ButtonRect(0));  // nothing behind the dialog takes a tap
         EXPECT_FALSE(testing->IsLeaving());
-        Component* dialog = k.gate ? static_cast<Component*>(ParentalGate::instance.get())
-                                   : static_cast<Component*>(UserSatisfactionSurvey::instance.get());
+        Component* dialog = k.gate ? static_cast<Component*>(ParentalGate::instance())
+                                   : static_cast<Component*>(UserSatisfactionSurvey::instance());
         ASSERT_NE(dialog, nullptr);
         Destroy(dialog->GetSceneObject());
         RunFrames(2);
@@ -118,7 +118,7 @@ TEST_F(TestingScenesTest, TheServiceButtonsPutUpTheGateOrTheSurveyAndThePageDraw
     // The gate's right answer opens the test address.
     TapRect(testing->ButtonRect(3));
     RunFrames(1);
-    ParentalGate* gate = ParentalGate::instance.get();
+    ParentalGate* gate = ParentalGate::instance();
     ASSERT_NE(gate, nullptr);
     EXPECT_EQ(gate->Url(), GUITestingScreen::TEST_URL);
     for (int i = 0; i < ParentalGate::NUM_REPLIES; ++i)

@@ -231,9 +231,9 @@ TEST_F(GameTest, TheExplanationIsPurposeAndTipAndTheQuestionButtonNeedsOne) {
         TapCentreOf(game->RectBtnQ());
         EXPECT_EQ(game->ShowingGameExplanation(), !c.text.empty());
         if (c.text.empty()) continue;
-        EXPECT_TRUE(Game::wasClickOnGUI);  // the click's frame; cleared by the next late update
+        EXPECT_TRUE(Game::wasClickOnGUI());  // the click's frame; cleared by the next late update
         RunFrames(1);
-        EXPECT_FALSE(Game::wasClickOnGUI);
+        EXPECT_FALSE(Game::wasClickOnGUI());
         EXPECT_EQ(TextIn(Popup::RectMessage()), c.text);
         EXPECT_FALSE(game->IsInteractable());
         TapCentreOf(Popup::RectBtnCenter());
@@ -244,7 +244,7 @@ TEST_F(GameTest, TheExplanationIsPurposeAndTipAndTheQuestionButtonNeedsOne) {
 }
 
 TEST_F(GameTest, AnExplanationOpenedAfterAWinClosesBackIntoTheWonState) {
-    Game::AUTO_SWITCH_TO_NEXT_SCENE_ON_VICTORY = false;
+    Game::SetAutoSwitchToNextSceneOnVictory(false);
     LoadGardenWithoutPopup();
     PressKey(Key::W);
     TapCentreOf(game->RectBtnQ());
@@ -291,7 +291,7 @@ TEST_F(GameTest, WhileAServiceDialogIsUpNothingOfTheGameIsDrawnOrClickedAndTheTi
 }
 
 TEST_F(GameTest, WithoutTheAutomaticSwitchANextButtonStartsTheNextRound) {
-    Game::AUTO_SWITCH_TO_NEXT_SCENE_ON_VICTORY = false;
+    Game::SetAutoSwitchToNextSceneOnVictory(false);
     LoadGardenWithoutPopup();
     PressKey(Key::W);
     RunSeconds(3);
@@ -308,7 +308,7 @@ TEST_F(GameTest, WithoutTheAutomaticSwitchANextButtonStartsTheNextRound) {
 }
 
 TEST_F(GameTest, InAStoryChapterAWinLeadsToTheChaptersNextScene) {
-    ScenesNavigation::storyChapters[2].scenes = {"TapGarden", "MinigamesSelection"};
+    ScenesNavigation::SetChapterScenes(2, {"TapGarden", "MinigamesSelection"});
     LoadGardenWithoutPopup();
     PressKey(Key::W);
     RunSeconds(2.05);

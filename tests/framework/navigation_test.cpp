@@ -2,19 +2,23 @@
 
 #include <optional>
 
+#include "engine/core/run_context.h"
 #include "framework/scenes_navigation.h"
 
 namespace {
 
 using Scene = std::optional<std::string>;
 
+// Each test has a context of its own, as a run does, so chapters set by one are gone in the next.
 class NavigationTest : public ::testing::Test {
 protected:
-    void TearDown() override { ScenesNavigation::storyChapters.assign(5, StoryChapter{}); }
+    void SetUp() override { bs::RunContext::MakeCurrent(&context); }
+    void TearDown() override { bs::RunContext::MakeCurrent(nullptr); }
+    bs::RunContext context;
 };
 
 TEST_F(NavigationTest, FreePlayScenesHaveNoNextOrPreviousAndLeaveToTheSelection) {
-    ASSERT_EQ(ScenesNavigation::storyChapters.size(), 5u);
+    ASSERT_EQ(ScenesNavigation::storyChapters().size(), 5u);
     for (const char* scene : {"MinigamesSelection", "SchulteTableEasy", "Memory", "StartScreen", ""}) {
         SCOPED_TRACE(scene);
         EXPECT_EQ(ScenesNavigation::GetNextSceneForScene(scene), std::nullopt);
@@ -26,8 +30,8 @@ TEST_F(NavigationTest, FreePlayScenesHaveNoNextOrPreviousAndLeaveToTheSelection)
 }
 
 TEST_F(NavigationTest, StoryChaptersLeadThroughTheirScenesAndBackToTheChapterSelection) {
-    ScenesNavigation::storyChapters[1].scenes = {"A", "B", "C"};
-    ScenesNavigation::storyChapters[3].scenes = {"B", "D"};  // B again: the earlier chapter decides
+    ScenesNavigation::SetChapterScenes(1, {"A", "B", "C"});
+    ScenesNavigation::SetChapterScenes(3, {"B", "D"});  // B again: the earlier chapter decides
     const struct {
         const char* scene;
         Scene next, prev;
@@ -51,7 +55,7 @@ TEST_F(NavigationTest, StoryChaptersLeadThroughTheirScenesAndBackToTheChapterSel
 }
 
 TEST_F(NavigationTest, ASceneListedTwiceInOneChapterTakesItsFirstPlace) {
-    ScenesNavigation::storyChapters[0].scenes = {"A", "B", "A", "C"};
+    ScenesNavigation::SetChapterScenes(0, {"A", "B", "A", "C"});
     EXPECT_EQ(ScenesNavigation::GetNextSceneForScene("A"), "B");
     EXPECT_EQ(ScenesNavigation::GetPrevSceneForScene("A"), "ChaptersSelection");
 }

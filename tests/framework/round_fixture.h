@@ -29,7 +29,7 @@ protected:
         ASSERT_NE(assets, nullptr);
         bs::AssetRegistry::SetContentRoot(BRAINSPROUTS_SOURCE_DIR "/tests/framework/content");
         // The tests' own folder has no spoken clips; voices are tested on the shipped scenes.
-        LocalizedVoiceover::IS_ENABLED = false;
+        LocalizedVoiceover::SetIsEnabled(false);
     }
 
     // Whether the last frame drew a texture of that name (a button's face, a dialog).

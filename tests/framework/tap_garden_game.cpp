@@ -25,7 +25,7 @@ void TapGardenGame::Update() {
     Game::Update();
     if (!hasPendingTap) return;
     hasPendingTap = false;
-    if (wasClickOnGUI || !IsInteractable()) return;
+    if (wasClickOnGUI() || !IsInteractable()) return;
     Camera* camera = GameCamera();
     RaycastHit hit;
     if (camera && Physics::Raycast(camera->ScreenPointToRay(pendingTap), hit)) OnObjectTapped(hit.object);

@@ -15,8 +15,8 @@ namespace {
 
 // Voices are on in this build; the master switch is checked by switching it off for a while.
 struct VoicesOff {
-    VoicesOff() { LocalizedVoiceover::IS_ENABLED = false; }
-    ~VoicesOff() { LocalizedVoiceover::IS_ENABLED = true; }
+    VoicesOff() { LocalizedVoiceover::SetIsEnabled(false); }
+    ~VoicesOff() { LocalizedVoiceover::SetIsEnabled(true); }
 };
 
 class VoiceoverTest : public bs::EngineTest {

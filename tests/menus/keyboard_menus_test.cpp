@@ -93,7 +93,7 @@ TEST_F(KeyboardMenusTest, TheGateAnswersAndTheParentsPageAreReachedByKeyboard) {
     const auto* start = Find<GUIStartScreen>();
     ASSERT_NE(start, nullptr);
     PressAt(Center(start->rectParentsBtn));
-    ParentalGate* gate = ParentalGate::instance.get();
+    ParentalGate* gate = ParentalGate::instance();
     ASSERT_NE(gate, nullptr);
     for (size_t i = 0; i < gate->Replies().size(); ++i)
         if (gate->Replies()[i] == gate->CorrectReply()) {

@@ -14,7 +14,7 @@ protected:
     // Taps the parents' button of the start screen and answers the gate.
     void AnswerGate(bool right) {
         TapRect(Find<GUIStartScreen>()->rectParentsBtn);
-        ParentalGate* gate = ParentalGate::instance.get();
+        ParentalGate* gate = ParentalGate::instance();
         ASSERT_NE(gate, nullptr);
         for (int i = 0; i < ParentalGate::NUM_REPLIES; ++i) {
             if ((gate->Replies()[i] == gate->CorrectReply()) == right) {
@@ -54,7 +54,7 @@ TEST_F(KioskTest, OnlyTheRightAnswerLeadsToTheWayOut) {
     Launch();
     AnswerGate(false);
     EXPECT_TRUE(ParentalGate::IsShown()) << "a wrong answer keeps the gate up with a new sum";
-    TapRect(ParentalGate::instance->RectClose());
+    TapRect(ParentalGate::instance()->RectClose());
     EXPECT_FALSE(ParentalGate::IsShown());
     EXPECT_EQ(Scene(), "StartScreen");
 

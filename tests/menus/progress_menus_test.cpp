@@ -31,7 +31,6 @@ protected:
     void TearDown() override {
         Progress::Close();
         Progress::SetClock(nullptr);
-        ParentalGate::instance.Reset();
         MenusTest::TearDown();
     }
     void Win(const char* minigame, int difficulty, int rounds) {
@@ -107,7 +106,7 @@ TEST_F(ProgressMenusTest, TheParentsButtonLeadsThroughTheAdultCheckToThePage) {
     TapRect(start->rectParentsBtn);
     ASSERT_TRUE(ParentalGate::IsShown());
     EXPECT_EQ(Scene(), "StartScreen");
-    ParentalGate* gate = ParentalGate::instance.get();
+    ParentalGate* gate = ParentalGate::instance();
     const auto& replies = gate->Replies();
     const int right = static_cast<int>(std::find(replies.begin(), replies.end(), gate->CorrectReply()) - replies.begin());
     TapRect(gate->RectReplies()[static_cast<size_t>((right + 1) % ParentalGate::NUM_REPLIES)]);
@@ -118,7 +117,7 @@ TEST_F(ProgressMenusTest, TheParentsButtonLeadsThroughTheAdultCheckToThePage) {
     EXPECT_EQ(Scene(), "StartScreen") << "closing the check opens nothing";
 
     TapRect(start->rectParentsBtn);
-    gate = ParentalGate::instance.get();
+    gate = ParentalGate::instance();
     ASSERT_NE(gate, nullptr);
     const auto& again = gate->Replies();
     TapRect(gate->RectReplies()[static_cast<size_t>(std::find(again.begin(), again.end(), gate->CorrectReply()) - again.begin())]);

@@ -211,12 +211,13 @@ TEST_P(ReadableCaptions, OnEveryScreen) {
     TapRect(start->rectParentsBtn);
     ASSERT_TRUE(ParentalGate::IsShown());
     Check("adult check");
-    ParentalGate::instance.Reset();
+    TapRect(ParentalGate::instance()->RectClose());
+    ASSERT_FALSE(ParentalGate::IsShown());
 
     UserSatisfactionSurvey::Show();
     Check("satisfaction survey");
     ASSERT_TRUE(UserSatisfactionSurvey::IsShown());
-    TapRect(UserSatisfactionSurvey::instance->RectClose());
+    TapRect(UserSatisfactionSurvey::instance()->RectClose());
     ASSERT_FALSE(UserSatisfactionSurvey::IsShown());
 
     Launch("MinigamesSelection");

@@ -19,11 +19,6 @@ namespace bs {
 
 class MinigameDragTest : public MinigameTest {
 protected:
-    void TearDown() override {
-        LocalizedVoiceover::IS_ENABLED = true;  // the build's setting, whatever a test switched
-        MinigameTest::TearDown();
-    }
-
     template <class T>
     T* GameOf() const {
         return FindObjectOfType<T>();
@@ -65,7 +60,7 @@ protected:
 
     // The wrong-answer voice says a clip of its own in English.
     const AudioClip* SwitchOnWrongVoice() {
-        LocalizedVoiceover::IS_ENABLED = true;
+        LocalizedVoiceover::SetIsEnabled(true);
         static AudioClip clip;
         clip.name = "test_voice_wrong";
         if (LocalizedRandomVoiceover* v = assets->voiceWrong.get()) v->EN = {&clip};

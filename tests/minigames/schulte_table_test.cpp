@@ -202,9 +202,9 @@ TEST_F(SchulteTest, ThePointerDropsTapsThatAGuiButtonTookAndListensOnlyWhileEnab
     ASSERT_NE(pointer, nullptr);
     const Vec3 screen = Camera::Main()->WorldToScreenPoint(Seq(0)->Position());
 
-    Game::wasClickOnGUI = true;
+    Game::SetWasClickOnGUI(true);
     pointer->OnTap(screen);
-    Game::wasClickOnGUI = false;
+    Game::SetWasClickOnGUI(false);
     EXPECT_EQ(game->SequenceStep(), 0);
     EXPECT_EQ(SoundsSoFar(), 1u) << "only the new-round sound";
 

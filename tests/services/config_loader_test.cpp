@@ -178,7 +178,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "Connection refused", 0.1},
         FailureCase{"timeout",
                     [](NullHttp& http) {
-                        ConfigLoader::requestTimeoutSeconds = 1;
+                        ConfigLoader::SetRequestTimeoutSeconds(1);
                         http.Serve(kAddress, {200, "WEBSITE = \"late\"", 5, ""});
                     },
                     "timed out", 1},

@@ -12,7 +12,7 @@ public:
     std::string dialog;  // "gate" or "survey"
     void Start() override {
         if (dialog == "gate") {
-            WebLinks::WEBSITE = "https://brainsprouts.example";
+            WebLinks::SetAddresses({.WEBSITE = "https://brainsprouts.example"});
             WebLinks::RateGame();
         } else if (dialog == "survey") {
             UserSatisfactionSurvey::Show();

@@ -27,26 +27,20 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         SingletonTemplate::ResetForTests();
-        ParentalGate::instance.Reset();
-        UserSatisfactionSurvey::instance.Reset();
         GUIScale::Reset();
         Popup::ResetForTests();
         GUIUtils::ResetForTests();
-        WebLinks::ResetForTests();
-        ParentalGate::IS_ENABLED = true;
         bs::testing::UseContentWithEmptyScenes(TempDir(), {"First", "Second"});
         ASSERT_TRUE(LoadScene("First"));
     }
     void TearDown() override {
         // The templates are complete and nothing in the dialogs logs a fault.
         EXPECT_EQ(log.Errors(), std::vector<std::string>{});
-        ParentalGate::IS_ENABLED = true;
-        WebLinks::ResetForTests();
         EngineTest::TearDown();
         SingletonTemplate::ResetForTests();
     }
     static Vec2 Centre(const Rect& r) { return {r.x + r.width * 0.5f, r.y + r.height * 0.5f}; }
-    ParentalGate* Gate() { return ParentalGate::instance.get(); }
+    ParentalGate* Gate() { return ParentalGate::instance(); }
     int WrongIndex() {
         const auto& r = Gate()->Replies();
         return static_cast<int>(std::find_if(r.begin(), r.end(), [&](int v) { return v != Gate()->CorrectReply(); }) - r.begin());
@@ -179,7 +173,7 @@ TEST_F(DialogsTest, SecondCallReusesTheGateWithTheNewAddress) {
 }
 
 TEST_F(DialogsTest, SwitchedOffGateOpensAtOnce) {
-    ParentalGate::IS_ENABLED = false;
+    ParentalGate::SetIsEnabled(false);
     ParentalGate::OpenURLWithExplanation("https://now.example", "e");
     EXPECT_EQ(null.platform.openedUrls, std::vector<std::string>{"https://now.example"});
     EXPECT_FALSE(ParentalGate::IsShown());
@@ -196,7 +190,7 @@ TEST_F(DialogsTest, GateGoesWithItsScene) {
 
 class SurveyTest : public DialogsTest {
 protected:
-    UserSatisfactionSurvey* Survey() { return UserSatisfactionSurvey::instance.get(); }
+    UserSatisfactionSurvey* Survey() { return UserSatisfactionSurvey::instance(); }
     // A new launch: the store is written, then read back from its file.
     void Relaunch() {
         ASSERT_TRUE(Prefs::Save());
@@ -275,8 +269,7 @@ struct AnswerCase {
 };
 
 TEST_F(SurveyTest, AnswersLeadToTheGateWithTheRightAddress) {
-    WebLinks::WEBSITE = "https://brainsprouts.example";
-    WebLinks::FEEDBACK_EMAIL = "kids@brainsprouts.example";
+    WebLinks::SetAddresses({.FEEDBACK_EMAIL = "kids@brainsprouts.example", .WEBSITE = "https://brainsprouts.example"});
     const AnswerCase cases[] = {
         {RuntimePlatform::LinuxPlayer, true, "https://brainsprouts.example", "STR_SEND_FEEDBACK"},
         {RuntimePlatform::LinuxPlayer, false, "https://brainsprouts.example", "STR_SEND_FEEDBACK"},

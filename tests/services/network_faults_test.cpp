@@ -32,11 +32,9 @@ protected:
         EngineTest::SetUp();
         Http::SetService(nullptr);  // the real transfer
         ConfigLoader::ResetForTests();
-        WebLinks::ResetForTests();
     }
     void TearDown() override {
         ConfigLoader::ResetForTests();
-        WebLinks::ResetForTests();
         EngineTest::TearDown();
     }
 };
@@ -68,13 +66,12 @@ TEST_F(NetworkFaultsTest, EveryMisbehaviourLeavesEveryCallerItsDefaultAndNoFrame
         const Fault& f = faults[i];
         SCOPED_TRACE(f.name);
         ConfigLoader::ResetForTests();
-        ConfigLoader::requestTimeoutSeconds = 1.0;
+        ConfigLoader::SetRequestTimeoutSeconds(1.0);
         const std::string folder = f.name == std::string("redirect loop") ? "/loop/" : "/fault" + std::to_string(i) + "/";
         server.Serve(folder + kConfigFile, f.answer);
         ConfigLoader::SetConfigWebsite(server.BaseUrl() + folder);
 
-        WebLinks::WEBSITE = "https://brainsprouts.example";
-        WebLinks::FEEDBACK_EMAIL = "kids@brainsprouts.example";
+        WebLinks::SetAddresses({.FEEDBACK_EMAIL = "kids@brainsprouts.example", .WEBSITE = "https://brainsprouts.example"});
         std::string asked;
         ConfigLoader::GetValueForKeyAsync("MAC_MORE_GAMES", "the default", [&](const std::string& v) { asked = v; });
         WebLinks::UpdateFromConfig();
@@ -89,8 +86,8 @@ TEST_F(NetworkFaultsTest, EveryMisbehaviourLeavesEveryCallerItsDefaultAndNoFrame
         }
         ASSERT_TRUE(ConfigLoader::HasLoaded());
         EXPECT_EQ(asked, "the default");
-        EXPECT_EQ(WebLinks::WEBSITE, "https://brainsprouts.example");
-        EXPECT_EQ(WebLinks::FEEDBACK_EMAIL, "kids@brainsprouts.example");
+        EXPECT_EQ(WebLinks::WEBSITE(), "https://brainsprouts.example");
+        EXPECT_EQ(WebLinks::FEEDBACK_EMAIL(), "kids@brainsprouts.example");
         EXPECT_TRUE(log.Contains(LogLevel::Error, "Error .. "));
         // Frames take well under a millisecond here; this only catches a frame that waits on
         // the network, which would wait the whole second of the timeout (bench_faults prints
@@ -103,7 +100,7 @@ TEST_F(NetworkFaultsTest, QuittingWithRequestsInFlightDoesNotWaitForTheNetwork) 
     LocalHttpServer server;
     server.Serve("/apps/" + std::string(kConfigFile), {200, kGoodText, 60});
     ConfigLoader::SetConfigWebsite(server.BaseUrl() + "/apps/");
-    ConfigLoader::requestTimeoutSeconds = 60;
+    ConfigLoader::SetRequestTimeoutSeconds(60);
     ConfigLoader::Load();
     RunFrames(1);
     // More transfers, started apart, so that their waits are at different points when the

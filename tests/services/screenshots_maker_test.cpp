@@ -17,10 +17,6 @@ namespace {
 
 class ScreenshotsMakerTest : public EngineTest {
 protected:
-    void TearDown() override {
-        ScreenshotsMaker::forceForTests = false;
-        EngineTest::TearDown();
-    }
     ScreenshotsMaker* Make() { return CreateSceneObject("Screenshots")->AddComponent<ScreenshotsMaker>(); }
 };
 
@@ -55,7 +51,7 @@ TEST_F(ScreenshotsMakerTest, NormalBuildRemovesTheComponent) {
 }
 
 TEST_F(ScreenshotsMakerTest, PKeySavesANamedPngAndSurvivesSceneChanges) {
-    ScreenshotsMaker::forceForTests = true;
+    ScreenshotsMaker::ForceForTests(true);
     bs::testing::UseContentWithEmptyScenes(TempDir(), {"First", "Second"});
     ASSERT_TRUE(LoadScene("First"));
     L10n::SetRunLanguage("TH");
@@ -85,7 +81,7 @@ TEST_F(ScreenshotsMakerTest, PKeySavesANamedPngAndSurvivesSceneChanges) {
 }
 
 TEST_F(ScreenshotsMakerTest, SecondCaptureInTheSameSecondGetsItsOwnName) {
-    ScreenshotsMaker::forceForTests = true;
+    ScreenshotsMaker::ForceForTests(true);
     Make();
     const std::tm t = Tm(2030, 5, 6, 7, 8, 9);
     const std::string first = ScreenshotsMaker::NextFileName(t);

@@ -60,17 +60,14 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         SingletonTemplate::ResetForTests();
-        ParentalGate::instance.Reset();
         GUIScale::Reset();
         Popup::ResetForTests();
         GUIUtils::ResetForTests();
-        WebLinks::ResetForTests();
         ConfigLoader::ResetForTests();
         bs::testing::UseContentWithEmptyScenes(TempDir(), {"First"});
         ASSERT_TRUE(LoadScene("First"));
     }
     void TearDown() override {
-        WebLinks::ResetForTests();
         ConfigLoader::ResetForTests();
         EngineTest::TearDown();
         SingletonTemplate::ResetForTests();
@@ -78,9 +75,9 @@ protected:
     // What the gate shows after `open` on `platform`.
     std::pair<std::string, std::string> GateAfter(RuntimePlatform platform, void (*open)()) {
         null.platform.platform = platform;
-        if (auto* g = ParentalGate::instance.get()) Destroy(g->GetSceneObject());
+        if (auto* g = ParentalGate::instance()) Destroy(g->GetSceneObject());
         open();
-        auto* gate = ParentalGate::instance.get();
+        auto* gate = ParentalGate::instance();
         if (!gate) return {"<no gate>", ""};
         return {gate->Url(), gate->Explanation()};
     }
@@ -101,11 +98,11 @@ TEST_F(WebLinksTest, ListingsFollowTheLanguage) {
 }
 
 TEST_F(WebLinksTest, EveryLinkGoesThroughTheGateWithItsAddress) {
-    WebLinks::WEBSITE = "https://brainsprouts.example";
-    WebLinks::FEEDBACK_EMAIL = "kids@brainsprouts.example";
-    WebLinks::ANDROID_MORE_GAMES = "https://play.example/dev?id=7";
-    WebLinks::IOS_MORE_GAMES = "https://apps.apple.com/app/dev/id7";
-    WebLinks::MAC_MORE_GAMES = "https://apps.apple.com/app/mac/id8";
+    WebLinks::SetAddresses({.FEEDBACK_EMAIL = "kids@brainsprouts.example",
+                            .WEBSITE = "https://brainsprouts.example",
+                            .ANDROID_MORE_GAMES = "https://play.example/dev?id=7",
+                            .IOS_MORE_GAMES = "https://apps.apple.com/app/dev/id7",
+                            .MAC_MORE_GAMES = "https://apps.apple.com/app/mac/id8"});
     ASSERT_TRUE(L10n::SetRunLanguage("RU"));
     const std::string rate = LanguageUtils::Get("STR_RATE_GAME"), feedback = LanguageUtils::Get("STR_SEND_FEEDBACK"),
                       more = LanguageUtils::Get("STR_MORE_GAMES");
@@ -136,7 +133,7 @@ TEST_F(WebLinksTest, EveryLinkGoesThroughTheGateWithItsAddress) {
 }
 
 TEST_F(WebLinksTest, FeedbackMailHasEncodedSubjectAndBody) {
-    WebLinks::FEEDBACK_EMAIL = "kids+notes@brainsprouts.example";
+    WebLinks::SetAddresses({.FEEDBACK_EMAIL = "kids+notes@brainsprouts.example"});
     for (const char* language : {"EN", "TH", "RU"}) {
         SCOPED_TRACE(language);
         ASSERT_TRUE(L10n::SetRunLanguage(language));
@@ -160,7 +157,7 @@ TEST_F(WebLinksTest, FeedbackMailHasEncodedSubjectAndBody) {
 // address is no web or mail address, so it is refused with a warning instead of handed on.
 TEST_F(WebLinksTest, AfterTheRightAnswerAnEmptyAddressIsRefusedWithOneWarning) {
     WebLinks::SendFeedback();  // desktop: WEBSITE, empty
-    auto* gate = ParentalGate::instance.get();
+    auto* gate = ParentalGate::instance();
     ASSERT_NE(gate, nullptr);
     RunFrames(1);
     const auto& replies = gate->Replies();
@@ -181,15 +178,15 @@ BS_REGISTER_COMPONENT(MoreGamesScreen);
 void MoreGamesScreen::DescribeFields(TypeBuilder<MoreGamesScreen>&) {}
 
 TEST_F(WebLinksTest, MoreGamesButtonOpensTheGate) {
-    WebLinks::WEBSITE = "https://brainsprouts.example";
+    WebLinks::SetAddresses({.WEBSITE = "https://brainsprouts.example"});
     CreateSceneObject("Screen")->AddComponent<MoreGamesScreen>();
     RunFrames(1);
     EXPECT_TRUE(null.renderer.DrewText(LanguageUtils::Get("STR_MORE_GAMES")));
     const Rect r = GUIUtils::MakeRect(-128, -52, 124, 48);
     Tap({r.x + r.width / 2, r.y + r.height / 2});
     ASSERT_TRUE(ParentalGate::IsShown());
-    EXPECT_EQ(ParentalGate::instance->Url(), "https://brainsprouts.example");
-    EXPECT_EQ(ParentalGate::instance->Explanation(), LanguageUtils::Get("STR_MORE_GAMES"));
+    EXPECT_EQ(ParentalGate::instance()->Url(), "https://brainsprouts.example");
+    EXPECT_EQ(ParentalGate::instance()->Explanation(), LanguageUtils::Get("STR_MORE_GAMES"));
 }
 
 TEST_F(WebLinksTest, TwoUpdatesBeforeTheFileArriveWriteEachFieldTwice) {
@@ -202,14 +199,14 @@ TEST_F(WebLinksTest, TwoUpdatesBeforeTheFileArriveWriteEachFieldTwice) {
     ConfigLoader::SetConfigWebsite("http://config.test/apps/");
     WebLinks::UpdateFromConfig();
     WebLinks::UpdateFromConfig();
-    EXPECT_EQ(WebLinks::WEBSITE, "");
+    EXPECT_EQ(WebLinks::WEBSITE(), "");
     RunSeconds(0.25);
     ASSERT_TRUE(ConfigLoader::HasLoaded());
-    EXPECT_EQ(WebLinks::FEEDBACK_EMAIL, "kids@brainsprouts.example");
-    EXPECT_EQ(WebLinks::WEBSITE, "https://brainsprouts.example");
-    EXPECT_EQ(WebLinks::ANDROID_MORE_GAMES, "https://play.example/dev");
-    EXPECT_EQ(WebLinks::IOS_MORE_GAMES, "https://apps.apple.com/app/dev");
-    EXPECT_EQ(WebLinks::MAC_MORE_GAMES, "https://apps.apple.com/app/mac");
+    EXPECT_EQ(WebLinks::FEEDBACK_EMAIL(), "kids@brainsprouts.example");
+    EXPECT_EQ(WebLinks::WEBSITE(), "https://brainsprouts.example");
+    EXPECT_EQ(WebLinks::ANDROID_MORE_GAMES(), "https://play.example/dev");
+    EXPECT_EQ(WebLinks::IOS_MORE_GAMES(), "https://apps.apple.com/app/dev");
+    EXPECT_EQ(WebLinks::MAC_MORE_GAMES(), "https://apps.apple.com/app/mac");
     // Each of the ten callbacks read its key once.
     for (const char* key : {"FEEDBACK_EMAIL", "WEBSITE", "ANDROID_MORE_GAMES", "IOS_MORE_GAMES", "MAC_MORE_GAMES"}) {
         int reads = 0;
@@ -219,20 +216,20 @@ TEST_F(WebLinksTest, TwoUpdatesBeforeTheFileArriveWriteEachFieldTwice) {
     EXPECT_EQ(null.http.requests.size(), 1u);
 
     // Once fetched, an update is applied before it returns.
-    WebLinks::WEBSITE = "changed";
+    WebLinks::SetAddresses({.WEBSITE = "changed"});
     WebLinks::UpdateFromConfig();
-    EXPECT_EQ(WebLinks::WEBSITE, "https://brainsprouts.example");
+    EXPECT_EQ(WebLinks::WEBSITE(), "https://brainsprouts.example");
 }
 
 TEST_F(WebLinksTest, FailedConfigurationKeepsTheFields) {
     null.http.Serve("http://config.test/apps/org.brainsprouts.game.txt", {0, "", 0, "Connection refused"});
     ConfigLoader::SetConfigWebsite("http://config.test/apps/");
-    WebLinks::WEBSITE = "https://kept.example";
+    WebLinks::SetAddresses({.WEBSITE = "https://kept.example"});
     WebLinks::UpdateFromConfig();
     RunSeconds(0.25);
     ASSERT_TRUE(ConfigLoader::HasLoaded());
-    EXPECT_EQ(WebLinks::WEBSITE, "https://kept.example");
-    EXPECT_EQ(WebLinks::FEEDBACK_EMAIL, "");
+    EXPECT_EQ(WebLinks::WEBSITE(), "https://kept.example");
+    EXPECT_EQ(WebLinks::FEEDBACK_EMAIL(), "");
 }
 
 // Addresses can come from the remote configuration: only web and mail addresses go to the
@@ -248,7 +245,7 @@ TEST_F(WebLinksTest, OnlyWebAndMailAddressesReachTheSystemHandler) {
         {"javascript:alert(1)", false},          {"ftp://brainsprouts.example/", false},
         {"", false},                             {"https:", false},
     };
-    ParentalGate::IS_ENABLED = false;  // straight to the handler, as after a right answer
+    ParentalGate::SetIsEnabled(false);  // straight to the handler, as after a right answer
     for (const auto& row : rows) {
         SCOPED_TRACE(row.address);
         null.platform.openedUrls.clear();
@@ -259,24 +256,24 @@ TEST_F(WebLinksTest, OnlyWebAndMailAddressesReachTheSystemHandler) {
     }
 
     // The same from the configuration, through the gate and its right answer.
-    ParentalGate::IS_ENABLED = true;
+    ParentalGate::SetIsEnabled(true);
     null.http.Serve("http://config.test/apps/org.brainsprouts.game.txt", {200, "WEBSITE = \"file:///etc/passwd\"", 0, ""});
     ConfigLoader::SetConfigWebsite("http://config.test/apps/");
     WebLinks::UpdateFromConfig();
     RunSeconds(0.25);
-    ASSERT_EQ(WebLinks::WEBSITE, "file:///etc/passwd");
+    ASSERT_EQ(WebLinks::WEBSITE(), "file:///etc/passwd");
     null.platform.openedUrls.clear();
     null.platform.platform = RuntimePlatform::LinuxPlayer;
     WebLinks::SendFeedback();
     RunFrames(2);
-    auto* gate = ParentalGate::instance.get();
+    auto* gate = ParentalGate::instance();
     ASSERT_NE(gate, nullptr);
     const auto& replies = gate->Replies();
     const size_t right = static_cast<size_t>(std::find(replies.begin(), replies.end(), gate->CorrectReply()) - replies.begin());
     const Rect r = gate->RectReplies()[right];
     Tap({r.x + r.width * 0.5f, r.y + r.height * 0.5f});
     RunFrames(2);
-    EXPECT_EQ(ParentalGate::instance.get(), nullptr) << "the right answer closes the gate";
+    EXPECT_EQ(ParentalGate::instance(), nullptr) << "the right answer closes the gate";
     EXPECT_TRUE(null.platform.openedUrls.empty());
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "'file:///etc/passwd' is not opened"));
 }

@@ -98,7 +98,7 @@ TEST_F(CutsceneTest, PagesForwardAndBackWithTheButtonsAndEscapeAndRestartsEachLi
 }
 
 TEST_F(CutsceneTest, SkipEndsTheCutsceneAndIsOfferedOnlyBeforeTheLastOfSeveralLines) {
-    Cutscene::IS_SKIP_ALLOWED = true;
+    Cutscene::SetSkipAllowed(true);
     const Texture* skip = AssetRegistry::Get<Texture>("gui/btn_skip");
     CountingCutscene* c = Make({Line(1, portraitA, false, nullptr), Line(2, portraitB, true, nullptr)});
     EXPECT_TRUE(DrewTexture(skip, &c->rectSkip));
@@ -118,7 +118,7 @@ TEST_F(CutsceneTest, SkipEndsTheCutsceneAndIsOfferedOnlyBeforeTheLastOfSeveralLi
     TapRect(single->rectNext);
     EXPECT_EQ(single->next, 1);
 
-    Cutscene::IS_SKIP_ALLOWED = false;
+    Cutscene::SetSkipAllowed(false);
     CountingCutscene* noSkip = Make({Line(1, portraitA, false, nullptr), Line(2, portraitB, true, nullptr)});
     EXPECT_FALSE(DrewTexture(skip, &noSkip->rectSkip));
 }
@@ -127,7 +127,7 @@ TEST_F(CutsceneTest, TheExitButtonAndTheOkLookFollowTheSwitches) {
     const Texture* close = AssetRegistry::Get<Texture>("gui/btn_close");
     const Texture* ok = AssetRegistry::Get<Texture>("gui/btn_ok");
     const Texture* next = AssetRegistry::Get<Texture>("gui/btn_next");
-    Cutscene::SHOW_OK_IN_LAST_FRAME = true;
+    Cutscene::SetShowOkInLastFrame(true);
     CountingCutscene* c = Make({Line(1, portraitA, false, nullptr), Line(2, portraitB, true, nullptr)});
     EXPECT_TRUE(DrewTexture(next, &c->rectNext));
     TapRect(c->rectNext);
@@ -140,8 +140,8 @@ TEST_F(CutsceneTest, TheExitButtonAndTheOkLookFollowTheSwitches) {
     EXPECT_EQ(c->exits, 1);
     EXPECT_EQ(c->next, 0);
 
-    Cutscene::SHOW_OK_IN_LAST_FRAME = false;
-    Cutscene::IS_EXIT_ALLOWED = false;
+    Cutscene::SetShowOkInLastFrame(false);
+    Cutscene::SetExitAllowed(false);
     RunFrames(1);
     EXPECT_TRUE(DrewTexture(next, &c->rectNext));
     EXPECT_FALSE(DrewTexture(close));
