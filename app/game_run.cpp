@@ -13,9 +13,11 @@
 #include "engine/platform/preferences.h"
 #include "framework/profiles.h"
 #include "framework/progress_store.h"
+#include "framework/screen_time.h"
 #include "menus/tiled_autoscaled_bg.h"
 #include "services/config_loader.h"
 #include "services/kiosk_mode.h"
+#include "services/screen_time_keeper.h"
 
 namespace bs {
 
@@ -83,6 +85,7 @@ bool GameRun::Start(const RunOptions& o, std::string& error) {
     // the child who plays first.
     if (!o.progressFile.empty()) Profiles::Open(o.progressFile);
     Progress::SetKeptAcrossRuns(o.keptAcrossRuns);
+    if (!o.screenTimeFile.empty()) ScreenTime::Open(o.screenTimeFile);
     RegisterSkinAssets();
     KioskMode::SetForRun(o.kiosk);
     if (!OpenBackends(o, error)) {
@@ -102,6 +105,7 @@ bool GameRun::Start(const RunOptions& o, std::string& error) {
     if (!o.language.empty()) L10n::SetRunLanguage(o.language);
     // A missing first scene is logged by the scene manager; the run goes on with an empty one.
     if (!o.firstScene.empty()) SceneManager::LoadScene(o.firstScene);
+    ScreenTimeKeeper::Ensure();
     frameLimit_ = o.frames;
     framesRun_ = 0;
     // A run of N frames ends after N frames, not at the first still screen's sleep.
@@ -129,6 +133,7 @@ int GameRun::Stop() {
     if (script_ && !script_->Finished()) Log::Info("the game quit during script line " + std::to_string(script_->CurrentLine()));
     const int code = script_ ? script_->ExitCode() : 0;
     Progress::Flush();  // the last won round must be on disk before the game ends
+    ScreenTime::Flush();
     Engine::Shutdown();
     // Templates are scene objects: free them while the handle table still exists, not in the
     // static destructors, whose order is unspecified.

@@ -30,6 +30,8 @@ struct RunOptions {
     // Empty: the preferences live in memory, and the progress store stays closed (records nothing).
     std::string preferencesFile;
     std::string progressFile;
+    // Empty: the children's play time is kept in memory only.
+    std::string screenTimeFile;
     // False when the platform has nowhere to keep the files: the parents' page says so.
     bool keptAcrossRuns = true;
     unsigned long long seed = 0;

@@ -99,6 +99,7 @@ void FillRunOptions(const Options& options, RunOptions& run) {
     run.dataDir = DataDir(options);
     run.preferencesFile = run.dataDir.empty() ? "" : run.dataDir + "/preferences.json";
     run.progressFile = run.dataDir.empty() ? "" : run.dataDir + "/progress.json";
+    run.screenTimeFile = run.dataDir.empty() ? "" : run.dataDir + "/play_time.json";
     run.keptAcrossRuns = !run.dataDir.empty();
     run.seed = options.hasSeed ? options.seed : static_cast<unsigned long long>(std::time(nullptr));
     run.firstScene = options.scene;

@@ -20,6 +20,7 @@
 #include "framework/level_nudge.h"
 #include "framework/progress_store.h"
 #include "framework/scenes_navigation.h"
+#include "framework/screen_time.h"
 #include "framework/screen_gui.h"
 #include "framework/timer_display.h"
 #include "framework/voice_player.h"
@@ -321,6 +322,7 @@ void Game::LateUpdate() { SetWasClickOnGUI(false); }
 
 void Game::BeginRound() {
     isRoundInPlay = true;
+    ScreenTime::SetRoundInPlay(true);
     StartNewRound();
     showingHand.Stop();
     int minigame = 0, difficulty = 0;
@@ -407,7 +409,19 @@ bool Game::RecordWonRound() {
 
 void Game::LoadScene(const std::string& scene) { loadingLevelProgress = SceneManager::LoadSceneAsync(scene); }
 
+void Game::OnDestroy() {
+    if (isRoundInPlay) ScreenTime::SetRoundInPlay(false);
+}
+
 void Game::LoadNextScene() {
+    // The round in play is over: when the child's time for today is up, the rest screen comes
+    // in place of the next round.
+    if (ScreenTime::IsTimeUp(ScreenTime::CurrentChild())) {
+        isRoundInPlay = false;
+        ScreenTime::SetRoundInPlay(false);
+        LoadScene(REST_SCENE);
+        return;
+    }
     if (auto next = ScenesNavigation::GetNextSceneForScene(SceneManager::ActiveSceneName())) {
         LoadScene(*next);
         return;
@@ -432,6 +446,7 @@ void Game::OnClosePressed() {
     int minigame = 0, difficulty = 0;
     if (isRoundInPlay && !isRoundWon && Progress::ParseSceneName(scene, minigame, difficulty)) LevelNudge::NoteLostOrLeft(difficulty);
     isRoundInPlay = false;
+    ScreenTime::SetRoundInPlay(false);
     LoadScene(ScenesNavigation::GetExitSceneForScene(scene));
 }
 

@@ -88,6 +88,11 @@ public:
     void Update() override;
     void LateUpdate() override;
     void OnGUI() override;
+    // A round that goes with its scene is no longer in play.
+    void OnDestroy() override;
+
+    // Where a child goes after the round in play when their time for today is up.
+    static constexpr const char* REST_SCENE = "TimeToRest";
 
 protected:
     // A minigame that overrides it calls Game's first.

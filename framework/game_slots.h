@@ -30,6 +30,7 @@ enum class GameSlot : int {
     ScenesNavigation,
     PersistentMusicPlayer,
     SwitchScanning,
+    ScreenTime,
 };
 
 template <class T>

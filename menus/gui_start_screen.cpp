@@ -28,6 +28,7 @@
 #include "gui/menu_text.h"
 #include "services/kiosk_mode.h"
 #include "services/parental_gate.h"
+#include "services/screen_time_keeper.h"
 #include "persistence/prefs_backup.h"
 
 using namespace bs;
@@ -106,6 +107,9 @@ void GUIStartScreen::LayOut() {
     // The word goes to the right of the triangle (which ends at 0.88 of the height from the left).
     rectStartCaption = {rectStartBtn.x + rectStartBtn.height * 0.88f, rectStartBtn.y, rectStartBtn.width - rectStartBtn.height,
                         rectStartBtn.height * 0.92f};
+    // Sprout holds up its clock beside itself in the last minutes of a limited day.
+    const Rect& m = rectMascot;
+    ScreenTimeKeeper::PlaceClock("StartScreen", {m.x - m.width * 0.5f, m.y + m.height * 0.45f, m.width * 0.55f, m.height * 0.55f});
     bLayoutBuilt = true;
 }
 

@@ -35,6 +35,10 @@ public:
     virtual std::vector<std::string> PreferredLocales() const = 0;
     // Kiosk mode: full screen that F11 and the window manager's close button can't leave.
     virtual void SetKioskMode(bool on) { (void)on; }
+    // Whether anyone can see the game: false while its window is minimised or hidden, or its
+    // browser tab is in the background. A window covered by others still counts as visible
+    // where the system doesn't say so. A picture drawn without a window is always visible.
+    virtual bool IsWindowVisible() const { return true; }
 };
 
 namespace Platform {

@@ -4,6 +4,7 @@
 
 #include "engine/core/time.h"
 #include "engine/render/camera.h"
+#include "framework/screen_time.h"
 #include "framework/victory_effect.h"
 #include "localization/language_utils.h"
 #include "tests/framework/round_fixture.h"
@@ -305,6 +306,43 @@ TEST_F(GameTest, WithoutTheAutomaticSwitchANextButtonStartsTheNextRound) {
     EXPECT_FALSE(game->RoundWon());
     EXPECT_EQ(PlayedCount(assets->audioButtonPress), clicks);  // the next button is silent
     EXPECT_EQ(PlayedCount(assets->audioNewRound), 2);
+}
+
+// The child's time runs out in the middle of a round: the round goes on to its win and its
+// celebration, and then the rest screen comes in place of the next round. A round left by its
+// exit button ends the same way, through the menu it leads to.
+TEST_F(GameTest, WhenTheDaysTimeRunsOutTheRoundInPlayFinishesBeforeTheRest) {
+    for (bool leave : {false, true}) {
+        SCOPED_TRACE(leave ? "left" : "won");
+        LoadGardenWithoutPopup();
+        const int child = ScreenTime::CurrentChild();
+        ScreenTime::SetLimitMinutes(child, 10);
+        for (int t = 0; t <= 10 * 60 + 1; ++t) ScreenTime::Tick(1e6 + t, true);
+        ScreenTime::Tick(0, false);
+        ASSERT_TRUE(ScreenTime::IsTimeUp(child));
+        EXPECT_TRUE(ScreenTime::IsRoundInPlay());
+        TapFlower(0);
+        TapFlower(1);
+        RunSeconds(1);
+        EXPECT_EQ(game->tapsDelivered, 2) << "the round takes taps as before";
+        EXPECT_FALSE(SceneManager::IsLoading());
+        if (leave) {
+            TapCentreOf(game->RectExit());
+            RunFrames(6);
+            EXPECT_EQ(SceneManager::ActiveSceneName(), Game::REST_SCENE) << "by way of the selection screen";
+        } else {
+            TapFlower(2);
+            ASSERT_TRUE(game->RoundWon());
+            RunSeconds(1.9);
+            EXPECT_EQ(SceneManager::ActiveSceneName(), "TapGarden") << "the celebration is the child's";
+            RunSeconds(0.3);
+            RunFrames(3);
+            EXPECT_EQ(SceneManager::ActiveSceneName(), Game::REST_SCENE);
+            EXPECT_EQ(PlayedCount(assets->audioNewRound), 1) << "no new round began";
+        }
+        EXPECT_FALSE(ScreenTime::IsRoundInPlay());
+        ScreenTime::Close();
+    }
 }
 
 TEST_F(GameTest, InAStoryChapterAWinLeadsToTheChaptersNextScene) {

@@ -124,6 +124,7 @@ public:
     bool fullScreen = false;
     bool sleepDisabled = false;
     bool kiosk = false;
+    bool windowVisible = true;
     NullRenderer* renderer = nullptr;  // SetResolution resizes it when set
 
     RuntimePlatform GetPlatform() const override { return platform; }
@@ -141,6 +142,7 @@ public:
     bool IsFullScreen() const override { return fullScreen; }
     void SetScreenSleepDisabled(bool disabled) override { sleepDisabled = disabled; }
     std::vector<std::string> PreferredLocales() const override { return locales; }
+    bool IsWindowVisible() const override { return windowVisible; }
     void SetKioskMode(bool on) override {
         kiosk = on;
         if (on) fullScreen = true;

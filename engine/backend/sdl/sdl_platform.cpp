@@ -8,6 +8,10 @@
 #include "engine/backend/sdl/sdl_renderer.h"
 #include "engine/core/log.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace bs {
 
 RuntimePlatform SdlPlatform::GetPlatform() const {
@@ -66,6 +70,16 @@ void SdlPlatform::SetKioskMode(bool on) {
 
 bool SdlPlatform::IsFullScreen() const {
     return context_.window && (SDL_GetWindowFlags(context_.window) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+bool SdlPlatform::IsWindowVisible() const {
+#ifdef __EMSCRIPTEN__
+    // A tab in the background, or a page behind another app: the page's own word, whatever
+    // SDL heard of it.
+    if (EM_ASM_INT({ return document.hidden ? 1 : 0; })) return false;
+#endif
+    // SDL keeps the flags from the window manager's events (unmapped, iconified).
+    return !context_.window || (SDL_GetWindowFlags(context_.window) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) == 0;
 }
 
 void SdlPlatform::SetScreenSleepDisabled(bool disabled) {

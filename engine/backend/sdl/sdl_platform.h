@@ -31,6 +31,7 @@ public:
     bool IsFullScreen() const override;
     void SetScreenSleepDisabled(bool disabled) override;
     std::vector<std::string> PreferredLocales() const override;
+    bool IsWindowVisible() const override;
 
 private:
     SdlContext& context_;

@@ -84,7 +84,7 @@ std::map<std::string, Shipped> ShippedSounds::sounds_;
 TEST_F(ShippedSounds, EverySoundTheGameAsksForIsThere) {
     for (const char* name : {"button_press", "correct_1", "correct_2", "correct_3", "correct_4", "correct_5", "wrong",
                              "wrong_pair", "new_round", "victory", "dialog_box", "flip_card", "pick", "drop", "alert",
-                             "music_menu", "music_game"}) {
+                             "music_menu", "music_game", "music_rest"}) {
         EXPECT_TRUE(sounds_.contains(name)) << name;
     }
     // The five right-answer notes take turns, so they must really differ.
@@ -151,7 +151,7 @@ TEST_F(ShippedSounds, MusicLoopsForAMinuteWithoutASeam) {
         EXPECT_LE(std::abs(bend(long(n) - 1)), 6.0 * typical + 4.0);
         EXPECT_LE(std::abs(bend(long(n))), 6.0 * typical + 4.0);
     }
-    EXPECT_EQ(loops, 2);
+    EXPECT_EQ(loops, 3);
 }
 
 TEST_F(ShippedSounds, ToolWritesTheSameBytesEveryRun) {
