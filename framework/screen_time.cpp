@@ -12,6 +12,7 @@
 #include "engine/platform/atomic_file.h"
 #include "engine/platform/background_file_writer.h"
 #include "engine/platform/folder_lock.h"
+#include "framework/profiles.h"
 #include "framework/progress_store.h"
 #include "framework/screen_time_table.h"
 
@@ -19,14 +20,14 @@ namespace ScreenTime {
 
 namespace {
 
-constexpr int kDefaultChild = 1;
 
 struct Store {
     bool open = false;
     std::string path;
     // What this game shows: the file as last read or written, with this game's changes since.
     Table table;
-    int currentChild = kDefaultChild;
+    // The child whose seconds are being counted: the one playing, as of the last frame.
+    int currentChild = Profiles::FIRST_ID;
     double lastTick = -1;      // engine time of the last frame that counted; < 0: it didn't
     double unsavedSeconds = 0;  // counted and not yet handed to the writer
     int unsavedDay = 0;         // the day they were counted on
@@ -203,9 +204,7 @@ void Close() {
     Flush();
     Writer().Forget();
     ForgetShared();
-    const int child = S().currentChild;
     S() = Store{};
-    S().currentChild = child;
 }
 
 bool Flush() {
@@ -215,16 +214,24 @@ bool Flush() {
     return ok;
 }
 
-int CurrentChild() { return S().currentChild; }
+namespace {
 
-void SetCurrentChild(int id) {
+// Another child picked their picture: what the last one played is theirs.
+void FollowTheChildPlaying() {
     Store& s = S();
+    const int id = Profiles::CurrentId();
     if (id == s.currentChild) return;
-    // What the last child played is theirs.
     SaveCounted();
     s.currentChild = id;
     s.lastTick = -1;
     s.roundInPlay = false;
+}
+
+}  // namespace
+
+int CurrentChild() {
+    FollowTheChildPlaying();
+    return S().currentChild;
 }
 
 int LimitMinutes(int child) { return Of(child).limitMinutes; }
@@ -290,6 +297,7 @@ bool Counts(Showing showing, bool windowVisible, bool grownUpDialog) {
 }
 
 void Tick(double now, bool counting) {
+    FollowTheChildPlaying();
     Store& s = S();
     if (!counting) {
         s.lastTick = -1;

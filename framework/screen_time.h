@@ -31,9 +31,9 @@ void Close();
 // Waits until the writer has written the last change (at quit).
 bool Flush();
 
-// The child playing now.
+// The child playing now (Profiles::CurrentId); seconds counted so far go to the child who
+// played them when another one picks their picture.
 int CurrentChild();
-void SetCurrentChild(int id);
 
 // 0: no limit.
 int LimitMinutes(int child);

@@ -18,7 +18,7 @@
 #include "gui/popup.h"
 #include "localization/language_utils.h"
 #include "localization/localized_voiceover.h"
-#include "menus/menu_text.h"
+#include "gui/menu_text.h"
 #include "services/parental_gate.h"
 
 using namespace bs;

@@ -11,7 +11,7 @@
 #include "framework/screen_time_table.h"
 #include "gui/gui_utils.h"
 #include "localization/language_utils.h"
-#include "menus/menu_text.h"
+#include "gui/menu_text.h"
 
 using namespace bs;
 

@@ -10,6 +10,7 @@
 
 #include "engine/core/log.h"
 #include "engine/platform/atomic_file.h"
+#include "framework/profiles.h"
 #include "framework/progress_store.h"
 #include "framework/screen_time.h"
 #include "framework/screen_time_table.h"
@@ -37,7 +38,6 @@ protected:
         clockNow = 1781524800;
         Progress::SetClock(&FixedClock);
         ScreenTime::Close();
-        ScreenTime::SetCurrentChild(kChild);
     }
     void TearDown() override {
         ScreenTime::Close();
@@ -83,6 +83,22 @@ TEST_F(ScreenTimeTest, TicksAddTheTimeBetweenCountingFramesAndALongGapCountsTwoS
     // A frame at an earlier engine time (a new run's clock) adds nothing.
     ScreenTime::Tick(5, true);
     EXPECT_NEAR(ScreenTime::UsedSecondsToday(kChild), 30 + ScreenTime::MAX_COUNTED_GAP, 1e-6);
+}
+
+TEST_F(ScreenTimeTest, EachChildsSecondsAreTheirsWhenAnotherChildPicksTheirPicture) {
+    ScreenTime::Open(path);
+    const int second = Profiles::Add();
+    ASSERT_NE(second, 0);
+    double t = Play(0, 30);
+    ASSERT_TRUE(Profiles::Select(second));
+    EXPECT_EQ(ScreenTime::CurrentChild(), second);
+    t = Play(t + 1, 20);
+    ASSERT_TRUE(Profiles::Select(kChild));
+    Play(t + 1, 5);
+    ASSERT_TRUE(ScreenTime::Flush());
+    EXPECT_NEAR(ScreenTime::UsedSecondsToday(kChild), 35, 1e-6);
+    EXPECT_NEAR(ScreenTime::UsedSecondsToday(second), 20, 1e-6);
+    Profiles::Close();
 }
 
 TEST_F(ScreenTimeTest, WithoutALimitTimeIsCountedButNeverUp) {

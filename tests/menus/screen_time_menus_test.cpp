@@ -38,7 +38,7 @@ protected:
         ScreenTime::Tick(0, false);
     }
     void PassTheGate() {
-        ParentalGate* gate = ParentalGate::instance.get();
+        ParentalGate* gate = ParentalGate::instance();
         ASSERT_NE(gate, nullptr);
         const auto& replies = gate->Replies();
         TapRect(gate->RectReplies()[static_cast<size_t>(std::find(replies.begin(), replies.end(), gate->CorrectReply()) - replies.begin())]);
@@ -123,7 +123,7 @@ TEST_F(ScreenTimeMenusTest, OnlyTheGateOpensTheGameAgainWithMoreTimeOrNoLimitFor
         EXPECT_EQ(Scene(), "TimeToRest");
         TapRect(rest->RectParentsBtn());
         ASSERT_TRUE(ParentalGate::IsShown());
-        ParentalGate* gate = ParentalGate::instance.get();
+        ParentalGate* gate = ParentalGate::instance();
         const auto& replies = gate->Replies();
         const size_t right = static_cast<size_t>(std::find(replies.begin(), replies.end(), gate->CorrectReply()) - replies.begin());
         TapRect(gate->RectReplies()[(right + 1) % ParentalGate::NUM_REPLIES]);
