@@ -18,6 +18,7 @@
 #include "framework/game_slots.h"
 #include "framework/game_version.h"
 #include "framework/my_audio_settings.h"
+#include "framework/profiles.h"
 #include "framework/persistent_music_player.h"
 #include "framework/screen_gui.h"
 #include "gui/gui_scale.h"
@@ -50,6 +51,7 @@ namespace {
 BS_REGISTER_COMPONENT(GUIStartScreen);
 void GUIStartScreen::DescribeFields(TypeBuilder<GUIStartScreen>& t) {
     t.Field("texLogo", &GUIStartScreen::texLogo);
+    t.Field("texTitleRibbon", &GUIStartScreen::texTitleRibbon);
     t.Field("voiceStartGame", &GUIStartScreen::voiceStartGame);
     t.Field("texMascot", &GUIStartScreen::texMascot);
     t.Field("texParentsBtn", &GUIStartScreen::texParentsBtn);
@@ -63,6 +65,8 @@ void GUIStartScreen::DescribeFields(TypeBuilder<GUIStartScreen>& t) {
 void GUIStartScreen::ResetRunFlagsForTests() { Kept().hasImportedPrefs = Kept().hasAlreadySetResolution = Kept().hasSaidHi = false; }
 
 void GUIStartScreen::Awake() {
+    // Another game on the same folder may have added or removed a child since.
+    Profiles::Reload();
     GUIScale::Reset();
     Popup::Reset();
     GUIUtils::AdjustFontSizesToGUIScale();
@@ -98,9 +102,13 @@ void GUIStartScreen::OnViewportChanged() {
     if (bLayoutBuilt) LayOut();  // before the start, the start lays out at the new size
 }
 
+bool GUIStartScreen::ShowsProfiles() const { return Profiles::Count() >= 2; }
+
 void GUIStartScreen::LayOut() {
-    if (GUIScale::IsUpright()) LayOutUpright();
-    else LayOutLandscape();
+    layoutRevision = Profiles::Revision();
+    picker.Clear();
+    if (GUIScale::IsUpright()) ShowsProfiles() ? LayOutPickerUpright() : LayOutUpright();
+    else ShowsProfiles() ? LayOutPickerLandscape() : LayOutLandscape();
     // The globe stands at the left end of the language button; the name goes beside it.
     rectCurLanguageLabel = {rectCurLanguageButton.x + rectCurLanguageButton.width * 0.22f, rectCurLanguageButton.y,
                             rectCurLanguageButton.width * 0.74f, rectCurLanguageButton.height * 0.94f};
@@ -159,6 +167,39 @@ void GUIStartScreen::LayOutUpright() {
     const float logoBottom = logoTop + 170 * k;
     const float mascot = std::clamp(rowTop - 16 - logoBottom - 24, 80.0f, 170.0f);
     rectMascot = rect(cx - mascot * 0.5f, rowTop - 16 - mascot, mascot, mascot);
+}
+
+// With the children's pictures: the title on its ribbon at the top, the pictures under it as
+// large as they all fit, and Sprout smaller in its corner, out of their way.
+void GUIStartScreen::LayOutPickerLandscape() {
+    LayOutLandscape();
+    rectTitle = GUIUtils::MakeRectCentered(-156, 6, 312, 60);
+    rectTitleText = GUIUtils::MakeRectCentered(-120, 6 + 15, 240, 30);
+    rectMascot = GUIUtils::MakeRect(-88, -88, 80, 80);
+    const float s = GUIScale::Scale();
+    const Rect band = GUIUtils::MakeRect(8, 72, 480 - 16, 320 - 92 - 72);
+    picker.LayOut({band.x, band.y, static_cast<float>(Screen::Width()) - 16 * s, band.height}, 104 * s, 12 * s, texMascot);
+}
+
+// Upright: the ribbon at the top, the pictures in a grid under it, the row of buttons at the
+// bottom as always, and Sprout small at the right end above that row.
+void GUIStartScreen::LayOutPickerUpright() {
+    LayOutUpright();
+    const float u = GUIScale::UprightScale();
+    const float W = static_cast<float>(Screen::Width()), H = static_cast<float>(Screen::Height());
+    const float uw = W / u, uh = H / u;
+    auto rect = [u](float x, float y, float w, float h) { return Rect{x * u, y * u, w * u, h * u}; };
+    const float k = std::min((uw - 16) / 312, 1.15f);
+    const float cx = uw * 0.5f;
+    constexpr float ribbonTop = 58;
+    rectTitle = rect(cx - 156 * k, ribbonTop, 312 * k, 60 * k);
+    rectTitleText = rect(cx - 120 * k, ribbonTop + 15 * k, 240 * k, 30 * k);
+    const float rowTop = uh - 60;
+    constexpr float mascot = 72;
+    rectMascot = rect(uw - 8 - mascot, rowTop - 8 - mascot, mascot, mascot);
+    const float top = ribbonTop + 60 * k + 10;
+    const float bottom = rowTop - 8 - mascot - 6;
+    picker.LayOut(rect(8, top, uw - 16, bottom - top), 130 * u, 12 * u, texMascot);
 }
 
 namespace {
@@ -244,23 +285,37 @@ void GUIStartScreen::Close() {
     Platform::Get().Quit();
 }
 
-void GUIStartScreen::OnGUI() {
-    if (!ScreenGUI::Begin(loadingLevelProgress)) return;
-    if (!bLayoutBuilt) return;
-
-    GUI::DrawTexture(rectTitle, texLogo);
-    // On an upright screen the ribbon is larger than the skin's size allows for: one line, grown.
-    if (GUIScale::IsUpright())
-        MenuText::Draw(rectTitleText, LanguageUtils::Get("STR_GAME_TITLE"), CustomStyle::HEADER_WHITE, 0, GUIScale::TextGrowth());
-    else
-        GUIUtils::DrawHeaderWhite(rectTitleText, LanguageUtils::Get("STR_GAME_TITLE"));
-
+void GUIStartScreen::DrawPlay() {
+    if (ShowsProfiles()) {
+        if (const int child = picker.Draw()) {
+            PlayClick();
+            Profiles::Select(child);
+            StartLoading("MinigamesSelection");
+        }
+        return;
+    }
     if (GUIUtils::DrawButton(rectStartBtn, nullptr, CustomStyle::BTN_PLAY)) {
         PlayClick();
         StartLoading("MinigamesSelection");
     }
     // One line: "Play" in any language is one word, which must not break.
     MenuText::Draw(rectStartCaption, LanguageUtils::Get("STR_PLAY"), CustomStyle::HEADER_WHITE, 0, GUIScale::TextGrowth());
+}
+
+void GUIStartScreen::OnGUI() {
+    if (!ScreenGUI::Begin(loadingLevelProgress)) return;
+    if (!bLayoutBuilt) return;
+    // A child added or removed while the screen shows (the parents' page of another game).
+    if (layoutRevision != Profiles::Revision()) LayOut();
+
+    GUI::DrawTexture(rectTitle, ShowsProfiles() ? texTitleRibbon : texLogo);
+    // On an upright screen the ribbon is larger than the skin's size allows for: one line, grown.
+    if (GUIScale::IsUpright() || ShowsProfiles())
+        MenuText::Draw(rectTitleText, LanguageUtils::Get("STR_GAME_TITLE"), CustomStyle::HEADER_WHITE, 0, GUIScale::TextGrowth());
+    else
+        GUIUtils::DrawHeaderWhite(rectTitleText, LanguageUtils::Get("STR_GAME_TITLE"));
+
+    DrawPlay();
 
     if (GUIUtils::DrawButton(rectCurLanguageButton, "", CustomStyle::BTN_LANGUAGE)) {
         PlayClick();

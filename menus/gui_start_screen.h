@@ -2,15 +2,19 @@
 // scale and fonts, popup layout, the preferences backup), sends a first-time user whose language
 // the fonts can't show to the language screen and a desktop user once per run to the window
 // size screen, greets once per run, keeps the screen awake, and draws the logo, the title, play,
-// the current language, the sound and music switches, the mascot and exit.
+// the current language, the sound and music switches, the mascot and exit. With two or more
+// children on the device, their pictures stand large in place of play: each is the play button
+// of that child, and a child who cannot read taps their own.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
 #include "engine/core/math.h"
 #include "engine/imgui/skin.h"
 #include "framework/checked_behaviour.h"
+#include "menus/profile_picker.h"
 
 namespace bs {
 struct AudioClip;
@@ -24,6 +28,8 @@ class GUIStartScreen : public CheckedBehaviour {
     BS_COMPONENT(GUIStartScreen, CheckedBehaviour)
 public:
     bs::Texture* texLogo = nullptr;
+    // The logo's ribbon alone: the title over the children's pictures.
+    bs::Texture* texTitleRibbon = nullptr;
     bs::Ref<LocalizedVoiceover> voiceStartGame;
     // Sprout, standing in the bottom-right corner.
     bs::Texture* texMascot = nullptr;
@@ -49,6 +55,9 @@ public:
     // Where Sprout is drawn this frame: rectMascot, lifted while it bounces.
     bs::Rect MascotDrawRect() const;
     bool IsMascotBouncing() const { return mascotBounceStart >= 0; }
+    // Whether the children's pictures stand in place of play (two or more children).
+    bool ShowsProfiles() const;
+    const ProfilePicker& Picker() const { return picker; }
 
     // The once-per-run flags start over (tests run many "runs" in one process).
     static void ResetRunFlagsForTests();
@@ -58,6 +67,9 @@ private:
     void LayOut();
     void LayOutLandscape();
     void LayOutUpright();
+    void LayOutPickerLandscape();
+    void LayOutPickerUpright();
+    void DrawPlay();
     void StartLoading(const std::string& sceneName);
     void Close();
     void PlayClick();
@@ -68,6 +80,8 @@ private:
     bs::AudioSource* Audio() const;
 
     std::shared_ptr<bs::AsyncOperation> loadingLevelProgress;
+    ProfilePicker picker;
+    std::uint64_t layoutRevision = 0;  // of the list the layout was made for
     bool bLayoutBuilt = false;
     float mascotBounceStart = -1;  // engine time of the tap; negative while Sprout stands still
 
