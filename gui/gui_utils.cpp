@@ -22,16 +22,18 @@ struct GUIUtilsState {
     std::vector<int> cashedUnscaledFontSizes;
     std::vector<int> cashedUnscaledFontPaddingsLeft;
     std::vector<int> cashedUnscaledFontPaddingsRight;
+    // A skin without a style is reported once per run, and draws this default instead (handed
+    // out by reference, like the skin's own, and put back at every use).
+    bool reportedMissingStyle = false;
+    GuiStyle fallback;
 };
 GUIUtilsState& Kept() { return GameLocal<GUIUtilsState>(GameSlot::GuiUtils); }
 }  // namespace
 
 namespace {
-// A skin without a style is reported once per run.
-bool reportedMissingStyle = false;
 [[maybe_unused]] const bool joinedRunState = bs::RunState::Join("GUIUtils", [] {
     GUIUtils::ResetForTests();
-    reportedMissingStyle = false;
+    Kept().reportedMissingStyle = false;
 });
 // Fonts already sized for the screen are sized again for the new one, from the authored sizes.
 [[maybe_unused]] const bool joinedSizeChanged = bs::Screen::JoinSizeChanged("GUIUtils", &GUIUtils::AdjustFontSizesIfScaled);
@@ -147,17 +149,16 @@ std::vector<GuiStyle>* GUIUtils::CustomStyles() {
 }
 
 GuiStyle& GUIUtils::GetStyle(CustomStyle customStyle) {
-    static GuiStyle fallback;
     const int index = static_cast<int>(customStyle);
     std::vector<GuiStyle>* styles = CustomStyles();
     if (styles && index >= 0 && index < static_cast<int>(styles->size())) return (*styles)[static_cast<size_t>(index)];
-    if (!reportedMissingStyle) {
-        reportedMissingStyle = true;
+    if (!Kept().reportedMissingStyle) {
+        Kept().reportedMissingStyle = true;
         Log::Error("The GUI skin of Assets has no custom style " + std::to_string(index) + " (it needs " +
                    std::to_string(static_cast<int>(CustomStyle::NUM_OF)) + "); a default style is drawn instead");
     }
-    fallback = GuiStyle{};
-    return fallback;
+    Kept().fallback = GuiStyle{};
+    return Kept().fallback;
 }
 
 void GUIUtils::InitializeFonts() {

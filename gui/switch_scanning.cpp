@@ -2,58 +2,41 @@
 
 #include <algorithm>
 
-#include "engine/core/run_state.h"
 #include "engine/imgui/focus.h"
 #include "engine/platform/preferences.h"
-
-bool SwitchScanning::loaded = false;
-bool SwitchScanning::on = false;
-int SwitchScanning::intervalMs = SwitchScanning::DEFAULT_INTERVAL_MS;
+#include "framework/game_slots.h"
 
 namespace {
-[[maybe_unused]] const bool joinedRunState = bs::RunState::Join("SwitchScanning", &SwitchScanning::ResetForTests);
-
 int ClampInterval(int ms) { return std::clamp(ms, SwitchScanning::MIN_INTERVAL_MS, SwitchScanning::MAX_INTERVAL_MS); }
 }  // namespace
 
-void SwitchScanning::Load() {
-    if (loaded) return;
-    on = bs::Prefs::GetInt("switch_scanning", 0) != 0;
-    intervalMs = ClampInterval(bs::Prefs::GetInt("switch_scan_interval_ms", DEFAULT_INTERVAL_MS));
-    loaded = true;
-}
+struct SwitchScanning::State {
+    State()
+        : on(bs::Prefs::GetInt("switch_scanning", 0) != 0),
+          intervalMs(ClampInterval(bs::Prefs::GetInt("switch_scan_interval_ms", DEFAULT_INTERVAL_MS))) {}
+    bool on;
+    int intervalMs;
+};
 
-bool SwitchScanning::IsOn() {
-    Load();
-    return on;
-}
+SwitchScanning::State& SwitchScanning::Loaded() { return GameLocal<State>(GameSlot::SwitchScanning); }
+
+bool SwitchScanning::IsOn() { return Loaded().on; }
 
 void SwitchScanning::SetOn(bool value) {
-    Load();
-    on = value;
+    Loaded().on = value;
     bs::Prefs::SetInt("switch_scanning", value ? 1 : 0);
     Apply();
 }
 
-int SwitchScanning::IntervalMs() {
-    Load();
-    return intervalMs;
-}
+int SwitchScanning::IntervalMs() { return Loaded().intervalMs; }
 
 void SwitchScanning::SetIntervalMs(int ms) {
-    Load();
-    intervalMs = ClampInterval(ms);
-    bs::Prefs::SetInt("switch_scan_interval_ms", intervalMs);
+    Loaded().intervalMs = ClampInterval(ms);
+    bs::Prefs::SetInt("switch_scan_interval_ms", Loaded().intervalMs);
     Apply();
 }
 
 void SwitchScanning::Apply() {
-    Load();
-    bs::GUI::SetScanInterval(on ? intervalMs / 1000.0 : 0.0);
+    bs::GUI::SetScanInterval(Loaded().on ? Loaded().intervalMs / 1000.0 : 0.0);
 }
 
-void SwitchScanning::ResetForTests() {
-    loaded = false;
-    on = false;
-    intervalMs = DEFAULT_INTERVAL_MS;
-}

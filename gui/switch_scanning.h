@@ -19,11 +19,8 @@ public:
     // Hands the setting to the GUI's focus (every screen's pass calls it; cheap once read).
     static void Apply();
 
-    static void ResetForTests();
-
 private:
-    static void Load();
-    static bool loaded;
-    static bool on;
-    static int intervalMs;
+    // The setting as read from the preferences store at the first use in a run.
+    struct State;
+    static State& Loaded();
 };

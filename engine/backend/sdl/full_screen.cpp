@@ -12,10 +12,6 @@ namespace bs {
 
 namespace {
 
-// Where the window was before full screen, to put it back without a window manager. The game
-// has one window.
-SDL_Rect g_windowed{0, 0, 0, 0};
-
 #if defined(SDL_VIDEO_DRIVER_X11)
 struct X11Window {
     Display* display = nullptr;
@@ -66,26 +62,26 @@ SDL_Rect DisplayBounds(SDL_Window* window) {
 
 }  // namespace
 
-void SetWindowFullScreen(SDL_Window* window, Uint32 mode) {
+void SetWindowFullScreen(SDL_Window* window, SDL_Rect& windowed, Uint32 mode) {
     if (!window) return;
     const bool wasFull = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
     if (mode && !wasFull) {
-        SDL_GetWindowPosition(window, &g_windowed.x, &g_windowed.y);
-        SDL_GetWindowSize(window, &g_windowed.w, &g_windowed.h);
+        SDL_GetWindowPosition(window, &windowed.x, &windowed.y);
+        SDL_GetWindowSize(window, &windowed.w, &windowed.h);
     }
     SDL_SetWindowFullscreen(window, mode);
     if (mode) {
         if (const SDL_Rect bounds = DisplayBounds(window); bounds.w > 0) PlaceUnmanaged(window, bounds);
-    } else if (wasFull && g_windowed.w > 0) {
-        PlaceUnmanaged(window, g_windowed);
+    } else if (wasFull && windowed.w > 0) {
+        PlaceUnmanaged(window, windowed);
     }
 }
 
-void FillDisplayIfUnmanaged(SDL_Window* window, int windowedWidth, int windowedHeight) {
+void FillDisplayIfUnmanaged(SDL_Window* window, SDL_Rect& windowed, int windowedWidth, int windowedHeight) {
     if (!window || !(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN)) return;
     const SDL_Rect bounds = DisplayBounds(window);
     if (bounds.w <= 0) return;
-    g_windowed = {bounds.x + std::max(0, (bounds.w - windowedWidth) / 2), bounds.y + std::max(0, (bounds.h - windowedHeight) / 2),
+    windowed = {bounds.x + std::max(0, (bounds.w - windowedWidth) / 2), bounds.y + std::max(0, (bounds.h - windowedHeight) / 2),
                   windowedWidth, windowedHeight};
     PlaceUnmanaged(window, bounds);
 }

@@ -159,7 +159,7 @@ std::unique_ptr<SdlRenderer> OpenRenderer(const SdlOptions& o, SdlContext& conte
         return nullptr;
     }
     SDL_SetWindowMinimumSize(context.window, 480, 320);
-    FillDisplayIfUnmanaged(context.window, width, height);
+    FillDisplayIfUnmanaged(context.window, context.windowed, width, height);
     icon.SetOn(context.window);
     return SdlRenderer::ForWindow(context.window, error, std::move(early));
 }

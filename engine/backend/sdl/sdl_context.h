@@ -12,6 +12,8 @@ class SdlRenderer;
 
 struct SdlContext {
     SDL_Window* window = nullptr;  // nullptr when headless
+    // Where the window was before full screen, to put it back without a window manager.
+    SDL_Rect windowed{0, 0, 0, 0};
     SdlRenderer* renderer = nullptr;
     bool headless = false;
     bool quitRequested = false;
@@ -22,7 +24,7 @@ struct SdlContext {
     void ToggleFullScreen() {
         if (!window || kiosk) return;
         const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
-        SetWindowFullScreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        SetWindowFullScreen(window, windowed, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     }
 };
 

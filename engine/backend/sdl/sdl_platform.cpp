@@ -56,16 +56,16 @@ void SdlPlatform::SetResolution(int width, int height, bool fullScreen) {
         SDL_DisplayMode want{0, width, height, 0, nullptr}, got;
         const int display = std::max(0, SDL_GetWindowDisplayIndex(context_.window));
         if (SDL_GetClosestDisplayMode(display, &want, &got)) SDL_SetWindowDisplayMode(context_.window, &got);
-        SetWindowFullScreen(context_.window, SDL_WINDOW_FULLSCREEN);
+        SetWindowFullScreen(context_.window, context_.windowed, SDL_WINDOW_FULLSCREEN);
     } else {
-        SetWindowFullScreen(context_.window, 0);
+        SetWindowFullScreen(context_.window, context_.windowed, 0);
         SDL_SetWindowSize(context_.window, width, height);
     }
 }
 
 void SdlPlatform::SetKioskMode(bool on) {
     context_.kiosk = on;
-    if (on && context_.window) SetWindowFullScreen(context_.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (on && context_.window) SetWindowFullScreen(context_.window, context_.windowed, SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
 bool SdlPlatform::IsFullScreen() const {
