@@ -31,6 +31,7 @@ enum class GameSlot : int {
     PersistentMusicPlayer,
     SwitchScanning,
     ScreenTime,
+    Progress,
 };
 
 template <class T>

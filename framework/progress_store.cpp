@@ -11,10 +11,10 @@
 
 #include "engine/core/bounded_file.h"
 #include "engine/core/log.h"
-#include "engine/core/run_state.h"
 #include "engine/platform/atomic_file.h"
 #include "engine/platform/background_file_writer.h"
 #include "engine/platform/folder_lock.h"
+#include "framework/game_slots.h"
 #include "framework/progress_table.h"
 
 namespace Progress {
@@ -31,11 +31,6 @@ struct Store {
     bool keptAcrossRuns = true;
 };
 
-Store& S() {
-    static Store s;
-    return s;
-}
-
 // Between the main thread and the writer's thread, under the mutex.
 struct Shared {
     std::mutex m;
@@ -45,29 +40,32 @@ struct Shared {
     Table merged = EmptyTable(0);     // the file's table after the last write, when `written`
     std::vector<std::string> errors;  // found by the writer, for the main thread to log
 };
-Shared& Sh() {
-    static Shared s;
-    return s;
-}
-std::atomic<std::time_t (*)()> clockFunction{nullptr};
 
-// Apart from the store, which is reset by assignment; it outlives every store it has written for.
-bs::BackgroundFileWriter& Writer() {
-    static bs::BackgroundFileWriter w;
-    return w;
-}
+// All the store keeps, for the run. The writer's thread reaches the shared part and the clock
+// through the pointer its work holds, never through the run's context. The writer is declared
+// last so that it goes first: destroying it writes what it still holds, with the rest alive.
+struct Kept {
+    Store store;
+    Shared shared;
+    std::atomic<std::time_t (*)()> clock{nullptr};
+    bs::BackgroundFileWriter writer;
+
+    std::time_t Now() const {
+        const auto now = clock.load();
+        return now ? now() : std::time(nullptr);
+    }
+};
+Kept& K() { return GameLocal<Kept>(GameSlot::Progress); }
+Store& S() { return K().store; }
+Shared& Sh() { return K().shared; }
+bs::BackgroundFileWriter& Writer() { return K().writer; }
+
 void ForgetShared() {
     std::lock_guard lock(Sh().m);
     Sh().pending = Sh().inFlight = Change{};
     Sh().written = false;
     Sh().errors.clear();
 }
-[[maybe_unused]] const bool joinedRunState = bs::RunState::Join("ProgressStore", [] {
-    Writer().Forget();
-    ForgetShared();
-    S() = Store{};
-    clockFunction = nullptr;
-});
 
 bool Valid(int minigame, int difficulty) {
     return minigame >= 0 && minigame < NUM_MINIGAMES && difficulty >= 0 && difficulty < NUM_DIFFICULTIES;
@@ -88,8 +86,7 @@ void Note(int minigame, int difficulty, F change) {
 }
 
 // The file at `path` as a table, or why it is no table ("" when it is missing: an empty one).
-std::string ReadTable(const std::string& path, Table& table, std::vector<std::string>& warnings) {
-    const std::time_t now = Now();
+std::string ReadTable(const std::string& path, std::time_t now, Table& table, std::vector<std::string>& warnings) {
     table = EmptyTable(DayNumber(now));
     std::string text;
     // The file is the store's own: a link in its place is not followed. Years of play fill a
@@ -112,7 +109,7 @@ void Load() {
     if (s.path.empty()) return;
     std::vector<std::string> warnings;
     Table table;
-    if (const std::string problem = ReadTable(s.path, table, warnings); !problem.empty()) {
+    if (const std::string problem = ReadTable(s.path, Now(), table, warnings); !problem.empty()) {
         bs::Log::Error(KeptAside(s.path, problem) + " and play goes on with no progress");
         return;
     }
@@ -123,9 +120,9 @@ void Load() {
 // One write, on whichever thread: under the folder's lock, the file as it is now (another game
 // may have written it since), this game's changes applied, written back. Failing, the changes
 // wait for the next write. Never logs.
-bool WriteMerged(const std::string& path, std::string& error) {
+bool WriteMerged(Kept& k, const std::string& path, std::string& error) {
     bs::FolderLock folderLock(std::filesystem::path(path).parent_path().string());
-    Shared& sh = Sh();
+    Shared& sh = k.shared;
     Change change;
     {
         std::lock_guard lock(sh.m);
@@ -135,8 +132,9 @@ bool WriteMerged(const std::string& path, std::string& error) {
     Table onDisk;
     std::vector<std::string> warnings;  // said when the file was read at the start
     std::string damage;
-    if (const std::string problem = ReadTable(path, onDisk, warnings); !problem.empty()) damage = KeptAside(path, problem);
-    const int today = Today();
+    const std::time_t now = k.Now();
+    if (const std::string problem = ReadTable(path, now, onDisk, warnings); !problem.empty()) damage = KeptAside(path, problem);
+    const int today = DayNumber(now);
     const Table merged = Apply(onDisk, change, today);
     const bool ok = bs::WriteFileAtomically(path, SerialiseTable(merged, today), error);
     std::lock_guard lock(sh.m);
@@ -186,7 +184,8 @@ void ReportWriterNews() {
 void Queue() {
     Store& s = S();
     if (!s.open || s.path.empty()) return;
-    Writer().HandWork(s.path, WriteMerged);
+    Kept* k = &K();
+    Writer().HandWork(s.path, [k](const std::string& path, std::string& error) { return WriteMerged(*k, path, error); });
     ReportWriterNews();
 }
 
@@ -220,7 +219,7 @@ bool Save() {
     if (!s.open || s.path.empty()) return true;
     Writer().DropPending();
     std::string error;
-    const bool ok = WriteMerged(s.path, error);
+    const bool ok = WriteMerged(K(), s.path, error);
     Writer().NoteDirectWrite(ok, error);
     TakeWrittenTable();
     if (!ok) {
@@ -309,11 +308,8 @@ void ResetAll() {
     Queue();
 }
 
-void SetClock(std::time_t (*now)()) { clockFunction = now; }
-std::time_t Now() {
-    const auto clock = clockFunction.load();
-    return clock ? clock() : std::time(nullptr);
-}
+void SetClock(std::time_t (*now)()) { K().clock = now; }
+std::time_t Now() { return K().Now(); }
 
 void SetKeptAcrossRuns(bool kept) {
     S().keptAcrossRuns = kept;
