@@ -270,6 +270,13 @@ bool IsNearTheEnd(int child) {
     return left > 0 && left <= WARNING_SECONDS;
 }
 
+bool AnotherChildMayPlay() {
+    const int current = CurrentChild();
+    for (const Profiles::Profile& p : Profiles::All())
+        if (p.id != current && !IsTimeUp(p.id)) return true;
+    return false;
+}
+
 void Grant(int child, int minutes) {
     if (minutes <= 0) return;
     if (child == S().currentChild) SaveCounted();

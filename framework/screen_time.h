@@ -48,6 +48,9 @@ double SecondsLeft(int child);
 bool IsTimeUp(int child);
 // The last WARNING_SECONDS of a limited day, before the end.
 bool IsNearTheEnd(int child);
+// Whether a child other than the one playing is on the device and still has time today: the
+// start screen's pictures are then their way in, and the rest screen shows the way there.
+bool AnotherChildMayPlay();
 // A grown-up's answers on the rest screen.
 void Grant(int child, int minutes);
 void LiftForToday(int child);

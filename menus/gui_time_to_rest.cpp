@@ -29,6 +29,7 @@ void GUITimeToRest::DescribeFields(TypeBuilder<GUITimeToRest>& t) {
     t.Field("texParentsBtn", &GUITimeToRest::texParentsBtn);
     t.Field("texMoreTime", &GUITimeToRest::texMoreTime);
     t.Field("texNoLimit", &GUITimeToRest::texNoLimit);
+    t.Field("texDoorBtn", &GUITimeToRest::texDoorBtn);
     t.Field("voiceRest", &GUITimeToRest::voiceRest).Markers(CanBeNull);
     t.Requires<AudioSource>();
 }
@@ -39,11 +40,11 @@ constexpr float kBreathSeconds = 4.0f;
 constexpr double kBreathFrame = 0.125;
 }  // namespace
 
-bool GUITimeToRest::OtherChildMayPlay() { return false; }
 
 void GUITimeToRest::Start() {
     LayOut();
     breathStart = Time::time();
+    showsDoor = ScreenTime::AnotherChildMayPlay();
     if (LocalizedVoiceover* voice = voiceRest.get()) voice->Say(Audio());
 }
 
@@ -67,7 +68,7 @@ void GUITimeToRest::LayOut() {
     rectMoreTime = {d.x + gap, pickTop, pick, pick};
     rectNoLimit = {d.x + 2 * gap + pick, pickTop, pick, pick};
     const float captionTop = pickTop + pick + d.height * 0.02f;
-    const float captionH = d.y + d.height * 0.94f - captionTop;
+    const float captionH = std::min(d.y + d.height * 0.94f - captionTop, pick * 0.35f);
     rectMoreCaption = {rectMoreTime.x - gap * 0.45f, captionTop, pick + gap * 0.9f, captionH};
     rectNoLimitCaption = {rectNoLimit.x - gap * 0.45f, captionTop, pick + gap * 0.9f, captionH};
     rectChoiceClose = {d.x, d.y, 40 * s, 40 * s};
@@ -89,15 +90,16 @@ void GUITimeToRest::PlayClick() {
     AudioUtils::PlaySound(Audio(), assets ? assets->audioButtonPress : nullptr, 1);
 }
 
-const GuiStyle& GUITimeToRest::PictureButtonStyle(Texture* picture) {
-    if (parentsButtonStyle.normal.background != picture) {
-        parentsButtonStyle = GUIUtils::GetStyle(CustomStyle::BTN_CLOSE);
-        parentsButtonStyle.name = "BTN_PARENTS";
-        parentsButtonStyle.normal.background = picture;
-        parentsButtonStyle.hover.background = nullptr;
-        parentsButtonStyle.active.background = nullptr;
+// A picture with the pressed look of every button: a style of its own, made once.
+const GuiStyle& GUITimeToRest::PictureButtonStyle(GuiStyle& style, Texture* picture) {
+    if (style.normal.background != picture) {
+        style = GUIUtils::GetStyle(CustomStyle::BTN_CLOSE);
+        style.name = "BTN_PICTURE";
+        style.normal.background = picture;
+        style.hover.background = nullptr;
+        style.active.background = nullptr;
     }
-    return parentsButtonStyle;
+    return style;
 }
 
 void GUITimeToRest::Update() {
@@ -158,11 +160,12 @@ void GUITimeToRest::OnGUI() {
         DrawChoice();
         return;
     }
-    if (GUI::Button(rectParentsBtn, "", PictureButtonStyle(texParentsBtn))) {
+    if (GUI::Button(rectParentsBtn, "", PictureButtonStyle(parentsButtonStyle, texParentsBtn))) {
         PlayClick();
         ParentalGate::OpenWithExplanation(LanguageUtils::Get("STR_TIME_GATE"), [this] { choosing = true; });
     }
-    if (OtherChildMayPlay() && GUIUtils::DrawButton(rectOtherChild, nullptr, CustomStyle::BTN_CLOSE)) {
+    // The door back to the start screen's pictures, where a brother or sister picks theirs.
+    if (showsDoor && GUI::Button(rectOtherChild, "", PictureButtonStyle(doorButtonStyle, texDoorBtn))) {
         PlayClick();
         StartLoading("StartScreen");
     }

@@ -26,6 +26,7 @@ public:
     bs::Texture* texParentsBtn = nullptr;
     bs::Texture* texMoreTime = nullptr;
     bs::Texture* texNoLimit = nullptr;
+    bs::Texture* texDoorBtn = nullptr;
     bs::Ref<LocalizedVoiceover> voiceRest;
 
     void Start() override;
@@ -42,8 +43,8 @@ public:
     bool IsChoosing() const { return choosing; }
     bool IsLoading() const { return loadingLevelProgress != nullptr; }
     const std::string& LoadingSceneName() const;
-    // Whether another child may play: the door to the start screen is shown.
-    static bool OtherChildMayPlay();
+    // Another child may play: the door to the start screen is shown.
+    bool ShowsDoor() const { return showsDoor; }
 
 private:
     void LayOut();
@@ -52,13 +53,14 @@ private:
     void StartLoading(const std::string& scene);
     void PlayClick();
     bs::AudioSource* Audio() const;
-    const bs::GuiStyle& PictureButtonStyle(bs::Texture* picture);
+    static const bs::GuiStyle& PictureButtonStyle(bs::GuiStyle& style, bs::Texture* picture);
 
-    bool choosing = false;  // the gate was passed: more time, or no limit today
+    bool choosing = false;
+    bool showsDoor = false;  // the gate was passed: more time, or no limit today
     std::shared_ptr<bs::AsyncOperation> loadingLevelProgress;
     bs::Rect rectSleeping, rectCaption, rectParentsBtn, rectOtherChild, rectMoreTime, rectNoLimit, rectMoreCaption,
         rectNoLimitCaption, rectChoiceClose;
-    bs::GuiStyle parentsButtonStyle;
+    bs::GuiStyle parentsButtonStyle, doorButtonStyle;
     std::string moreTimeText;
     float breathStart = 0;
 };

@@ -10,6 +10,7 @@
 #include "engine/platform/platform.h"
 #include "framework/game_slots.h"
 #include "framework/progress_store.h"
+#include "gui/gui_scale.h"
 #include "gui/gui_utils.h"
 #include "services/parental_gate.h"
 
@@ -61,6 +62,8 @@ void ScreenTimeKeeper::Update() {
     if (restLoad || showing == ScreenTime::Showing::Other || !ScreenTime::IsTimeUp(child)) return;
     // The round in play ends first; a menu, or a round scene still on its instructions, goes now.
     if (showing == ScreenTime::Showing::Round && ScreenTime::IsRoundInPlay()) return;
+    // The start screen's pictures let a brother or sister with time left take over.
+    if (scene == "StartScreen" && ScreenTime::AnotherChildMayPlay()) return;
     restLoadFrom = scene;
     restLoad = SceneManager::LoadSceneAsync(REST_SCENE);
 }
@@ -82,8 +85,11 @@ Rect ScreenTimeKeeper::ClockRect() const {
     if (Kept().placedFor == scene) return Kept().placed;
     // A round keeps the strip under the question button free of pieces; the selection screen's
     // lower left corner is free at every shape.
-    if (ShowingOf(scene) == ScreenTime::Showing::Round) return GUIUtils::MakeRect(-54, 56, 52, 52);
-    return GUIUtils::MakeRect(4, -58, 54, 54);
+    if (ShowingOf(scene) == ScreenTime::Showing::Round) return GUIUtils::MakeRect(-56, 56, 56, 56);
+    // Upright, in the units of the upright menus: as large beside their larger cards.
+    const float u = GUIScale::IsUpright() ? GUIScale::UprightScale() : GUIScale::Scale();
+    const float side = 64 * u;
+    return {4 * u, static_cast<float>(Screen::Height()) - 4 * u - side, side, side};
 }
 
 void ScreenTimeKeeper::OnGUI() {

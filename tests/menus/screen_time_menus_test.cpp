@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "engine/backend/null/null_backend.h"
+#include "framework/profiles.h"
 #include "framework/screen_time.h"
 #include "menus/gui_time_to_rest.h"
 #include "services/parental_gate.h"
@@ -143,6 +144,39 @@ TEST_F(ScreenTimeMenusTest, OnlyTheGateOpensTheGameAgainWithMoreTimeOrNoLimitFor
         }
         ScreenTime::Close();
     }
+}
+
+TEST_F(ScreenTimeMenusTest, ABrotherOrSisterWithTimeLeftPlaysOnFromTheStartScreen) {
+    const int second = Profiles::Add();
+    ASSERT_NE(second, 0);
+    ScreenTime::SetLimitMinutes(kChild, 10);
+    ScreenTime::SetLimitMinutes(second, 10);
+    AlreadyPlayed(10 * 60 + 1);
+    Launch("MinigamesSelection");
+    ASSERT_EQ(Scene(), "TimeToRest");
+    auto* rest = Find<GUITimeToRest>();
+    ASSERT_NE(rest, nullptr);
+    ASSERT_TRUE(rest->ShowsDoor());
+    TapRect(rest->RectOtherChild());
+    PlaySeconds(3);
+    EXPECT_EQ(Scene(), "StartScreen") << "the pictures stay for the other child";
+    // The child whose day is over picks their own picture: back to rest.
+    ASSERT_TRUE(LoadScene("MinigamesSelection"));
+    PlaySeconds(2);
+    EXPECT_EQ(Scene(), "TimeToRest");
+    ASSERT_TRUE(Profiles::Select(second));
+    ASSERT_TRUE(LoadScene("MinigamesSelection"));
+    PlaySeconds(30);
+    EXPECT_EQ(Scene(), "MinigamesSelection");
+    EXPECT_NEAR(ScreenTime::UsedSecondsToday(second), 30, 1.5);
+    // When every child's day is over, the start screen rests too and the door is gone.
+    AlreadyPlayed(10 * 60);
+    ASSERT_TRUE(LoadScene("StartScreen"));
+    PlaySeconds(2);
+    EXPECT_EQ(Scene(), "TimeToRest");
+    rest = Find<GUITimeToRest>();
+    ASSERT_NE(rest, nullptr);
+    EXPECT_FALSE(rest->ShowsDoor());
 }
 
 TEST_F(ScreenTimeMenusTest, TheChoiceClosedWithoutAnAnswerLeavesTheChildResting) {

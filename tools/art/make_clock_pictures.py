@@ -95,9 +95,9 @@ def svg(size, body):
 
 def clock_badge(minutes_left):
     # Sprout peeks over its clock; the clock is what the child sees shrink, a minute at a time.
-    body = (f'<ellipse cx="50" cy="95" rx="30" ry="4" fill="{SLATE}" opacity="0.2"/>'
-            + sprout_head(34, 40, 22)
-            + clock(62, 62, 27, minutes_left / 5.0))
+    body = (f'<ellipse cx="52" cy="95" rx="34" ry="4" fill="{SLATE}" opacity="0.2"/>'
+            + sprout_head(33, 42, 25)
+            + clock(68, 66, 26, minutes_left / 5.0))
     return svg(100, body)
 
 
@@ -117,7 +117,7 @@ def sleeping_sprout():
               'stroke="#9b5a33" stroke-width="4.5" stroke-linejoin="round"/>'
               '<rect x="48" y="132" width="96" height="20" rx="8" fill="#f19864" stroke="#9b5a33" stroke-width="4.5"/>'
               '<rect x="56" y="137" width="28" height="5" rx="2.5" fill="#ffffff" opacity="0.35"/>'
-            + z_letter(142, 70, 14, 0.95) + z_letter(160, 44, 18, 0.8) + z_letter(176, 14, 12, 0.65))
+            + z_letter(140, 80, 11, 0.95) + z_letter(154, 52, 15, 0.85) + z_letter(170, 16, 20, 0.75))
     return svg(200, body)
 
 
