@@ -51,6 +51,7 @@ struct Target {
 const Target kTargets[] = {
     {"Preferences", Place::Data, "preferences.json"},
     {"Progress", Place::Data, "progress.json"},
+    {"Profiles", Place::Data, "profiles.json"},
     {"PictureCacheEntry", Place::Cache, ""},
     {"LanguageFile", Place::Content, "languages/DE.json"},
     {"Scene", Place::Content, "scenes/SchulteTableEasy.json"},
