@@ -96,6 +96,14 @@
       if (to.startsWith(DATA_DIR + "/")) persist();
       return result;
     };
+    // A file removed (a child's progress, when the parents remove the child) is gone from the
+    // stored copy too, not only after the next file written.
+    const unlink = FS.unlink;
+    FS.unlink = function (path) {
+      const result = unlink.apply(this, arguments);
+      if (path.startsWith(DATA_DIR + "/")) persist();
+      return result;
+    };
     addRunDependency("brainsprouts-data");
     FS.syncfs(true, (error) => {
       if (error) reportStorage("can't be read", error);
