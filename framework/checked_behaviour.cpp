@@ -64,7 +64,7 @@ std::vector<Component*> CheckedBehaviour::GetRequiredComponents(const TypeInfo& 
     std::vector<Component*> out;
     if (SceneObject* o = GetSceneObject())
         for (const auto& c : o->Components())
-            if (c->IsLive() && c->GetType().IsA(type)) out.push_back(c.get());
+            if (c->IsLive() && c->GetType().IsA(type)) out.push_back(c);
     if (out.empty())
         Log::Error("Component " + type.name + " is required by " + PrintScriptLocation() + " but the component is missing");
     return out;

@@ -140,7 +140,7 @@ namespace {
 // off walks and collects their trees, which a steady round must not pay for every sprite.
 void SetSpritesShown(SceneObject* o, bool shown) {
     for (const auto& c : o->Components())
-        if (auto* sprite = dynamic_cast<KitSprite*>(c.get())) sprite->SetEnabled(shown);
+        if (auto* sprite = dynamic_cast<KitSprite*>(c)) sprite->SetEnabled(shown);
     for (SceneObject* child : o->Children()) SetSpritesShown(child, shown);
 }
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "engine/core/asset_adding.h"
 #include "engine/core/bounded_file.h"
 #include "engine/core/asset.h"
 #include "engine/core/content_loader.h"

@@ -12,6 +12,7 @@
 #include <pugixml.hpp>
 
 #include "engine/core/bounded_file.h"
+#include "engine/core/content_json.h"
 #include "engine/core/content_loader.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
@@ -128,7 +129,9 @@ void WriteValue(pugi::xml_node node, const Shape& shape, const json& v) {
 // scene objects (and their components) by the object's name in the scene.
 class XmlNamer final : public bs::RefNamer {
 public:
-    void Name(bs::RefTarget target, const void* object, json& out) override { out = NameOf(target, object); }
+    void Name(bs::RefTarget target, const void* object, bs::ContentWriter out) override {
+        bs::JsonOf(out) = NameOf(target, object);
+    }
 
 private:
     static json NameOf(bs::RefTarget target, const void* object) {
@@ -148,8 +151,9 @@ private:
 
 class XmlResolver final : public bs::RefResolver {
 public:
-    void* Resolve(bs::RefTarget target, const bs::TypeInfo* componentType, const std::string& assetKind, const json& value,
-                  std::string& error) override {
+    void* Resolve(bs::RefTarget target, const bs::TypeInfo* componentType, const std::string& assetKind,
+                  const bs::ContentValue& content, std::string& error) override {
+        const json& value = bs::JsonOf(content);
         if (target == bs::RefTarget::Asset) {
             if (!value.is_string()) {
                 error = "expected the name of a " + assetKind + " asset";
@@ -441,7 +445,7 @@ std::string XMLSerialization::WriteObject(const void* owner, const Schema& schem
     XmlNamer namer;
     for (const bs::FieldInfo* f : schema.fields) {
         json value;
-        f->accessor->Save(owner, namer, value);
+        f->accessor->Save(owner, namer, bs::WriterOf(value));
         WriteValue(root.append_child(f->name.c_str()), Shape::Of(*f), value);
     }
     std::ostringstream out;
@@ -476,7 +480,7 @@ XMLSerialization::ReadResult XMLSerialization::ReadObject(void* owner, const Sch
             problems.push_back("unknown field '" + std::string(node.name()) + "' of " + schema.typeName + " at " + where);
             continue;
         }
-        const std::string e = field->accessor->Load(owner, ReadValue(node, Shape::Of(*field)), resolver);
+        const std::string e = field->accessor->Load(owner, bs::ContentOf(ReadValue(node, Shape::Of(*field))), resolver);
         if (!e.empty()) problems.push_back("field '" + field->name + "' at " + where + ": " + e);
     }
     return problems.empty() ? ReadResult::Ok : ReadResult::FieldProblems;

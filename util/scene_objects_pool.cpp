@@ -63,7 +63,7 @@ void ForgetDeadMembers(Pool& pool) {
 
 void CollectComponents(bs::SceneObject* o, std::vector<bs::Component*>& out) {
     for (const auto& c : o->Components())
-        if (c->IsLive()) out.push_back(c.get());
+        if (c->IsLive()) out.push_back(c);
     for (auto* child : o->Children()) CollectComponents(child, out);
 }
 

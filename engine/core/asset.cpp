@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 #include <unistd.h>
 
+#include "engine/core/asset_adding.h"
 #include "engine/core/bounded_file.h"
 #include "engine/core/clip_length.h"
 #include "engine/core/content_loader.h"

@@ -4,8 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -57,14 +55,10 @@ struct AudioClip : Asset {
 };
 
 namespace AssetRegistry {
-using Loader = std::function<std::unique_ptr<Asset>(const std::string& name)>;
-
 // Where content/ lives: scenes, templates, textures, sprites, sounds, fonts, languages.
 void SetContentRoot(const std::string& root);
 const std::string& ContentRoot();
 
-// Layers register how to load their kind of asset (the imgui registers "skin").
-void RegisterKind(const std::string& kind, Loader loader);
 // The asset of that kind and name, loaded on first request. A missing or broken asset logs one
 // error naming it and yields nullptr (the loader may return a placeholder instead).
 Asset* Get(const std::string& kind, const std::string& name, bool reportMissing = true);
@@ -72,8 +66,7 @@ template <class T>
 T* Get(const std::string& name, bool reportMissing = true) {
     return static_cast<T*>(Get(T::kKind, name, reportMissing));
 }
-// Adds an asset made in memory (tests).
-Asset* Add(const std::string& kind, std::unique_ptr<Asset> asset);
+// A kind's loader and assets made in memory join through engine/core/asset_adding.h.
 
 // Templates: stored scene objects from content/templates/NAME.json, loaded once, never in a
 // scene, never receiving callbacks. nullptr (with one error line) when there is none.

@@ -126,7 +126,14 @@ public:
     TypeBuilder& CanBeAddedInRuntime() { info_.canBeAddedInRuntime = true; return *this; }
     // An operation reachable by BroadcastMessage.
     TypeBuilder& Message(const std::string& name, void (C::*method)()) {
-        info_.messages[name] = [method](Component& c) { (static_cast<C&>(c).*method)(); };
+        // Called on a C only, so the member pointer may stand as one of Component.
+        const auto call = static_cast<void (Component::*)()>(method);
+        for (auto& m : info_.messages)
+            if (m.name == name) {
+                m.method = call;
+                return *this;
+            }
+        info_.messages.push_back({name, call});
         return *this;
     }
 
@@ -164,7 +171,7 @@ TypeInfo MakeTypeInfo(const char* name) {
     TypeInfo info;
     info.name = name;
     if constexpr (!std::is_same_v<typename C::Super, void>) info.base = &C::Super::StaticType();
-    if constexpr (!std::is_abstract_v<C>) info.create = [] { return std::unique_ptr<Component>(new C()); };
+    if constexpr (!std::is_abstract_v<C>) info.create = []() -> Component* { return new C(); };
     TypeBuilder<C> builder(info);
     C::DescribeFields(builder);
     return info;

@@ -6,6 +6,7 @@
 #include <map>
 #include <sstream>
 
+#include "engine/core/content_json.h"
 #include "engine/core/json_text.h"
 
 #include "engine/core/component.h"
@@ -46,8 +47,9 @@ class FileResolver final : public RefResolver {
 public:
     FileResolver(const std::map<std::string, SceneObject*>& names) : names_(names) {}
 
-    void* Resolve(RefTarget target, const TypeInfo* componentType, const std::string& assetKind, const json& value,
+    void* Resolve(RefTarget target, const TypeInfo* componentType, const std::string& assetKind, const ContentValue& content,
                   std::string& error) override {
+        const json& value = JsonOf(content);
         if (target == RefTarget::Asset) {
             if (!value.is_string()) {
                 error = "expected the name of a " + assetKind + " asset, found " + detail::JsonTypeName(value);
@@ -99,7 +101,7 @@ private:
 Vec3 ReadVec3(const json& j, Vec3 fallback, const std::string& context, const char* key) {
     if (!j.contains(key)) return fallback;
     Vec3 v = fallback;
-    const std::string e = detail::LoadStruct(v, j[key]);
+    const std::string e = detail::LoadStruct(v, ContentOf(j[key]));
     if (!e.empty()) Log::Write(IsOnlyRangeNotes(e) ? LogLevel::Warning : LogLevel::Error, context + ", field '" + key + "': " + e);
     return v;
 }
@@ -216,9 +218,9 @@ private:
         for (const auto& existing : pending.object->Components())
             if (&existing->GetType() == type) {
                 bool taken = false;
-                for (auto& pc : pending.components) taken = taken || pc.component == existing.get();
+                for (auto& pc : pending.components) taken = taken || pc.component == existing;
                 if (!taken) {
-                    component = existing.get();
+                    component = existing;
                     break;
                 }
             }
@@ -262,7 +264,7 @@ private:
                 Log::Error(context + ": unknown field '" + it.key() + "'");
                 continue;
             }
-            const std::string e = field->accessor->Load(pc.component, it.value(), resolver);
+            const std::string e = field->accessor->Load(pc.component, ContentOf(it.value()), resolver);
             if (!e.empty())
                 Log::Write(IsOnlyRangeNotes(e) ? LogLevel::Warning : LogLevel::Error, context + ", field '" + it.key() + "': " + e);
         }

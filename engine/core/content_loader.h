@@ -36,6 +36,12 @@ LoadedObjects LoadFile(const std::string& path, ObjectHome home);
 LoadedObjects LoadText(const std::string& text, const std::string& displayName, ObjectHome home);
 }  // namespace ContentLoader
 
+namespace detail {
+// Copies `original` and its descendants into `made` without any callbacks and without placing
+// them in a scene; references inside the copied tree point at the copies. Returns the root copy.
+SceneObject* CopyTree(const SceneObject* original, ObjectHome home, std::vector<std::unique_ptr<SceneObject>>& made);
+}  // namespace detail
+
 // "line L, column C" of a byte offset in a text.
 std::string DescribeTextPosition(const std::string& text, size_t byteOffset);
 

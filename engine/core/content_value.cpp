@@ -1,33 +1,36 @@
 #include "engine/core/content_value.h"
 
-#include <nlohmann/json.hpp>
-
-#include "engine/core/type_info.h"  // JsonTypeName
+#include "engine/core/content_json.h"
 
 namespace bs {
 
-bool ContentValue::IsNull() const { return value_->is_null(); }
-bool ContentValue::IsBool() const { return value_->is_boolean(); }
-bool ContentValue::IsInteger() const { return value_->is_number_integer(); }
-bool ContentValue::IsNumber() const { return value_->is_number(); }
-bool ContentValue::IsString() const { return value_->is_string(); }
-bool ContentValue::IsArray() const { return value_->is_array(); }
-bool ContentValue::AsBool() const { return value_->get<bool>(); }
-long long ContentValue::AsInteger() const { return value_->get<long long>(); }
-double ContentValue::AsNumber() const { return value_->get<double>(); }
-std::string ContentValue::AsString() const { return value_->get<std::string>(); }
-size_t ContentValue::Size() const { return value_->size(); }
-ContentValue ContentValue::operator[](size_t index) const { return ContentValue((*value_)[index]); }
-std::string ContentValue::TypeName() const { return detail::JsonTypeName(*value_); }
+namespace {
+const nlohmann::json& J(const ContentValue& v) { return JsonOf(v); }
+}  // namespace
 
-void ContentWriter::SetBool(bool v) { *value_ = v; }
-void ContentWriter::SetInteger(long long v) { *value_ = v; }
-void ContentWriter::SetNumber(double v) { *value_ = v; }
-void ContentWriter::SetString(const std::string& v) { *value_ = v; }
-void ContentWriter::SetEmptyArray() { *value_ = nlohmann::json::array(); }
+bool ContentValue::IsNull() const { return J(*this).is_null(); }
+bool ContentValue::IsBool() const { return J(*this).is_boolean(); }
+bool ContentValue::IsInteger() const { return J(*this).is_number_integer(); }
+bool ContentValue::IsNumber() const { return J(*this).is_number(); }
+bool ContentValue::IsString() const { return J(*this).is_string(); }
+bool ContentValue::IsArray() const { return J(*this).is_array(); }
+bool ContentValue::AsBool() const { return J(*this).get<bool>(); }
+long long ContentValue::AsInteger() const { return J(*this).get<long long>(); }
+double ContentValue::AsNumber() const { return J(*this).get<double>(); }
+std::string ContentValue::AsString() const { return J(*this).get<std::string>(); }
+size_t ContentValue::Size() const { return J(*this).size(); }
+ContentValue ContentValue::operator[](size_t index) const { return ContentOf(J(*this)[index]); }
+std::string ContentValue::TypeName() const { return detail::JsonTypeName(J(*this)); }
+
+void ContentWriter::SetBool(bool v) { JsonOf(*this) = v; }
+void ContentWriter::SetInteger(long long v) { JsonOf(*this) = v; }
+void ContentWriter::SetNumber(double v) { JsonOf(*this) = v; }
+void ContentWriter::SetString(const std::string& v) { JsonOf(*this) = v; }
+void ContentWriter::SetEmptyArray() { JsonOf(*this) = nlohmann::json::array(); }
 ContentWriter ContentWriter::Append() {
-    value_->push_back(nullptr);
-    return ContentWriter(value_->back());
+    nlohmann::json& array = JsonOf(*this);
+    array.push_back(nullptr);
+    return WriterOf(array.back());
 }
 
 }  // namespace bs

@@ -1,18 +1,20 @@
 // One value of a content file, seen through a small interface: ContentValue reads it,
 // ContentWriter writes it. Field tables load and save through these, so a component's code never
-// compiles the JSON library; only the loaders that parse and write files do.
+// compiles the JSON library; only the loaders that parse and write files do, and they make and
+// open these values with engine/core/content_json.h.
 #pragma once
 
 #include <cstddef>
 #include <string>
 
-#include <nlohmann/json_fwd.hpp>
-
 namespace bs {
+
+// A parsed value of the JSON library, never defined here: only content_json.h knows what it is.
+struct JsonValue;
 
 class ContentValue {
 public:
-    explicit ContentValue(const nlohmann::json& value) : value_(&value) {}
+    explicit ContentValue(const JsonValue* value) : value_(value) {}
 
     bool IsNull() const;
     bool IsBool() const;
@@ -33,15 +35,15 @@ public:
 
     // "a number", "a text", ... for error lines.
     std::string TypeName() const;
-    const nlohmann::json& Json() const { return *value_; }
+    const JsonValue* Raw() const { return value_; }
 
 private:
-    const nlohmann::json* value_;
+    const JsonValue* value_;
 };
 
 class ContentWriter {
 public:
-    explicit ContentWriter(nlohmann::json& value) : value_(&value) {}
+    explicit ContentWriter(JsonValue* value) : value_(value) {}
 
     void SetBool(bool v);
     void SetInteger(long long v);
@@ -50,10 +52,10 @@ public:
     // Makes the value an empty array; Append adds an element and writes it.
     void SetEmptyArray();
     ContentWriter Append();
-    nlohmann::json& Json() { return *value_; }
+    JsonValue* Raw() const { return value_; }
 
 private:
-    nlohmann::json* value_;
+    JsonValue* value_;
 };
 
 }  // namespace bs

@@ -26,7 +26,6 @@ template <class T> struct IsRef<Ref<T>> : std::true_type { using Target = T; };
 template <class T>
 constexpr bool IsAssetPtr = std::is_pointer_v<T> && std::is_base_of_v<Asset, std::remove_cv_t<std::remove_pointer_t<T>>>;
 
-std::string JsonTypeName(const nlohmann::json& v);
 // Looks a component's type up lazily, so that field tables may refer to each other.
 template <class C>
 const TypeInfo* ComponentTypeOf() {
@@ -41,21 +40,21 @@ EngineObject* AsEngineObject(SceneObject* o);
 Component* AsComponent(EngineObject* o);
 SceneObject* AsSceneObject(EngineObject* o);
 
-std::string LoadRecord(void* owner, const RecordType& record, const nlohmann::json& value, RefResolver& resolver);
-void SaveRecord(const void* owner, const RecordType& record, RefNamer& namer, nlohmann::json& out);
+std::string LoadRecord(void* owner, const RecordType& record, const ContentValue& value, RefResolver& resolver);
+void SaveRecord(const void* owner, const RecordType& record, RefNamer& namer, ContentWriter out);
 void CopyRecord(void* dst, const void* src, const RecordType& record);
-void RemapRecord(void* owner, const RecordType& record, const RemapFn& remap);
+void RemapRecord(void* owner, const RecordType& record, const ObjectRemap& remap);
 
-std::string LoadStruct(Vec2& v, const nlohmann::json& j);
-std::string LoadStruct(Vec3& v, const nlohmann::json& j);
-std::string LoadStruct(Color& v, const nlohmann::json& j);
-std::string LoadStruct(Rect& v, const nlohmann::json& j);
-std::string LoadStruct(Quat& v, const nlohmann::json& j);
-void SaveStruct(const Vec2& v, nlohmann::json& out);
-void SaveStruct(const Vec3& v, nlohmann::json& out);
-void SaveStruct(const Color& v, nlohmann::json& out);
-void SaveStruct(const Rect& v, nlohmann::json& out);
-void SaveStruct(const Quat& v, nlohmann::json& out);
+std::string LoadStruct(Vec2& v, const ContentValue& j);
+std::string LoadStruct(Vec3& v, const ContentValue& j);
+std::string LoadStruct(Color& v, const ContentValue& j);
+std::string LoadStruct(Rect& v, const ContentValue& j);
+std::string LoadStruct(Quat& v, const ContentValue& j);
+void SaveStruct(const Vec2& v, ContentWriter out);
+void SaveStruct(const Vec3& v, ContentWriter out);
+void SaveStruct(const Color& v, ContentWriter out);
+void SaveStruct(const Rect& v, ContentWriter out);
+void SaveStruct(const Quat& v, ContentWriter out);
 
 // Operations on one value of type T.
 template <class T>
@@ -127,7 +126,7 @@ struct ValueOps {
         }
     }
 
-    static void Remap(T& v, const RemapFn& remap) {
+    static void Remap(T& v, const ObjectRemap& remap) {
         if constexpr (IsVector<T>::value) {
             for (auto& e : v) ValueOps<typename IsVector<T>::Element>::Remap(e, remap);
         } else if constexpr (IsRef<T>::value) {
@@ -185,10 +184,10 @@ struct ValueOps {
             }
             std::string error;
             if constexpr (std::is_same_v<C, SceneObject>) {
-                void* p = resolver.Resolve(RefTarget::SceneObject, nullptr, "", j.Json(), error);
+                void* p = resolver.Resolve(RefTarget::SceneObject, nullptr, "", j, error);
                 v = Ref<C>(static_cast<SceneObject*>(p));
             } else {
-                void* p = resolver.Resolve(RefTarget::Component, &C::StaticType(), "", j.Json(), error);
+                void* p = resolver.Resolve(RefTarget::Component, &C::StaticType(), "", j, error);
                 v = Ref<C>(p ? dynamic_cast<C*>(static_cast<Component*>(p)) : nullptr);
             }
             return error;
@@ -199,13 +198,13 @@ struct ValueOps {
                 return "";
             }
             std::string error;
-            void* p = resolver.Resolve(RefTarget::Asset, nullptr, std::remove_cv_t<A>::kKind, j.Json(), error);
+            void* p = resolver.Resolve(RefTarget::Asset, nullptr, std::remove_cv_t<A>::kKind, j, error);
             v = static_cast<T>(static_cast<Asset*>(p));
             return error;
         } else if constexpr (IsRecord<T>::value) {
-            return LoadRecord(&v, T::StaticRecord(), j.Json(), resolver);
+            return LoadRecord(&v, T::StaticRecord(), j, resolver);
         } else {
-            return LoadStruct(v, j.Json());
+            return LoadStruct(v, j);
         }
         return "";
     }
@@ -221,14 +220,14 @@ struct ValueOps {
             for (const auto& e : v) ValueOps<typename IsVector<T>::Element>::Save(e, namer, out.Append());
         } else if constexpr (IsRef<T>::value) {
             using C = typename IsRef<T>::Target;
-            if constexpr (std::is_same_v<C, SceneObject>) namer.Name(RefTarget::SceneObject, v.get(), out.Json());
-            else namer.Name(RefTarget::Component, v.get(), out.Json());
+            if constexpr (std::is_same_v<C, SceneObject>) namer.Name(RefTarget::SceneObject, v.get(), out);
+            else namer.Name(RefTarget::Component, v.get(), out);
         } else if constexpr (IsAssetPtr<T>) {
-            namer.Name(RefTarget::Asset, static_cast<const Asset*>(v), out.Json());
+            namer.Name(RefTarget::Asset, static_cast<const Asset*>(v), out);
         } else if constexpr (IsRecord<T>::value) {
-            SaveRecord(&v, T::StaticRecord(), namer, out.Json());
+            SaveRecord(&v, T::StaticRecord(), namer, out);
         } else {
-            SaveStruct(v, out.Json());
+            SaveStruct(v, out);
         }
     }
 };
@@ -279,13 +278,10 @@ public:
         }
     }
     void Copy(void* dst, const void* src) const override { ValueOps<T>::Copy(Val(dst), Val(src)); }
-    void Remap(void* o, const RemapFn& remap) const override { ValueOps<T>::Remap(Val(o), remap); }
-    std::string Load(void* o, const nlohmann::json& j, RefResolver& r) const override {
-        return ValueOps<T>::Load(Val(o), ContentValue(j), r);
-    }
-    void Save(const void* o, RefNamer& n, nlohmann::json& out) const override {
-        ValueOps<T>::Save(Val(o), n, ContentWriter(out));
-    }
+    void Remap(void* o, const ObjectRemap& remap) const override { ValueOps<T>::Remap(Val(o), remap); }
+    std::string Load(void* o, const ContentValue& j, RefResolver& r) const override { return ValueOps<T>::Load(Val(o), j, r); }
+    void Save(const void* o, RefNamer& n, ContentWriter out) const override { ValueOps<T>::Save(Val(o), n, out); }
+    FieldAccessor* CopyInto(void* storage) const override { return new (storage) FieldAccessorImpl(getter_); }
 
 private:
     Getter getter_;
@@ -297,7 +293,7 @@ FieldInfo MakeField(const std::string& name, Getter getter, bool isStatic) {
     f.name = name;
     f.isStatic = isStatic;
     ValueOps<T>::Describe(f);
-    f.accessor = std::make_shared<FieldAccessorImpl<T, Getter>>(getter);
+    f.accessor.Emplace<FieldAccessorImpl<T, Getter>>(getter);
     return f;
 }
 

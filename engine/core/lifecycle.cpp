@@ -31,7 +31,7 @@ void AwakenObject(SceneObject* o) {
     if (!o->ActiveInHierarchy() || o->IsBeingDestroyed() || o->IsTemplate()) return;
     // Index loop: Awake may add components.
     for (size_t i = 0; i < o->Components().size(); ++i) {
-        Component* c = o->Components()[i].get();
+        Component* c = o->Components()[i];
         if (!c->IsLive()) continue;
         if (!c->awakeCalled) {
             c->awakeCalled = true;
@@ -109,8 +109,8 @@ void RefreshEnabled(SceneObject* root) {
         } else {
             for (auto& c : o->Components()) {
                 // Deactivation stops the component's routines, as destruction does.
-                Routines::StopAll(c.get());
-                DisableComponent(c.get());
+                Routines::StopAll(c);
+                DisableComponent(c);
             }
         }
     }
@@ -138,7 +138,7 @@ void FinishComponent(Component* c) {
 }
 
 void FinishTree(SceneObject* o) {
-    for (auto& c : o->Components()) FinishComponent(c.get());
+    for (Component* c : o->Components()) FinishComponent(c);
     for (auto* child : o->Children()) FinishTree(child);
 }
 
@@ -181,7 +181,7 @@ void DestroyAll(Scene& scene) {
     for (auto& o : objects)
         if (!o->IsBeingDestroyed()) o->MarkDestroyedRecursive();
     for (auto& o : objects)
-        for (auto& c : o->Components()) FinishComponent(c.get());
+        for (Component* c : o->Components()) FinishComponent(c);
     // Pending requests may point into this scene.
     auto inScene = [&objects](SceneObject* p) {
         return std::any_of(objects.begin(), objects.end(), [p](const auto& q) { return q.get() == p; });

@@ -3,7 +3,6 @@
 // helpers convert both ways with the same order, so R(FromEuler(e)) equals Mat4::TRS(0, e, 1).
 #pragma once
 
-#include <algorithm>
 #include <cmath>
 
 #include "engine/core/math.h"
@@ -42,7 +41,7 @@ struct Quat {
         const float r02 = 2 * (x * z + w * y), r22 = 1 - 2 * (x * x + y * y);
         const float r10 = 2 * (x * y + w * z), r11 = 1 - 2 * (x * x + z * z);
         const float r12 = 2 * (y * z - w * x);
-        const float sx = std::clamp(-r12, -1.0f, 1.0f);
+        const float sx = -r12 < -1.0f ? -1.0f : (-r12 > 1.0f ? 1.0f : -r12);  // rounding may leave [-1, 1]
         const float toDeg = 1.0f / kDegToRad;
         if (std::fabs(sx) > 0.99999f) {
             // Looking straight up or down: y and z turn about the same axis; put it all in y.

@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "engine/core/component.h"
+#include "engine/core/content_loader.h"
 #include "engine/core/lifecycle.h"
 #include "engine/core/log.h"
 #include "engine/core/routine.h"
@@ -15,6 +16,7 @@ SceneObject::SceneObject(std::string objectName, ObjectHome home) : name(std::mo
 
 SceneObject::~SceneObject() {
     // Components go first: their destructors may still look at the object.
+    for (Component* c : components_) delete c;
     components_.clear();
 }
 
@@ -146,10 +148,10 @@ void SceneObject::SetParent(SceneObject* newParent, bool worldPositionStays) {
 
 // ---- Components --------------------------------------------------------------------------
 
-Component* SceneObject::AdoptComponent(std::unique_ptr<Component> component) {
+Component* SceneObject::AdoptComponent(Component* component) {
     component->Attach(this);
-    components_.push_back(std::move(component));
-    return components_.back().get();
+    components_.push_back(component);
+    return component;
 }
 
 Component* SceneObject::AddComponent(const TypeInfo& type) {
@@ -164,7 +166,7 @@ Component* SceneObject::AddComponent(const TypeInfo& type) {
 
 Component* SceneObject::GetComponent(const TypeInfo& type) const {
     for (const auto& c : components_)
-        if (c->IsLive() && c->GetType().IsA(type)) return c.get();
+        if (c->IsLive() && c->GetType().IsA(type)) return c;
     return nullptr;
 }
 
@@ -172,12 +174,11 @@ void SceneObject::BroadcastMessage(std::string_view message) {
     const std::string key(message);
     // Index loops: a receiver may add components or children.
     for (size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i].get();
+        Component* c = components_[i];
         if (!c->IsLive()) continue;
         for (const TypeInfo* t = &c->GetType(); t; t = t->base) {
-            auto it = t->messages.find(key);
-            if (it != t->messages.end()) {
-                it->second(*c);
+            if (const TypeInfo::Message* m = t->FindMessage(key)) {
+                (c->*(m->method))();
                 break;
             }
         }
@@ -189,7 +190,7 @@ void SceneObject::MarkDestroyedRecursive() {
     if (destroyed_) return;
     destroyed_ = true;
     for (auto& c : components_) {
-        Routines::StopAll(c.get());
+        Routines::StopAll(c);
         Handles::Kill(c->HandleSlot());
     }
     Handles::Kill(HandleSlot());
@@ -197,9 +198,12 @@ void SceneObject::MarkDestroyedRecursive() {
 }
 
 void SceneObject::RemoveDeadComponents() {
-    components_.erase(std::remove_if(components_.begin(), components_.end(),
-                                     [](const auto& c) { return c->destroyPending && !c->IsLive(); }),
-                      components_.end());
+    size_t kept = 0;
+    for (Component* c : components_) {
+        if (c->destroyPending && !c->IsLive()) delete c;
+        else components_[kept++] = c;
+    }
+    components_.resize(kept);
 }
 
 // ---- Creating, copying, destroying ------------------------------------------------------
@@ -217,7 +221,7 @@ void CopyFields(const Component& from, Component& to) {
             if (!f.isStatic && !f.nonSerialized) f.accessor->Copy(&to, &from);
 }
 
-void RemapFields(Component& c, const RemapFn& remap) {
+void RemapFields(Component& c, const ObjectRemap& remap) {
     for (const TypeInfo* t = &c.GetType(); t; t = t->base)
         for (const auto& f : t->fields)
             if (!f.isStatic && !f.nonSerialized && f.kind != FieldKind::Int && f.kind != FieldKind::Float &&
@@ -242,7 +246,7 @@ SceneObject* CloneTree(const SceneObject* original, SceneObject* parent, ObjectH
         Component* cc = copy->AdoptComponent(type.create());
         CopyFields(*c, *cc);
         if (!c->Enabled()) cc->SetEnabled(false);
-        map[c.get()] = cc;
+        map[c] = cc;
     }
     if (parent) copy->SetParentRaw(parent);
     for (const auto* child : original->Children()) {
@@ -258,10 +262,14 @@ SceneObject* CopyTree(const SceneObject* original, ObjectHome home, std::vector<
     std::unordered_map<EngineObject*, EngineObject*> map;
     const size_t first = made.size();
     SceneObject* root = CloneTree(original, nullptr, home, map, made);
-    const RemapFn remap = [&map](EngineObject* p) {
-        auto it = map.find(p);
-        return it == map.end() ? p : it->second;
-    };
+    struct ToCopies final : ObjectRemap {
+        explicit ToCopies(const std::unordered_map<EngineObject*, EngineObject*>& copies) : copies_(copies) {}
+        EngineObject* operator()(EngineObject* p) const override {
+            auto it = copies_.find(p);
+            return it == copies_.end() ? p : it->second;
+        }
+        const std::unordered_map<EngineObject*, EngineObject*>& copies_;
+    } remap(map);
     for (size_t i = first; i < made.size(); ++i)
         for (auto& c : made[i]->Components()) RemapFields(*c, remap);
     return root;
@@ -294,10 +302,10 @@ Component* CounterpartInCopy(const Component* original, SceneObject* copyRoot) {
     const SceneObject* owner = original->GetSceneObject();
     size_t index = 0;
     for (const auto& c : owner->Components()) {
-        if (c.get() == original) break;
+        if (c == original) break;
         if (c->IsLive() || owner->IsTemplate()) ++index;
     }
-    return index < copyRoot->Components().size() ? copyRoot->Components()[index].get() : nullptr;
+    return index < copyRoot->Components().size() ? copyRoot->Components()[index] : nullptr;
 }
 }  // namespace detail
 

@@ -3,7 +3,6 @@
 // changes, or to the template store (stored objects that are only ever copied).
 #pragma once
 
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,7 +61,7 @@ public:
     template <class T>
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
     Component* GetComponent(const TypeInfo& type) const;
-    const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+    const std::vector<Component*>& Components() const { return components_; }
 
     // Calls the named operation on every component of this object and its descendants that
     // has it (active or not).
@@ -81,7 +80,8 @@ public:
     // The same for the active flag.
     void SetActiveRaw(bool active);
     void UpdateActiveInHierarchy();
-    Component* AdoptComponent(std::unique_ptr<Component> component);
+    // Takes `component` (made with new) to own; it is deleted with this object or when removed.
+    Component* AdoptComponent(Component* component);
     void RemoveDeadComponents();
 
 private:
@@ -92,7 +92,7 @@ private:
     ObjectHome home_;
     SceneObject* parent_ = nullptr;
     std::vector<SceneObject*> children_;
-    std::vector<std::unique_ptr<Component>> components_;
+    std::vector<Component*> components_;  // owned
 };
 
 // ---- Creating, copying and destroying objects -------------------------------------------
@@ -137,7 +137,7 @@ template <class T>
 T* SceneObject::GetComponent() const {
     for (const auto& c : components_)
         if (c->IsLive())
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = dynamic_cast<T*>(c)) return t;
     return nullptr;
 }
 
@@ -146,7 +146,7 @@ std::vector<T*> SceneObject::GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_)
         if (c->IsLive())
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
     return out;
 }
 
@@ -172,9 +172,6 @@ std::vector<T*> SceneObject::GetComponentsInChildren(bool includeInactive) const
 namespace detail {
 // The copy's component that stands where `original` stands on the copied object.
 Component* CounterpartInCopy(const Component* original, SceneObject* copyRoot);
-// Copies `original` and its descendants into `made` without any callbacks and without placing
-// them in a scene; references inside the copied tree point at the copies. Returns the root copy.
-SceneObject* CopyTree(const SceneObject* original, ObjectHome home, std::vector<std::unique_ptr<SceneObject>>& made);
 }
 
 template <class T>

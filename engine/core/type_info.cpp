@@ -1,12 +1,9 @@
 #include "engine/core/type_info.h"
 
-#include "engine/core/number_range.h"
-
 #include <map>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/component.h"
+#include "engine/core/content_json.h"
 #include "engine/core/number_range.h"
 
 namespace bs {
@@ -27,6 +24,12 @@ const FieldInfo* TypeInfo::FindField(const std::string& fieldName) const {
     for (const TypeInfo* t = this; t; t = t->base)
         for (const auto& f : t->fields)
             if (f.name == fieldName) return &f;
+    return nullptr;
+}
+
+const TypeInfo::Message* TypeInfo::FindMessage(const std::string& messageName) const {
+    for (const auto& m : messages)
+        if (m.name == messageName) return &m;
     return nullptr;
 }
 
@@ -71,7 +74,8 @@ EngineObject* AsEngineObject(SceneObject* o) { return o; }
 Component* AsComponent(EngineObject* o) { return dynamic_cast<Component*>(o); }
 SceneObject* AsSceneObject(EngineObject* o) { return dynamic_cast<SceneObject*>(o); }
 
-std::string LoadRecord(void* owner, const RecordType& record, const nlohmann::json& value, RefResolver& resolver) {
+std::string LoadRecord(void* owner, const RecordType& record, const ContentValue& content, RefResolver& resolver) {
+    const nlohmann::json& value = JsonOf(content);
     if (!value.is_object()) return "expected an object, found " + JsonTypeName(value);
     std::string errors;
     for (auto it = value.begin(); it != value.end(); ++it) {
@@ -81,7 +85,7 @@ std::string LoadRecord(void* owner, const RecordType& record, const nlohmann::js
         std::string e;
         if (!field) e = "unknown field '" + it.key() + "' of " + record.name;
         else {
-            e = field->accessor->Load(owner, it.value(), resolver);
+            e = field->accessor->Load(owner, ContentOf(it.value()), resolver);
             if (!e.empty()) e = it.key() + ": " + e;
         }
         if (!e.empty()) errors += (errors.empty() ? "" : "; ") + e;
@@ -89,16 +93,17 @@ std::string LoadRecord(void* owner, const RecordType& record, const nlohmann::js
     return errors;
 }
 
-void SaveRecord(const void* owner, const RecordType& record, RefNamer& namer, nlohmann::json& out) {
+void SaveRecord(const void* owner, const RecordType& record, RefNamer& namer, ContentWriter writer) {
+    nlohmann::json& out = JsonOf(writer);
     out = nlohmann::json::object();
-    for (const auto& f : record.fields) f.accessor->Save(owner, namer, out[f.name]);
+    for (const auto& f : record.fields) f.accessor->Save(owner, namer, WriterOf(out[f.name]));
 }
 
 void CopyRecord(void* dst, const void* src, const RecordType& record) {
     for (const auto& f : record.fields) f.accessor->Copy(dst, src);
 }
 
-void RemapRecord(void* owner, const RecordType& record, const RemapFn& remap) {
+void RemapRecord(void* owner, const RecordType& record, const ObjectRemap& remap) {
     for (const auto& f : record.fields) f.accessor->Remap(owner, remap);
 }
 
@@ -117,19 +122,22 @@ std::string LoadFloats(const nlohmann::json& j, float* out, size_t minCount, siz
 }
 }  // namespace
 
-std::string LoadStruct(Vec2& v, const nlohmann::json& j) {
+std::string LoadStruct(Vec2& v, const ContentValue& content) {
+    const nlohmann::json& j = JsonOf(content);
     float f[2] = {v.x, v.y};
     auto e = LoadFloats(j, f, 2, 2);
     if (e.empty() || IsOnlyRangeNotes(e)) v = {f[0], f[1]};
     return e;
 }
-std::string LoadStruct(Vec3& v, const nlohmann::json& j) {
+std::string LoadStruct(Vec3& v, const ContentValue& content) {
+    const nlohmann::json& j = JsonOf(content);
     float f[3] = {v.x, v.y, 0};
     auto e = LoadFloats(j, f, 2, 3);
     if (e.empty() || IsOnlyRangeNotes(e)) v = {f[0], f[1], j.size() == 3 ? f[2] : 0.0f};
     return e;
 }
-std::string LoadStruct(Color& v, const nlohmann::json& j) {
+std::string LoadStruct(Color& v, const ContentValue& content) {
+    const nlohmann::json& j = JsonOf(content);
     if (j.is_string()) {
         // "#rrggbb" or "#rrggbbaa"
         const auto s = j.get<std::string>();
@@ -149,25 +157,27 @@ std::string LoadStruct(Color& v, const nlohmann::json& j) {
     if (e.empty() || IsOnlyRangeNotes(e)) v = {f[0], f[1], f[2], j.size() == 4 ? f[3] : 1.0f};
     return e;
 }
-std::string LoadStruct(Rect& v, const nlohmann::json& j) {
+std::string LoadStruct(Rect& v, const ContentValue& content) {
+    const nlohmann::json& j = JsonOf(content);
     float f[4] = {};
     auto e = LoadFloats(j, f, 4, 4);
     if (e.empty() || IsOnlyRangeNotes(e)) v = {f[0], f[1], f[2], f[3]};
     return e;
 }
 // [x, y, z, w], or Euler degrees [x, y, z] as a scene author writes a rotation by hand.
-std::string LoadStruct(Quat& v, const nlohmann::json& j) {
+std::string LoadStruct(Quat& v, const ContentValue& content) {
+    const nlohmann::json& j = JsonOf(content);
     float f[4] = {0, 0, 0, 1};
     auto e = LoadFloats(j, f, 3, 4);
     if (!e.empty() && !IsOnlyRangeNotes(e)) return e;
     v = j.size() == 4 ? Quat{f[0], f[1], f[2], f[3]} : Quat::FromEuler({f[0], f[1], f[2]});
     return e;
 }
-void SaveStruct(const Vec2& v, nlohmann::json& out) { out = {v.x, v.y}; }
-void SaveStruct(const Vec3& v, nlohmann::json& out) { out = {v.x, v.y, v.z}; }
-void SaveStruct(const Color& v, nlohmann::json& out) { out = {v.r, v.g, v.b, v.a}; }
-void SaveStruct(const Rect& v, nlohmann::json& out) { out = {v.x, v.y, v.width, v.height}; }
-void SaveStruct(const Quat& v, nlohmann::json& out) { out = {v.x, v.y, v.z, v.w}; }
+void SaveStruct(const Vec2& v, ContentWriter out) { JsonOf(out) = {v.x, v.y}; }
+void SaveStruct(const Vec3& v, ContentWriter out) { JsonOf(out) = {v.x, v.y, v.z}; }
+void SaveStruct(const Color& v, ContentWriter out) { JsonOf(out) = {v.r, v.g, v.b, v.a}; }
+void SaveStruct(const Rect& v, ContentWriter out) { JsonOf(out) = {v.x, v.y, v.width, v.height}; }
+void SaveStruct(const Quat& v, ContentWriter out) { JsonOf(out) = {v.x, v.y, v.z, v.w}; }
 
 }  // namespace detail
 }  // namespace bs

@@ -5,16 +5,13 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
-#include <map>
-#include <memory>
+#include <new>
 #include <string>
 #include <type_traits>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "engine/core/asset.h"
+#include "engine/core/content_value.h"
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
 #include "engine/core/quaternion.h"
@@ -44,15 +41,18 @@ enum FieldMarker : uint8_t {
 struct RefResolver {
     virtual ~RefResolver() = default;
     virtual void* Resolve(RefTarget target, const TypeInfo* componentType, const std::string& assetKind,
-                          const nlohmann::json& value, std::string& error) = 0;
+                          const ContentValue& value, std::string& error) = 0;
 };
 // Names a referenced object for writing (the inverse of RefResolver).
 struct RefNamer {
     virtual ~RefNamer() = default;
-    virtual void Name(RefTarget target, const void* object, nlohmann::json& out) = 0;
+    virtual void Name(RefTarget target, const void* object, ContentWriter out) = 0;
 };
 // Maps an object of a copied tree to its copy; anything else maps to itself.
-using RemapFn = std::function<EngineObject*(EngineObject*)>;
+struct ObjectRemap {
+    virtual ~ObjectRemap() = default;
+    virtual EngineObject* operator()(EngineObject* object) const = 0;
+};
 
 // Type-erased operations on one field of an owner (a component or a record).
 class FieldAccessor {
@@ -68,11 +68,48 @@ public:
     virtual void SetComponent(void* owner, Component* c) const = 0;                        // linking
     virtual void SetComponentArray(void* owner, const std::vector<Component*>& cs) const = 0;  // linking
     virtual void Copy(void* dst, const void* src) const = 0;
-    virtual void Remap(void* owner, const RemapFn& remap) const = 0;
+    virtual void Remap(void* owner, const ObjectRemap& remap) const = 0;
     // Sets the field from a content value; returns an error text ("" when fine).
-    virtual std::string Load(void* owner, const nlohmann::json& value, RefResolver& resolver) const = 0;
+    virtual std::string Load(void* owner, const ContentValue& value, RefResolver& resolver) const = 0;
     // Writes the field's value into `out`.
-    virtual void Save(const void* owner, RefNamer& namer, nlohmann::json& out) const = 0;
+    virtual void Save(const void* owner, RefNamer& namer, ContentWriter out) const = 0;
+    // A copy of this accessor made in `storage` (FieldAccessorSlot's buffer).
+    virtual FieldAccessor* CopyInto(void* storage) const = 0;
+};
+
+// Holds a field's accessor in place: an accessor is a vtable and a member or variable pointer,
+// so a field table needs no allocation per field and copies like a plain value.
+class FieldAccessorSlot {
+public:
+    static constexpr size_t kCapacity = 2 * sizeof(void*);
+
+    FieldAccessorSlot() = default;
+    FieldAccessorSlot(const FieldAccessorSlot& other) : accessor_(other.accessor_ ? other.accessor_->CopyInto(storage_) : nullptr) {}
+    FieldAccessorSlot& operator=(const FieldAccessorSlot& other) {
+        if (this != &other) {
+            Reset();
+            if (other.accessor_) accessor_ = other.accessor_->CopyInto(storage_);
+        }
+        return *this;
+    }
+    ~FieldAccessorSlot() { Reset(); }
+
+    template <class Impl, class... Args>
+    void Emplace(Args&&... args) {
+        static_assert(sizeof(Impl) <= kCapacity && alignof(Impl) <= alignof(void*), "a field accessor outgrew its slot");
+        Reset();
+        accessor_ = new (storage_) Impl(static_cast<Args&&>(args)...);
+    }
+    const FieldAccessor* operator->() const { return accessor_; }
+    explicit operator bool() const { return accessor_ != nullptr; }
+
+private:
+    void Reset() {
+        if (accessor_) accessor_->~FieldAccessor();
+        accessor_ = nullptr;
+    }
+    alignas(void*) unsigned char storage_[kCapacity];
+    FieldAccessor* accessor_ = nullptr;
 };
 
 struct FieldInfo {
@@ -90,7 +127,7 @@ struct FieldInfo {
     uint8_t markers = 0;
     bool hiddenInInspector = false;
     bool nonSerialized = false;
-    std::shared_ptr<FieldAccessor> accessor;
+    FieldAccessorSlot accessor;
 
     bool IsPublic() const { return access == Access::Public; }
     bool Has(FieldMarker m) const { return (markers & m) != 0; }
@@ -110,7 +147,7 @@ struct RecordType {
 struct TypeInfo {
     std::string name;
     const TypeInfo* base = nullptr;
-    std::function<std::unique_ptr<Component>()> create;  // empty for abstract classes
+    Component* (*create)() = nullptr;  // a new component for the caller to own; null for abstract classes
     std::vector<FieldInfo> fields;                        // declared by this class, in order
     std::vector<std::vector<const TypeInfo* (*)()>> requiredComponents;  // declarations, 1 to 3 each
     std::vector<std::string> requiredEngineComponents;  // "a camera", "an audio source": names only
@@ -118,7 +155,12 @@ struct TypeInfo {
     // Whether the class (or a base below Component) overrides these callbacks; the loop skips
     // the rest.
     bool overridesUpdate = true, overridesLateUpdate = true, overridesGUI = true;
-    std::map<std::string, std::function<void(Component&)>> messages;
+    // Operations reachable by BroadcastMessage, by name.
+    struct Message {
+        std::string name;
+        void (Component::*method)();
+    };
+    std::vector<Message> messages;
 
     bool IsA(const TypeInfo& other) const;
     bool IsAbstract() const { return !create; }
@@ -126,6 +168,8 @@ struct TypeInfo {
     bool CanBeAddedInRuntimeInherited() const;
     // Own fields of every class from this one up to the root, own class first.
     const FieldInfo* FindField(const std::string& fieldName) const;
+    // This class's own operation of that name, or null.
+    const Message* FindMessage(const std::string& messageName) const;
 };
 
 namespace TypeRegistry {

@@ -4,7 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/asset_adding.h"
 #include "engine/core/bounded_file.h"
+#include "engine/core/content_json.h"
 #include "engine/core/content_loader.h"
 #include "engine/core/json_text.h"
 #include "engine/core/log.h"
@@ -48,7 +50,7 @@ struct StyleReader {
     }
 
     bool ReadColor(const json& j, const std::string& field, Color& out) const {
-        const std::string e = detail::LoadStruct(out, j);
+        const std::string e = detail::LoadStruct(out, ContentOf(j));
         if (!e.empty()) Error(field, e);
         return e.empty() || IsOnlyRangeNotes(e);
     }

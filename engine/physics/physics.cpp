@@ -54,7 +54,7 @@ bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) {
         for (auto& o : scene->Objects()) {
             if (!o->IsLive() || !o->ActiveInHierarchy()) continue;
             for (auto& c : o->Components()) {
-                auto* box = dynamic_cast<BoxCollider*>(c.get());
+                auto* box = dynamic_cast<BoxCollider*>(c);
                 if (!box || !box->Enabled() || !box->IsLive()) continue;
                 const float t = box->Intersect(ray);
                 if (t < 0 || t > maxDistance) continue;

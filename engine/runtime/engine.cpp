@@ -80,7 +80,7 @@ void ForEachComponent(Fn&& fn) {
             if (o->IsBeingDestroyed() || !o->ActiveInHierarchy()) continue;
             auto& comps = o->Components();
             for (size_t k = 0; k < comps.size(); ++k) {
-                Component* c = comps[k].get();
+                Component* c = comps[k];
                 if (c->Enabled() && c->awakeCalled && c->IsLive()) fn(c);
             }
         }
@@ -99,7 +99,7 @@ void NotifyViewportChanged() {
             if (o->IsBeingDestroyed()) continue;
             auto& comps = o->Components();
             for (size_t k = 0; k < comps.size(); ++k) {
-                Component* c = comps[k].get();
+                Component* c = comps[k];
                 if (c->awakeCalled && c->IsLive()) c->OnViewportChanged();
             }
         }

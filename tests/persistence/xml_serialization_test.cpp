@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "engine/core/asset.h"
+#include "engine/core/asset_adding.h"
 #include "engine/platform/atomic_file.h"
 #include "engine/platform/platform.h"
 #include "tests/support/engine_fixture.h"

@@ -6,6 +6,7 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/asset.h"
+#include "engine/core/asset_adding.h"
 #include "localization/language_utils.h"
 #include "tests/world/story_fixture.h"
 

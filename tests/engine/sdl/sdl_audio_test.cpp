@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "engine/backend/sdl/sdl_audio.h"
+#include "engine/core/asset_adding.h"
 #include "tests/engine/sdl/sdl_fixture.h"
 
 namespace bs {

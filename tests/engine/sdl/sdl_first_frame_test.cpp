@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/backend/sdl/image_library.h"
+#include "engine/core/asset_adding.h"
 #include "engine/core/scene.h"
 #include "engine/runtime/engine.h"
 #include "engine/runtime/script_runner.h"

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/core/asset_adding.h"
 #include "tests/support/engine_fixture.h"
 
 namespace bs {
