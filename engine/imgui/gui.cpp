@@ -280,6 +280,7 @@ void BeginFrame(const std::vector<InputEvent>& events) {
                 g.key = in.key;
                 g.mousePosition = s.lastPointer;
                 break;
+            case InputEvent::Type::Text: continue;  // read through Input::TypedText
         }
         if (in.type != InputEvent::Type::KeyDown) s.lastPointer = in.position;
         s.frameEvents.push_back(g);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "engine/core/run_context.h"
@@ -23,8 +24,20 @@ Key KeyFromName(std::string_view name) {
     if (n == "down") return Key::Down;
     if (n == "tab") return Key::Tab;
     if (n == "shift+tab" || n == "backtab") return Key::BackTab;
+    if (n == "backspace") return Key::Backspace;
     if (n.size() == 1 && n[0] >= 'a' && n[0] <= 'z') return static_cast<Key>(static_cast<int>(Key::A) + (n[0] - 'a'));
     return Key::None;
+}
+
+InputEvent TextEvent(std::string_view utf8) {
+    InputEvent e;
+    e.type = InputEvent::Type::Text;
+    size_t n = std::min(utf8.size(), InputEvent::TEXT_BYTES - 1);
+    // Never half a character: back up over continuation bytes to a character's start.
+    if (n < utf8.size())
+        while (n > 0 && (static_cast<unsigned char>(utf8[n]) & 0xC0) == 0x80) --n;
+    std::copy_n(utf8.data(), n, e.text.begin());
+    return e;
 }
 
 namespace Input {
@@ -40,11 +53,14 @@ struct State {
     float screenHeight = 0;
     std::vector<Key> keys;
     std::vector<Key> ignoredKeys;
+    bool textEntry = false;
+    std::string typed;
     State() {
         touches.reserve(10);
         deferred.reserve(16);
         applied.reserve(64);
         keys.reserve(16);
+        typed.reserve(64);
     }
 };
 State& S() { return RunLocal<State>(RunSlot::Input); }
@@ -76,7 +92,8 @@ bool Apply(const InputEvent& in) {
                 if (const Touch* t = FindTouch(e.finger)) e.position = Flip(t->position);  // Flip is its own inverse
                 else e.position = {};
                 break;
-            case InputEvent::Type::KeyDown: break;
+            case InputEvent::Type::KeyDown:
+            case InputEvent::Type::Text: break;
         }
     }
     switch (e.type) {
@@ -137,9 +154,14 @@ bool Apply(const InputEvent& in) {
         case InputEvent::Type::KeyDown:
             s.keys.push_back(e.key);
             return true;
+        case InputEvent::Type::Text:
+            if (s.textEntry) s.typed.append(e.text.data(), strnlen(e.text.data(), e.text.size()));
+            return true;
     }
     return true;
 }
+
+bool TypesText(Key key) { return key == Key::Space || (key >= Key::A && key <= Key::Z); }
 }  // namespace
 
 void BeginFrame(const std::vector<InputEvent>& events, Vec2 screenSize) {
@@ -158,6 +180,7 @@ void BeginFrame(const std::vector<InputEvent>& events, Vec2 screenSize) {
     s.mouseDown = s.mouseUp = false;
     s.keys.clear();
     s.applied.clear();
+    s.typed.clear();
 
     // Events held back last frame come first; once one waits, everything after it waits too,
     // so the order of events is kept.
@@ -171,6 +194,18 @@ void BeginFrame(const std::vector<InputEvent>& events, Vec2 screenSize) {
         if (e.type == InputEvent::Type::KeyDown &&
             std::find(s.ignoredKeys.begin(), s.ignoredKeys.end(), e.key) != s.ignoredKeys.end())
             continue;
+        if (s.textEntry && e.type == InputEvent::Type::KeyDown) {
+            if (TypesText(e.key)) continue;
+            // The box reads Enter itself; the focus must not press a button with it as well.
+            if (e.key == Key::Enter) {
+                s.keys.push_back(e.key);
+                continue;
+            }
+        }
+        if (e.type == InputEvent::Type::Text) {
+            Apply(e);  // typing never waits for a pointer's release
+            continue;
+        }
         if (!waiting && Apply(e)) s.applied.push_back(e);
         else {
             waiting = true;
@@ -182,6 +217,13 @@ void BeginFrame(const std::vector<InputEvent>& events, Vec2 screenSize) {
 const std::vector<InputEvent>& FrameEvents() { return S().applied; }
 
 void SetIgnoredKeys(std::vector<Key> keys) { S().ignoredKeys = std::move(keys); }
+
+void SetTextEntry(bool on) {
+    S().textEntry = on;
+    if (!on) S().typed.clear();
+}
+bool IsTextEntry() { return S().textEntry; }
+std::string_view TypedText() { return S().typed; }
 
 int TouchCount() { return static_cast<int>(S().touches.size()); }
 const Touch& GetTouch(int index) { return S().touches.at(static_cast<size_t>(index)); }
@@ -204,6 +246,8 @@ void Reset() {
     s.applied.clear();
     s.keys.clear();
     s.ignoredKeys.clear();
+    s.textEntry = false;
+    s.typed.clear();
     s.mouseDown = s.mouseHeld = s.mouseUp = false;
     s.mouse = {};
 }

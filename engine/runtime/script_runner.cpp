@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 
 #include "engine/core/log.h"
@@ -100,6 +101,13 @@ ScriptParseResult ParseScript(const std::string& text, const std::string& displa
             step.kind = ScriptStep::Kind::Key;
             if (KeyFromName(w[1]) == Key::None) return fail("unknown key '" + w[1] + "'"), result;
             step.text = w[1];
+        } else if (cmd == "type") {
+            // The text as written after the word, spaces inside it kept.
+            const size_t at = line.find_first_not_of(" \t", line.find("type") + 4);
+            const size_t end = line.find_last_not_of(" \t\r");
+            if (at == std::string::npos || end == std::string::npos || end < at) return fail("'type' needs a text"), result;
+            step.kind = ScriptStep::Kind::Type;
+            step.text = line.substr(at, end + 1 - at);
         } else if (cmd == "resize") {
             if (!need(2)) return result;
             step.kind = ScriptStep::Kind::Resize;
@@ -189,6 +197,21 @@ bool ScriptRunner::RunStep(const ScriptStep& s, double now, std::vector<InputEve
         case ScriptStep::Kind::Key:
             if (phase_ == 0) {
                 out.push_back({InputEvent::Type::KeyDown, {}, 0, KeyFromName(s.text)});
+                phase_ = 1;
+                return false;
+            }
+            Advance();
+            return true;
+        case ScriptStep::Kind::Type:
+            if (phase_ == 0) {
+                // In pieces that each fit an event, cut between characters.
+                for (std::string_view rest = s.text; !rest.empty();) {
+                    const InputEvent e = TextEvent(rest);
+                    const size_t n = std::strlen(e.text.data());
+                    if (n == 0) break;
+                    out.push_back(e);
+                    rest.remove_prefix(n);
+                }
                 phase_ = 1;
                 return false;
             }

@@ -8,7 +8,9 @@
 //                                   screenshot of a drag in progress)
 //   release                      lift a finger that a 'hold' drag left down
 //   key NAME                     escape, back, f11, tab, shift+tab, left, right, up, down,
-//                                enter, space, or a letter (w, p)
+//                                enter, space, backspace, or a letter (w, p)
+//   type TEXT                    text typed into the box that takes it (the rest of the line,
+//                                UTF-8; the keys that type it are not pressed)
 //   resize W H                   the window (or the headless picture) becomes W x H pixels,
 //                                64 to 16384 each, as a person's drag of its border would
 //   screenshot FILE.png          write the next drawn frame
@@ -30,7 +32,7 @@
 namespace bs {
 
 struct ScriptStep {
-    enum class Kind { Wait, Tap, Move, Drag, Release, Key, Resize, Screenshot, Scene, ExpectScene, Quit } kind;
+    enum class Kind { Wait, Tap, Move, Drag, Release, Key, Type, Resize, Screenshot, Scene, ExpectScene, Quit } kind;
     int line = 0;
     float seconds = 0;
     bool hold = false;  // a drag that leaves the finger down

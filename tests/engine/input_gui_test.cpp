@@ -127,3 +127,45 @@ TEST_F(GuiTest, ASecondFingerNeitherEndsNorMovesThePressOfTheFirst) {
 }
 
 }  // namespace
+
+// A name box on screen: the keys that type reach neither the game (a "p" would take a
+// screenshot) nor the focus (a space would press a button), and what was typed is there.
+TEST_F(GuiTest, TextEntryTakesTheTypingAndTheTypingKeysReachNothingElse) {
+    ButtonPanel* p = Panel("p", 0);
+    RunFrames(2);
+    null.input.Type("Ann");
+    RunFrames(1);
+    EXPECT_TRUE(Input::TypedText().empty()) << "typing with no box taking it is dropped";
+
+    Input::SetTextEntry(true);
+    null.input.KeyDown(Key::Tab);  // the ring on the button
+    RunFrames(1);
+    null.input.KeyDown(Key::P);
+    null.input.KeyDown(Key::Space);
+    null.input.Type("P\xC3\xA9 ");
+    null.input.KeyDown(Key::Backspace);
+    RunFrames(1);
+    EXPECT_EQ(Input::TypedText(), "P\xC3\xA9 ");
+    EXPECT_FALSE(Input::GetKeyDown(Key::P));
+    EXPECT_FALSE(Input::GetKeyDown(Key::Space));
+    EXPECT_TRUE(Input::GetKeyDown(Key::Backspace));
+    null.input.KeyDown(Key::Enter);
+    RunFrames(1);
+    EXPECT_TRUE(Input::GetKeyDown(Key::Enter)) << "the box reads Enter";
+    EXPECT_EQ(p->clicks, 0) << "no space or Enter pressed the button under the ring";
+    EXPECT_TRUE(Input::TypedText().empty()) << "each frame has its own typing";
+
+    Input::SetTextEntry(false);
+    null.input.KeyDown(Key::Space);
+    RunFrames(1);
+    EXPECT_EQ(p->clicks, 1) << "with the box gone, Space presses again";
+}
+
+TEST(TextEvent, ALongTextIsCutBetweenCharacters) {
+    // 15 two-byte letters are 30 bytes, and one more would not fit with the terminating NUL.
+    std::string text;
+    for (int i = 0; i < 16; ++i) text += "\xC3\xA9";
+    const InputEvent e = TextEvent(text);
+    EXPECT_EQ(std::string(e.text.data()), text.substr(0, 30));
+    EXPECT_EQ(std::string(TextEvent("abc").text.data()), "abc");
+}

@@ -71,6 +71,7 @@ TEST(ScriptParse, MalformedStepsNameTheirLine) {
         {"resize 32 600\n", "s.txt line 1: 'resize' needs a width and a height in whole pixels"},
         {"resize 800 600.5\n", "s.txt line 1: 'resize' needs a width"},
         {"resize 800 99999\n", "s.txt line 1: 'resize' needs a width"},
+        {"type   \n", "s.txt line 1: 'type' needs a text"},
     };
     for (const auto& c : cases) {
         const auto r = ParseScript(c.text, "s.txt");
@@ -80,6 +81,9 @@ TEST(ScriptParse, MalformedStepsNameTheirLine) {
     const auto ok = ParseScript("wait 0.5 # half a second\ntap c -52\ndrag 10 10 c+20 c 0.3\nkey w\nresize 768 1024\nscreenshot a.png\nquit\n", "s.txt");
     EXPECT_TRUE(ok.error.empty()) << ok.error;
     EXPECT_EQ(ok.steps.size(), 7u);
+    const auto typed = ParseScript("type  Anna Lena  # the name\n", "s.txt");
+    ASSERT_EQ(typed.steps.size(), 1u) << typed.error;
+    EXPECT_EQ(typed.steps[0].text, "Anna Lena") << "inner spaces kept, the comment and the ends not";
 }
 
 TEST(ScriptParse, ReferenceCoordinatesScaleLikeTheGui) {

@@ -71,6 +71,7 @@ public:
     void TouchUp(Vec2 p, int finger = 0) { Push({InputEvent::Type::TouchUp, p, finger, Key::None}); }
     void TouchCancel(Vec2 p, int finger = 0) { Push({InputEvent::Type::TouchCancel, p, finger, Key::None}); }
     void KeyDown(Key k) { Push({InputEvent::Type::KeyDown, {}, 0, k}); }
+    void Type(std::string_view utf8) { Push(TextEvent(utf8)); }
 
 private:
     std::vector<InputEvent> queued_;

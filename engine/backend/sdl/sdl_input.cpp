@@ -20,6 +20,7 @@ Key MapKey(SDL_Keycode k, Uint16 mod) {
         case SDLK_RIGHT: return Key::Right;
         case SDLK_UP: return Key::Up;
         case SDLK_DOWN: return Key::Down;
+        case SDLK_BACKSPACE: return Key::Backspace;
         default: return Key::None;
     }
 }
@@ -97,6 +98,9 @@ bool SdlInput::Translate(const SDL_Event& e, std::vector<InputEvent>& out) {
             out.push_back({T::KeyDown, {}, 0, key});
             return true;
         }
+        case SDL_TEXTINPUT:
+            out.push_back(TextEvent(e.text.text));
+            return true;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return false;
