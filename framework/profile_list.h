@@ -24,10 +24,11 @@ constexpr size_t MAX_PICTURE_KEY_BYTES = 32;
 // child has. Animals and sprouts of a colour, each told apart by shape as well as colour, taken
 // in turns so that the first few children differ most. A file may hold a key not listed here (a
 // later game's picture): it is kept, and drawn as a placeholder while there is no texture.
-constexpr int NUM_PICTURES = 12;
+constexpr int NUM_PICTURES = 17;
 inline constexpr std::array<const char*, NUM_PICTURES> PICTURES = {
-    "sprout-green", "animal-fox",    "sprout-yellow", "animal-cat",  "sprout-blue",   "animal-frog",
-    "sprout-red",   "animal-owl",    "sprout-purple", "animal-bear", "sprout-orange", "animal-rabbit"};
+    "sprout-green", "animal-fox",    "sprout-yellow", "animal-cat",   "sprout-blue",  "animal-frog",
+    "sprout-red",   "animal-owl",    "sprout-purple", "animal-bear",  "sprout-orange", "animal-rabbit",
+    "animal-lion",  "sprout-teal",   "animal-panda",  "animal-mouse", "animal-pig"};
 // The first child's picture until the parents choose one.
 inline constexpr const char* DEFAULT_PICTURE = PICTURES[0];
 

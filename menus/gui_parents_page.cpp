@@ -14,6 +14,8 @@
 #include "engine/runtime/engine.h"
 #include "framework/assets.h"
 #include "framework/audio_utils.h"
+#include "framework/profiles.h"
+#include "framework/progress_table.h"
 #include "framework/screen_gui.h"
 #include "framework/timer_display.h"
 #include "gui/gui_scale.h"
@@ -53,9 +55,30 @@ void GUIParentsPage::PlayClick() {
 }
 
 void GUIParentsPage::Start() {
+    // Another game on the folder may have changed the children since this one read them.
+    Profiles::Reload();
+    shownId = Profiles::CurrentId();
+    listRevision = Profiles::Revision();
     ReadProgress();
     Layout();
     nameFontSize = NameFontSize();
+}
+
+void GUIParentsPage::OnDestroy() { card.Close(); }
+
+void GUIParentsPage::ShowChild(int id) {
+    if (!Profiles::Find(id)) id = Profiles::CurrentId();
+    shownId = id;
+    ReadProgress();
+}
+
+void GUIParentsPage::ResetShownChild() {
+    // The store erases the progress of the child playing: the child shown plays for that moment.
+    const int playing = Profiles::CurrentId();
+    if (shownId != playing) Profiles::Select(shownId);
+    Progress::ResetAll();
+    if (shownId != playing) Profiles::Select(playing);
+    ReadProgress();
 }
 
 void GUIParentsPage::OnViewportChanged() {
@@ -113,18 +136,24 @@ void GUIParentsPage::ReadProgress() {
     for (int daysAgo = 0; daysAgo < CHART_DAYS; ++daysAgo) dayLabels[static_cast<size_t>(daysAgo)] = DayLabel(daysAgo);
     rows.assign(games.size(), Row{});
     chartTop = 1;
+    const int today = Progress::DayNumber(Progress::Now());
+    Progress::Table table = Profiles::ProgressOf(shownId);
+    for (auto& minigame : table)
+        for (Progress::Entry& entry : minigame) Progress::AlignTo(entry, today);
     for (size_t i = 0; i < games.size(); ++i) {
         Row& row = rows[i];
         row.minigame = Progress::MinigameIndex(games[i].sceneName);
+        if (row.minigame < 0) continue;
+        const auto& entries = table[static_cast<size_t>(row.minigame)];
         for (int k = 0; k < CHART_DAYS; ++k) {
             int won = 0;
-            for (int d = 0; d < Progress::NUM_DIFFICULTIES; ++d) won += Progress::WonOnDay(row.minigame, d, CHART_DAYS - 1 - k);
+            for (const Progress::Entry& e : entries) won += e.wonPerDay[static_cast<size_t>(CHART_DAYS - 1 - k)];
             row.won[static_cast<size_t>(k)] = won;
             row.wonText[static_cast<size_t>(k)] = std::to_string(won);
             chartTop = std::max(chartTop, won);
         }
         for (int d = 0; d < Progress::NUM_DIFFICULTIES; ++d) {
-            const float best = Progress::BestSeconds(row.minigame, d);
+            const float best = entries[static_cast<size_t>(d)].bestSeconds;
             // A dash where no round has been timed yet, or the minigame has no timer.
             row.bestTimes[static_cast<size_t>(d)] = BestTimeText(best);
         }
@@ -149,7 +178,11 @@ void GUIParentsPage::Layout() {
         const float half = (w - 18) * 0.5f;
         rectKioskSwitch = rect(6, 54, half, 46);
         rectReset = rect(12 + half, 54, half, 46);
-        headerTop = 106;
+        // The children's tabs in a band of their own across the width.
+        constexpr float kTabGap = 4;
+        const float tab = (w - 8 - kTabGap * Profiles::MAX_PROFILES) / (Profiles::MAX_PROFILES + 1);
+        for (size_t i = 0; i < rectTabs.size(); ++i) rectTabs[i] = rect(4 + static_cast<float>(i) * (tab + kTabGap), 104, tab, 40);
+        headerTop = 148;
     } else {
         rectClose = rect(4, 4, 40, 40);
         // High enough for a caption of two lines.
@@ -162,11 +195,21 @@ void GUIParentsPage::Layout() {
         rectSettings = rect(4, 46, 34, 34);
         headerTop = 44;
     }
+    // The child shown, in the title's place.
+    rectChild = rectTitle;
     // The headings, then the days of the month under the chart's columns (shared by every row).
     // The axis is as high as a readable digit and the style's padding above and below it.
     // Upright, the chart's heading may take two lines over the narrow chart.
     const float headerHeight = upright ? 42 : 20, axisHeight = 16;
     listTop = headerTop + headerHeight + axisHeight + 1;
+    listLeft = 4;
+    if (!upright) {
+        // The children's tabs in a column at the left, under the settings button, beside the rows.
+        constexpr float kTabTop = 84, kTabGap = 3, kTabWidth = 40;
+        const float tab = std::min(40.0f, (h - 4 - kTabTop - kTabGap * Profiles::MAX_PROFILES) / (Profiles::MAX_PROFILES + 1));
+        for (size_t i = 0; i < rectTabs.size(); ++i) rectTabs[i] = rect(4, kTabTop + static_cast<float>(i) * (tab + kTabGap), kTabWidth, tab);
+        listLeft = 4 + kTabWidth + 4;
+    }
 
     pad = 4;
     const float listBottom = h - 4;
@@ -186,14 +229,15 @@ void GUIParentsPage::Layout() {
         else rectNote = rect(4, headerTop, w - 8, headerHeight), noteInHeadings = true;
     }
     const float listHeight = rowHeight * static_cast<float>(n) + rowGap * static_cast<float>(n - 1);
-    const float rowWidth = w - 8;
+    const float rowWidth = w - 4 - listLeft;
     const float iconWidth = rowHeight - 2 * pad;
     if (upright) {
         // The name takes a strip above the chart instead of a column beside it.
         nameWidth = 0;
         bestWidth = std::clamp(rowWidth * 0.38f, 110.0f, 200.0f);
         chartWidth = rowWidth - pad - iconWidth - pad - pad - bestWidth - pad;
-        nameStrip = rowHeight * 0.45f;
+        // At least as high as a readable name, where the rows are low.
+        nameStrip = std::min(std::max(rowHeight * 0.45f, 19.0f), rowHeight * 0.6f);
     } else {
         // Wide enough for the longest name on one line at a readable size, where rows are too low
         // for two lines.
@@ -209,13 +253,14 @@ void GUIParentsPage::Layout() {
             chartWidth = rowWidth - pad - iconWidth - pad - pad - bestWidth - pad;
         }
     }
-    rectList = rect(4, listTop, rowWidth, listHeight);
+    rectList = rect(listLeft, listTop, rowWidth, listHeight);
 
-    const float chartLeft = 4 + pad + iconWidth + pad + (nameWidth > 0 ? nameWidth + pad : 0);
+    const float chartLeft = listLeft + pad + iconWidth + pad + (nameWidth > 0 ? nameWidth + pad : 0);
     // The chart's heading reaches over the names too, which need none: a long one ("Rounds won,
     // last 14 days") keeps a readable size on one line.
     // Upright, where the chart is narrow, it reaches over the pictures as well.
-    const float namesLeft = upright ? 4 + pad : 4 + pad + iconWidth + pad;
+    // On a wide screen it starts right of the settings button, over the tabs' column.
+    const float namesLeft = upright ? listLeft + pad : rectSettings.xMax() / u + 4;
     rectHeaderChart = rect(namesLeft, headerTop, chartLeft + chartWidth - namesLeft, headerHeight);
     rectHeaderBest = rect(chartLeft + chartWidth + pad, headerTop, bestWidth, headerHeight);
     rectDayAxis = rect(chartLeft, headerTop + headerHeight, chartWidth, axisHeight);
@@ -227,6 +272,7 @@ void GUIParentsPage::Layout() {
     rectConfirmNo = {cx - button - 24 * s, dialog.y + dialog.height - 84 * s, button, button};
     rectConfirmYes = {cx + 24 * s, dialog.y + dialog.height - 84 * s, button, button};
     settings.Layout(u);
+    card.Layout(u);
 }
 
 Rect GUIParentsPage::ChartRect(int nGame) const {
@@ -288,8 +334,15 @@ Rect GUIParentsPage::BarSlot(int nGame, int daysAgo) const {
 }
 
 void GUIParentsPage::Update() {
+    card.Update();
+    if (Profiles::Revision() != listRevision) {
+        // A child added, removed or changed: the tabs follow, and a removed child's page goes.
+        listRevision = Profiles::Revision();
+        ShowChild(shownId);
+    }
     if (!(Input::GetKeyDown(Key::Escape) || Input::GetKeyDown(Key::Back))) return;
     // Escape first closes the question, then the page.
+    if (card.Back()) return;
     if (confirmingReset) confirmingReset = false;
     else if (settings.IsOpen()) settings.Close();
     else Close();
@@ -318,13 +371,21 @@ void GUIParentsPage::OnGUI() {
         GUI::DrawTexture(rectNote, AssetRegistry::Get<Texture>("gui/label_bg"));
         MenuText::Draw(rectNote, LanguageUtils::Get("STR_PROGRESS_NOT_KEPT"), CustomStyle::LABEL_CENTERED, 0.7f, grow);
     }
-    MenuText::Draw(rectTitle, LanguageUtils::Get("STR_PARENTS_TITLE"), CustomStyle::HEADER_WHITE, 0.8f, grow);
     if (!noteInHeadings) DrawHeadings(grow);
     DrawDayAxis();
     const float s = unit;
     for (int i = 0; i < static_cast<int>(rows.size()); ++i)
         DrawRow(i, {rectList.x, rectList.y + static_cast<float>(i) * (rowHeight + rowGap) * s, rectList.width, rowHeight * s});
 
+    // Under a dialog the tabs and the child's button are pictures only: a button drawn before
+    // the dialog's would take its taps first.
+    const bool dialog = card.IsOpen() || confirmingReset || settings.IsOpen();
+    DrawTabs(!dialog);
+    DrawChildButton(grow, !dialog);
+    if (card.IsOpen()) {
+        card.Draw(Audio(), grow);
+        return;
+    }
     if (confirmingReset) {
         DrawConfirmation();
         return;
@@ -450,8 +511,70 @@ void GUIParentsPage::DrawConfirmation() {
     }
     if (GUIUtils::DrawButton(rectConfirmYes, nullptr, CustomStyle::BTN_OK)) {
         PlayClick();
-        Progress::ResetAll();
-        ReadProgress();
+        ResetShownChild();
         confirmingReset = false;
     }
+}
+
+namespace {
+// A button's face alone, where it must take no tap.
+bool Face(const Rect& r, CustomStyle style, bool interactive) {
+    if (interactive) return GUIUtils::DrawButton(r, nullptr, style);
+    const GuiStyle& st = GUIUtils::GetStyle(style);
+    const auto b = st.border;
+    GUI::DrawTexture(r, st.normal.background,
+                     NineSlice{static_cast<float>(b.left), static_cast<float>(b.top), static_cast<float>(b.right), static_cast<float>(b.bottom)});
+    return false;
+}
+}  // namespace
+
+void GUIParentsPage::DrawTabs(bool interactive) {
+    const auto& children = Profiles::All();
+    for (size_t i = 0; i < children.size() && i < rectTabs.size(); ++i) {
+        const Rect& r = rectTabs[i];
+        const bool shown = children[i].id == shownId;
+        if (Face(r, shown ? CustomStyle::BTN_4_1_SELECTED : CustomStyle::BTN_4_1, interactive) && !shown) {
+            PlayClick();
+            ShowChild(children[i].id);
+        }
+        const float side = std::min(r.width, r.height) * 0.86f;
+        GUI::DrawTexture({r.x + (r.width - side) * 0.5f, r.y + (r.height - side) * 0.5f, side, side},
+                         AssetRegistry::Get<Texture>(Profiles::PictureTexture(children[i].picture)));
+    }
+    // A last tab adds a child, while there is room for one more.
+    if (children.size() >= static_cast<size_t>(Profiles::MAX_PROFILES)) return;
+    const Rect& r = rectTabs[children.size()];
+    if (Face(r, CustomStyle::BTN_4_1, interactive)) {
+        PlayClick();
+        if (const int id = Profiles::Add(); id != 0) {
+            // A new child's card opens at once: the grown-up gives the picture and the name.
+            ShowChild(id);
+            listRevision = Profiles::Revision();
+            card.Open(id);
+        }
+    }
+    const float side = std::min(r.width, r.height) * 0.6f;
+    GUI::DrawTexture({r.x + (r.width - side) * 0.5f, r.y + (r.height - side) * 0.5f, side, side}, AssetRegistry::Get<Texture>("gui/icon_add"));
+}
+
+void GUIParentsPage::DrawChildButton(float grow, bool interactive) {
+    const Profiles::Profile* child = Profiles::Find(shownId);
+    if (!child) return;
+    const Rect& r = rectChild;
+    if (Face(r, CustomStyle::BTN_4_1, interactive)) {
+        PlayClick();
+        card.Open(shownId);
+    }
+    const float side = r.height * 0.84f;
+    GUI::DrawTexture({r.x + r.height * 0.12f, r.y + (r.height - side) * 0.5f, side, side},
+                     AssetRegistry::Get<Texture>(Profiles::PictureTexture(child->picture)));
+    // A pencil says the card opens here; the name beside it where the parents gave one.
+    const float pencil = r.height * 0.5f;
+    const float pencilLeft = child->name.empty() ? r.x + r.height * 0.12f + side + (r.width - r.height * 0.24f - side - pencil) * 0.5f
+                                                 : r.xMax() - r.height * 0.14f - pencil;
+    GUI::DrawTexture({pencilLeft, r.y + (r.height - pencil) * 0.45f, pencil, pencil}, AssetRegistry::Get<Texture>("gui/icon_edit"));
+    if (child->name.empty()) return;
+    const float textLeft = r.x + r.height * 0.2f + side;
+    MenuText::DrawBetweenWords({textLeft, r.y, pencilLeft - r.height * 0.06f - textLeft, r.height * 0.9f}, child->name,
+                               CustomStyle::LABEL_CENTERED, static_cast<int>(16 * unit), grow);
 }

@@ -1,11 +1,15 @@
-// The page for parents, behind the adult check of the start screen: for each minigame a bar
-// chart of the rounds won on each of the last 14 days and the best round time at each
-// difficulty, and a button that erases all progress after a confirmation. Drawn with the GUI
-// alone (textures and labels), laid out in reference units so that it fits every screen from
+// The page for parents, behind the adult check of the start screen: each child's page. A tab
+// with each child's picture chooses whose page is shown (a last tab adds a child, up to six);
+// the child's picture and name at the top open their card (picture, name, removal:
+// menus/parents_child_card.h). The page shows, for each minigame, a bar chart of the rounds the
+// child won on each of the last 14 days and their best round time at each difficulty, and a
+// button that erases that child's progress after a confirmation. Drawn with the GUI alone
+// (textures and labels), laid out in reference units so that it fits every screen from
 // 480 x 320 up. The close button and Escape go back to the start screen.
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,7 +18,9 @@
 #include "engine/imgui/skin.h"
 #include "framework/checked_behaviour.h"
 #include "framework/progress_store.h"
+#include "framework/profile_list.h"
 #include "menus/gui_minigames_selection.h"
+#include "menus/parents_child_card.h"
 #include "menus/parents_settings.h"
 
 namespace bs {
@@ -42,6 +48,7 @@ public:
     void Update() override;
     void OnGUI() override;
     void OnViewportChanged() override;
+    void OnDestroy() override;
 
     // Where the bar of game `nGame` for the day `daysAgo` before today stands as drawn (its full
     // height when the count is the chart's top), and the top count the bars are scaled to.
@@ -59,6 +66,14 @@ public:
     // Where the page says that progress is not kept; empty when it is.
     const bs::Rect& RectNote() const { return rectNote; }
     const ParentsSettings& Settings() const { return settings; }
+    // Whose page is shown (a child's id), the tab of each child in the list's order (the tab
+    // after the last child adds one; it is not drawn when there are six), the button with the
+    // child's picture and name that opens their card, and the card.
+    int ShownChild() const { return shownId; }
+    const bs::Rect& RectTab(int index) const { return rectTabs[static_cast<size_t>(index)]; }
+    const bs::Rect& RectChild() const { return rectChild; }
+    const ParentsChildCard& Card() const { return card; }
+    ParentsChildCard& Card() { return card; }
     bool IsLoading() const { return loadingLevelProgress != nullptr; }
     // The days of the month under the chart's columns, and every how many days one is named.
     const bs::Rect& RectDayAxis() const { return rectDayAxis; }
@@ -73,8 +88,12 @@ public:
     static std::string DayLabel(int daysAgo);
 
 private:
-    // Reads the chart and the times from the store: at the start and after a reset.
+    // Reads the shown child's chart and times: at the start, for another tab and after a reset.
     void ReadProgress();
+    void ShowChild(int id);
+    void ResetShownChild();
+    void DrawTabs(bool interactive);
+    void DrawChildButton(float grow, bool interactive);
     void Layout();
     void DrawRow(int nGame, const bs::Rect& row);
     void DrawConfirmation();
@@ -100,6 +119,12 @@ private:
     // Sound and switch settings, behind a button of their own.
     ParentsSettings settings;
     bs::Rect rectSettings;
+    ParentsChildCard card;
+    int shownId = 0;
+    std::uint64_t listRevision = 0;
+    std::array<bs::Rect, Profiles::MAX_PROFILES + 1> rectTabs{};
+    bs::Rect rectChild;
+    float listLeft = 4;
     std::shared_ptr<bs::AsyncOperation> loadingLevelProgress;
 
     bs::Rect rectClose, rectTitle, rectReset, rectHeaderChart, rectHeaderBest, rectDayAxis, rectList;

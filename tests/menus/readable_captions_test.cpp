@@ -239,6 +239,20 @@ TEST_P(ReadableCaptions, OnEveryScreen) {
     Check("parents' page");
     TapRect(parents->RectReset());
     Check("parents' page, asking before the reset");
+    Escape();
+    // A second child, whose card opens at once (with a button to remove them), and the question
+    // before the removal.
+    TapRect(parents->RectTab(1));
+    ASSERT_TRUE(parents->Card().IsOpen());
+    Check("a child's card");
+    TapRect(parents->Card().RectRow(ParentsChildCard::Row::Name));
+    Check("a child's card, typing the name");
+    Escape();
+    TapRect(parents->Card().RectRow(ParentsChildCard::Row::Remove));
+    ASSERT_TRUE(parents->Card().IsConfirmingRemove());
+    Check("a child's card, asking before the removal");
+    Escape();
+    Escape();
     Progress::SetKeptAcrossRuns(false);
     Launch("ParentsPage");
     ASSERT_GT(Find<GUIParentsPage>()->RectNote().height, 0);
