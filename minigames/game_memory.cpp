@@ -16,8 +16,8 @@ BS_REGISTER_COMPONENT(GameMemory);
 void GameMemory::DescribeFields(TypeBuilder<GameMemory>& t) {
     t.Field("numCards", &GameMemory::numCards);
     t.Field("numColumns", &GameMemory::numColumns);
-    t.Field("fieldMaxWidth", &GameMemory::fieldMaxWidth);
-    t.Field("fieldMaxHeight", &GameMemory::fieldMaxHeight);
+    t.Field<float>("fieldMaxWidth", &GameMemory::fieldMaxWidth);
+    t.Field<float>("fieldMaxHeight", &GameMemory::fieldMaxHeight);
     t.Field("numRows", &GameMemory::numRows).Private().NonSerialized();
     t.Field("cards", &GameMemory::cards).Private().NonSerialized();
     t.Field("firstOpenedCard", &GameMemory::firstOpenedCard).Private().NonSerialized();
@@ -26,7 +26,7 @@ void GameMemory::DescribeFields(TypeBuilder<GameMemory>& t) {
     t.Field("cardsScale", &GameMemory::cardsScale).Private().NonSerialized();
     t.Field("relSpaceBtwCards", &GameMemory::relSpaceBtwCards).Markers(CanBeZero);
     t.Field("topLeftCardPos", &GameMemory::topLeftCardPos).Private().NonSerialized();
-    t.Field("tableCenterPos", &GameMemory::tableCenterPos);
+    t.Field<Vec3>("tableCenterPos", &GameMemory::tableCenterPos);
     t.Field("showCardsFrontAtStart", &GameMemory::showCardsFrontAtStart);
     t.Field("isAllowedToTapCards", &GameMemory::isAllowedToTapCards).Private().NonSerialized();
     t.Field("audioFlipCard", &GameMemory::audioFlipCard);
@@ -79,9 +79,7 @@ void GameMemory::FitCardsScaleIntoScreen() {
     cardsScale = k;
     horizStep = s.x * (1 + g) * k;
     vertStep = -s.y * (1 + g) * k;
-    const float lowest = area.bottom + h * k / 2, highest = area.top - h * k / 2;
-    const Vec3 centre{(area.left + area.right) / 2, lowest <= highest ? std::clamp(tableCenterPos.y, lowest, highest) : area.Center().y,
-                      tableCenterPos.z};
+    const Vec3 centre{(area.left + area.right) / 2, CenterYIn(area, h * k), tableCenterPos.z};
     topLeftCardPos = {centre.x - w * k / 2 + s.x * k / 2, centre.y + h * k / 2 - s.y * k / 2, centre.z + s.z * k};
 }
 

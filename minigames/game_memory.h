@@ -8,16 +8,15 @@
 #include "framework/game.h"
 #include "minigames/card_memory.h"
 #include "minigames/picture.h"
+#include "minigames/table_field.h"
 
-class GameMemory : public Game {
+class GameMemory : public Game, public TableField {
     BS_COMPONENT(GameMemory, Game)
 public:
+    GameMemory() : TableField{2.2f, 1.9f} {}
     int numCards = 8;
     int numColumns = 4;
-    float fieldMaxWidth = 2.2f;
-    float fieldMaxHeight = 1.9f;
     float relSpaceBtwCards = 0.1f;
-    bs::Vec3 tableCenterPos{0, 0.2f, 0};
     bool showCardsFrontAtStart = true;
     bs::AudioClip* audioFlipCard = nullptr;
     bs::AudioClip* audioWrongPair = nullptr;

@@ -8,8 +8,8 @@ using namespace bs;
 
 BS_REGISTER_COMPONENT(GameWithTable);
 void GameWithTable::DescribeFields(TypeBuilder<GameWithTable>& t) {
-    t.Field("fieldMaxWidth", &GameWithTable::fieldMaxWidth);
-    t.Field("fieldMaxHeight", &GameWithTable::fieldMaxHeight);
+    t.Field<float>("fieldMaxWidth", &GameWithTable::fieldMaxWidth);
+    t.Field<float>("fieldMaxHeight", &GameWithTable::fieldMaxHeight);
     t.Field("tileRelativeSpacing", &GameWithTable::tileRelativeSpacing).Markers(CanBeZero);
     t.Field("fieldWidth", &GameWithTable::fieldWidth).Private().NonSerialized();
     t.Field("fieldHeight", &GameWithTable::fieldHeight).Private().NonSerialized();
@@ -18,7 +18,7 @@ void GameWithTable::DescribeFields(TypeBuilder<GameWithTable>& t) {
     t.Field("numTiles", &GameWithTable::numTiles).Protected().NonSerialized();
     t.Field("tileSize", &GameWithTable::tileSize).Protected().NonSerialized();
     t.Field("tileBgScale", &GameWithTable::tileBgScale).Protected().NonSerialized();
-    t.Field("tableCenterPos", &GameWithTable::tableCenterPos);
+    t.Field<Vec3>("tableCenterPos", &GameWithTable::tableCenterPos);
     t.Field("bgTiles", &GameWithTable::bgTiles).Protected().NonSerialized();
     t.Field("placedSprites", &GameWithTable::placedSprites).Protected().NonSerialized();
     t.Field("templateTileBg", &GameWithTable::templateTileBg);
@@ -89,8 +89,7 @@ void GameWithTable::PlacePieces() {
         const float groupWidth = fieldWidth + (asideAbove ? 0 : asideSize);
         const float groupHeight = fieldHeight + (asideAbove ? asideSize : 0);
         const float groupLeft = (area.left + area.right) / 2 - groupWidth / 2;
-        const float lowest = area.bottom + groupHeight / 2, highest = area.top - groupHeight / 2;
-        const float groupY = lowest <= highest ? std::clamp(tableCenterPos.y, lowest, highest) : (area.bottom + area.top) / 2;
+        const float groupY = CenterYIn(area, groupHeight);
         tableCenter = {groupLeft + groupWidth - fieldWidth / 2, groupY - groupHeight / 2 + fieldHeight / 2, tableCenterPos.z};
         asideCenter = asideAbove ? Vec3{tableCenter.x, tableCenter.y + fieldHeight / 2 + asideSize / 2, tableCenter.z}
                                  : Vec3{tableCenter.x - fieldWidth / 2 - asideSize / 2, tableCenter.y, tableCenter.z};

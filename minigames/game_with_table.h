@@ -7,17 +7,16 @@
 
 #include "engine/render/kit_sprite.h"
 #include "framework/game.h"
+#include "minigames/table_field.h"
 
-class GameWithTable : public Game {
+class GameWithTable : public Game, public TableField {
     BS_COMPONENT(GameWithTable, Game)
 public:
-    float fieldMaxWidth = 2.4f;
-    float fieldMaxHeight = 1.6f;
+    GameWithTable() : TableField{2.4f, 1.6f} {}
     // The gap between two tile backgrounds as a fraction of a tile background.
     float tileRelativeSpacing = 0.05f;
     int columns = 0;
     int rows = 0;
-    bs::Vec3 tableCenterPos{0, 0.2f, 0};
     bs::Ref<bs::KitSprite> templateTileBg;
 
     // The larger side of the sprite with its children becomes 0.8 of reqSize.
