@@ -79,7 +79,8 @@ void ParentsChildCard::Layout(float u) {
         // The picture at the left, the rows beside it.
         const float side = std::min(inner.height * 0.8f, inner.width * 0.34f);
         rectPicture = {inner.x, inner.y, side, side};
-        rectPictureCaption = {inner.x - 10 * s, inner.y + side, side + 20 * s, inner.height - side};
+        // The caption just under the picture it names.
+        rectPictureCaption = {inner.x - 10 * s, inner.y + side, side + 20 * s, std::min(inner.height - side, side * 0.32f)};
         const float gap = inner.width * 0.06f;
         rectRows = {inner.x + side + gap, inner.y, inner.width - side - gap, inner.height};
     } else {
