@@ -135,6 +135,14 @@ Profile* At(List& list, int id) {
     return i < 0 ? nullptr : &list.profiles[static_cast<size_t>(i)];
 }
 
+// Back to one child in memory. The revision goes on counting: a screen that drew the old list
+// sees that it changed.
+void Forget() {
+    const std::uint64_t revision = S().revision + 1;
+    S() = Store{};
+    S().revision = revision;
+}
+
 }  // namespace
 
 std::string PictureTexture(std::string_view pictureKey) {
@@ -143,7 +151,7 @@ std::string PictureTexture(std::string_view pictureKey) {
 }
 
 void Open(const std::string& firstProgressFile) {
-    S() = Store{};
+    Forget();
     if (firstProgressFile.empty()) return;
     Store& s = S();
     s.open = true;
@@ -159,7 +167,7 @@ void Open(const std::string& firstProgressFile) {
     Progress::Open(ProgressPath(s.currentId));
 }
 
-void Close() { S() = Store{}; }
+void Close() { Forget(); }
 
 void Reload() {
     if (!S().open) return;
