@@ -9,11 +9,12 @@
 // The runs share a picture cache folder of their own, as a user's launches do; the first launch
 // and the tap are also measured with it emptied ("_cold": a first run after an install).
 //
-//   bench_window [BINARY] [--quick] [--play]
+//   bench_window [BINARY] [--quick] [--play] [--sizes]
 //
 // BINARY defaults to the build's own; another build's binary (an older one, for a before and
 // after) works as long as it takes the same flags. --quick measures CPU over 3 s instead of 10,
-// and plays Memory for 15 s instead of 60. --play measures only the minute of Memory.
+// and plays Memory for 15 s instead of 60. --play measures only the minute of Memory. --sizes
+// measures only the start at four screen sizes (1280 x 800 to 3840 x 2160).
 // Prints "name: value unit"; never fails on speed.
 #include <fcntl.h>
 #include <signal.h>
@@ -27,6 +28,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -254,7 +256,7 @@ struct Server {
     std::string display;
     std::string fbPath;
 };
-Server StartXvfb() {
+Server StartXvfb(int width = kWidth, int height = kHeight) {
     Server s;
     const std::string dir = FreshDir("bs-bench-window-fb");
     for (int n = 91; n < 99; ++n) {
@@ -265,11 +267,11 @@ Server StartXvfb() {
         std::snprintf(name, sizeof name, ":%d", n);
         if (fs::exists(socket) || fs::exists(lock)) continue;
         s.display = name;
-        s.pid = Spawn({"Xvfb", s.display, "-screen", "0", std::to_string(kWidth) + "x" + std::to_string(kHeight) + "x24", "-fbdir", dir,
+        s.pid = Spawn({"Xvfb", s.display, "-screen", "0", std::to_string(width) + "x" + std::to_string(height) + "x24", "-fbdir", dir,
                        "-nolisten", "tcp"},
                       {}, true);
         s.fbPath = dir + "/Xvfb_screen0";
-        for (int i = 0; i < 300 && s.pid > 0; ++i) {
+        for (int i = 0; i < 1000 && s.pid > 0; ++i) {
             if (fs::exists(socket) && fs::exists(s.fbPath)) return s;
             Sleep(0.01);
         }
@@ -357,6 +359,57 @@ long PeakRssKb(pid_t pid) {
     return -1;
 }
 
+double Median(std::vector<double> v) {
+    if (v.empty()) return -1;
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+// The start of the game at each screen size, on an X server of that size, with a window as
+// large: the first drawn frame and the resident memory after 5 s (medians of a few launches,
+// after one that fills the picture cache), and the peak. What grows with the pixels shows here.
+void MeasureSizes(const std::string& binary) {
+    static constexpr std::pair<int, int> kSizes[] = {{1280, 800}, {1920, 1080}, {2560, 1440}, {3840, 2160}};
+    constexpr int kLaunches = 3;
+    for (const auto& [w, h] : kSizes) {
+        const std::string size = std::to_string(w) + "x" + std::to_string(h);
+        Server x = StartXvfb(w, h);
+        FrameBuffer fb;
+        if (x.pid <= 0 || !fb.Open(x.fbPath)) {
+            std::printf("size_%s: skipped (Xvfb can't start)\n", size.c_str());
+            Stop(x.pid);
+            continue;
+        }
+        const std::string cache = FreshDir("bs-bench-window-cache");
+        const std::vector<std::string> env = {"DISPLAY=" + x.display, "XDG_CACHE_HOME=" + cache};
+        std::vector<double> first, rss, peak;
+        for (int i = 0; i <= kLaunches; ++i) {
+            Sleep(0.3);
+            const auto t0 = Clock::now();
+            const pid_t pid = Spawn({binary, "--size", size, "--scene", "StartScreen", "--data-dir", FreshDir("bs-bench-window-data")}, env, true);
+            const Watch watch = WatchScreen(fb, t0, 8, pid);
+            const double wait = 5 - Seconds(Clock::now() - t0);
+            if (wait > 0) Sleep(wait);
+            // The first launch rasterises for the cache; the others read it back.
+            if (i > 0 && watch.firstDrawn >= 0) {
+                first.push_back(watch.firstDrawn * 1000);
+                rss.push_back(Memory(pid).rssMb);
+                peak.push_back(static_cast<double>(PeakRssKb(pid)) / 1024.0);
+            }
+            Stop(pid);
+        }
+        if (first.empty()) std::printf("size_%s: no frame drawn\n", size.c_str());
+        else {
+            std::printf("size_%s_first_frame: %.0f ms\n", size.c_str(), Median(first));
+            std::printf("size_%s_rss_after_5s: %.1f MB\n", size.c_str(), Median(rss));
+            std::printf("size_%s_peak_rss: %.1f MB\n", size.c_str(), Median(peak));
+        }
+        Stop(x.pid);
+        std::error_code ec;
+        fs::remove_all(cache, ec);
+    }
+}
+
 struct ScreenRun {
     const char* name;   // as printed
     const char* scene;  // --scene
@@ -368,16 +421,21 @@ struct ScreenRun {
 int main(int argc, char** argv) {
     std::string binary = BRAINSPROUTS_BINARY;
     double cpuSeconds = 10, playSeconds = 60;
-    bool onlyPlay = false;
+    bool onlyPlay = false, onlySizes = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--quick") cpuSeconds = 3, playSeconds = 15;
         else if (a == "--play") onlyPlay = true;
+        else if (a == "--sizes") onlySizes = true;
         else binary = fs::absolute(a).string();
     }
     const std::string buildDir = fs::path(binary).parent_path().string();
     bs::AssetRegistry::SetContentRoot(buildDir + "/content");
     std::printf("binary: %s\n", binary.c_str());
+    if (onlySizes) {
+        MeasureSizes(binary);
+        return 0;
+    }
 
     Server x = StartXvfb();
     if (x.pid <= 0) {

@@ -154,7 +154,6 @@ std::unique_ptr<SdlRenderer> SdlRenderer::ForWindow(SDL_Window* window, std::str
     r->text_.SetRenderer(r->renderer_);
     SDL_RendererInfo info;
     r->softwareWindow_ = SDL_GetRendererInfo(r->renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-    // Made now, so the loop knows from its first frame that unchanged frames can be left undrawn.
     r->EnsureFrameTarget();
     return r;
 }
@@ -309,6 +308,15 @@ void SdlRenderer::EnsureFrameTarget() {
     SDL_SetRenderTarget(renderer_, nullptr);
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
+    // The software renderer draws into the window's own picture, which SDL keeps between
+    // presents and which can be read back: a frame texture would only be one more screen of
+    // memory, and one more copy of every frame.
+    if (softwareWindow_) {
+        if (w != frameW_ || h != frameH_) DropSnapshot();
+        frameW_ = w;
+        frameH_ = h;
+        return;
+    }
     if (frame_ && w == frameW_ && h == frameH_) return;
     if (frame_) SDL_DestroyTexture(frame_);
     DropSnapshot();
@@ -347,37 +355,40 @@ int64_t SdlRenderer::LastDrawnArea() const {
 }
 
 void SdlRenderer::Present(const PixelBox& box, bool partly) {
+    if (partly && softwareWindow_) {
+        // The window's own picture holds the frame; the X server gets only the boxes redrawn.
+        if (box.Empty()) return;
+        std::vector<SDL_Rect> rects;
+        for (const PixelBox& b : drawnBoxes_) rects.push_back({b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0});
+        SDL_RenderFlush(renderer_);
+        SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+        return;
+    }
     if (!frame_) {
         SDL_RenderPresent(renderer_);
         return;
     }
     SDL_SetRenderTarget(renderer_, nullptr);
-    if (partly && softwareWindow_) {
-        // The window's own picture still holds the rest of the last frame.
-        if (box.Empty()) return;
-        std::vector<SDL_Rect> rects;
-        for (const PixelBox& b : drawnBoxes_) {
-            rects.push_back({b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0});
-            SDL_RenderCopy(renderer_, frame_, &rects.back(), &rects.back());
-        }
-        SDL_RenderFlush(renderer_);
-        SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
-        return;
-    }
     // A GPU's back buffer holds nothing after a present: it gets the whole frame each time.
     SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
     SDL_RenderPresent(renderer_);
 }
 
+SDL_Surface* SdlRenderer::DrawnSurface() const {
+    if (surface_) return surface_;
+    return softwareWindow_ && window_ ? SDL_GetWindowSurface(window_) : nullptr;
+}
+
 bool SdlRenderer::TakeSnapshot() {
-    if (surface_) {
-        if (!snapshotSurface_) snapshotSurface_ = SDL_CreateRGBSurfaceWithFormat(0, surface_->w, surface_->h, 32, surface_->format->format);
+    if (SDL_Surface* drawn = DrawnSurface()) {
+        if (snapshotSurface_ && (snapshotSurface_->w != drawn->w || snapshotSurface_->h != drawn->h)) DropSnapshot();
+        if (!snapshotSurface_) snapshotSurface_ = SDL_CreateRGBSurfaceWithFormat(0, drawn->w, drawn->h, 32, drawn->format->format);
         if (!snapshotSurface_) return false;
         SDL_RenderFlush(renderer_);
-        SDL_SetSurfaceBlendMode(surface_, SDL_BLENDMODE_NONE);
-        SDL_Rect from{0, 0, surface_->w, surface_->h}, to = from;
+        SDL_SetSurfaceBlendMode(drawn, SDL_BLENDMODE_NONE);
+        SDL_Rect from{0, 0, drawn->w, drawn->h}, to = from;
         // Both the size of the frame: nothing to clip.
-        return SDL_LowerBlit(surface_, &from, snapshotSurface_, &to) == 0;
+        return SDL_LowerBlit(drawn, &from, snapshotSurface_, &to) == 0;
     }
     if (!frame_) return false;
     if (!snapshotTexture_) {
@@ -395,17 +406,19 @@ bool SdlRenderer::TakeSnapshot() {
 void SdlRenderer::RestoreSnapshot(const PixelBox& box) {
     if (box.Empty()) return;
     SDL_Rect from{box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0}, to = from;
-    if (surface_) {
+    if (snapshotSurface_) {
+        SDL_Surface* drawn = DrawnSurface();
+        if (!drawn) return;
         SDL_RenderFlush(renderer_);
         SDL_SetSurfaceBlendMode(snapshotSurface_, SDL_BLENDMODE_NONE);
-        SDL_LowerBlit(snapshotSurface_, &from, surface_, &to);  // the box lies within both
+        SDL_LowerBlit(snapshotSurface_, &from, drawn, &to);  // the box lies within both
         return;
     }
     SDL_RenderCopy(renderer_, snapshotTexture_, &from, &to);
 }
 
 bool SdlRenderer::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
-    if (!hasFrame_ || (window_ && !frame_)) return false;
+    if (!hasFrame_ || (window_ && !frame_ && !softwareWindow_)) return false;
     const Vec2 size = surface_ ? ScreenSize() : Vec2{static_cast<float>(frameW_), static_cast<float>(frameH_)};
     width = static_cast<int>(size.x);
     height = static_cast<int>(size.y);
@@ -901,7 +914,7 @@ bool SdlRenderer::FlushDeferred() {
     FrameHash key;
     key.Add(clear_);
     key.Add(size);
-    const bool kept = hasFrame_ && !needsRedraw_ && key.Value() == frameKey_ && (surface_ || frame_);
+    const bool kept = hasFrame_ && !needsRedraw_ && key.Value() == frameKey_ && CanSkipUnchangedFrames();
     frameKey_ = key.Value();
     if (!kept) {
         drawnBefore_.clear();

@@ -1,8 +1,9 @@
 // The SDL renderer: sprites rasterised from SVG at the size they are shown (cached per size
 // bucket, rasterised again only when that size changes; what a frame misses is rasterised on
 // worker threads at its end), nine-slice GUI textures, rectangles
-// and text. A window renders into a target texture so the finished frame can still be read back
-// after it was presented; headless rendering uses SDL's software renderer on a surface. When
+// and text. A GPU window renders into a target texture so the finished frame can still be read
+// back after it was presented; a software window draws straight into the window's own picture,
+// which SDL keeps; headless rendering uses SDL's software renderer on a surface. When
 // only a small part of a frame changes (a timer's digits, one card turning), only that box is
 // drawn again, over a kept copy of the frame under the changed draws (frame_damage.h), and a
 // software window shows only that box anew.
@@ -55,7 +56,7 @@ public:
         needsRedraw_ = true;
     }
     // The finished frame stays in the frame texture (or the surface) and on the screen.
-    bool CanSkipUnchangedFrames() const override { return surface_ != nullptr || frame_ != nullptr; }
+    bool CanSkipUnchangedFrames() const override { return surface_ != nullptr || frame_ != nullptr || softwareWindow_; }
     bool NeedsRedraw() const override;
     double TrimCaches(double now) override;
     // Rasterises the picture on a worker thread; the frame that first draws it at that size
@@ -164,6 +165,9 @@ private:
     DrawSummary Summarise(const Deferred& d, const PixelBox& screen);
     // The kept copy of the frame after its first draws: made, put back within a box, let go.
     bool TakeSnapshot();
+    // The picture the frames are drawn into when it is a surface (headless, or a software
+    // window's own picture); nullptr for a GPU's frame texture.
+    SDL_Surface* DrawnSurface() const;
     void RestoreSnapshot(const PixelBox& box);
     void DropSnapshot();
     // Shows the finished frame in the window: all of it, or only `box` when that is all that
@@ -179,7 +183,7 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr;  // headless
-    SDL_Texture* frame_ = nullptr;    // window: the frame drawn before it is shown
+    SDL_Texture* frame_ = nullptr;    // GPU window: the frame drawn before it is shown
     bool softwareWindow_ = false;     // the window's picture is kept by SDL between presents
     // The frame after its first `snapshotBase_` draws (a texture in a window, a surface
     // headless), valid while those draws stay the same.
