@@ -94,7 +94,10 @@ SDL_Surface* MakePlaceholder() {
 }  // namespace
 
 int SdlRenderer::SizeBucket(float pixels) {
-    const int p = static_cast<int>(std::ceil(std::max(pixels, 1.0f)));
+    // A size a float's rounding puts a hair over a whole pixel is that pixel: a backdrop that
+    // covers 1280 pixels comes out at 1280.0001, and would be rasterised a bucket larger, then
+    // scaled down on every draw.
+    const int p = static_cast<int>(std::ceil(std::max(pixels - 0.01f, 1.0f)));
     const int step = p <= 256 ? 16 : p <= 512 ? 32 : 64;
     return std::min(kMaxRaster, (p + step - 1) / step * step);
 }
@@ -179,7 +182,7 @@ double SdlRenderer::TrimCaches(double now) {
         Cached& c = it->second;
         if (onScreen(c) || c.lastSeen < 0) c.lastSeen = now;
         if (now - c.lastSeen >= kUnusedSeconds) {
-            if (c.texture) SDL_DestroyTexture(c.texture);
+            Release(c);
             it = cache_.erase(it);
             continue;
         }
@@ -194,7 +197,7 @@ double SdlRenderer::TrimCaches(double now) {
             if (!onScreen(it->second) && (oldest == cache_.end() || it->second.lastSeen < oldest->second.lastSeen)) oldest = it;
         if (oldest == cache_.end()) break;
         bytes -= static_cast<uint64_t>(oldest->second.w) * static_cast<uint64_t>(oldest->second.h) * 4;
-        if (oldest->second.texture) SDL_DestroyTexture(oldest->second.texture);
+        Release(oldest->second);
         cache_.erase(oldest);
     }
     // A preparation that no frame took (the finger left the button) goes as well.
@@ -238,8 +241,7 @@ void SdlRenderer::DropCaches() {
     for (auto& [path, p] : prepared_) Let(path, p.longSide, p.surface.get());
     prepared_.clear();
     text_.SetRenderer(nullptr);
-    for (auto& [key, c] : cache_)
-        if (c.texture) SDL_DestroyTexture(c.texture);
+    for (auto& [key, c] : cache_) Release(c);
     cache_.clear();
     if (placeholder_) SDL_DestroyTexture(placeholder_);
     placeholder_ = nullptr;
@@ -259,8 +261,7 @@ void SdlRenderer::DropSnapshot() {
 }
 
 void SdlRenderer::ForgetPictures() {
-    for (auto& [key, c] : cache_)
-        if (c.texture) SDL_DestroyTexture(c.texture);
+    for (auto& [key, c] : cache_) Release(c);
     cache_.clear();
     text_.SetRenderer(renderer_);
     needsRedraw_ = true;
@@ -520,15 +521,15 @@ SdlRenderer::Cached* SdlRenderer::Store(uint64_t key, const std::string& path, i
     Cached c;
     c.lastFrame = frame_count_;
     if (s) {
-        c.texture = SDL_CreateTextureFromSurface(renderer_, s);
         c.w = s->w;
         c.h = s->h;
         c.opaque = loaded.opaque;
-        // Written for the next run by the cache's worker, after this frame has its texture.
-        Let(path, longSide, loaded);
-        if (c.texture) {
-            SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_BLEND);
-            SDL_SetTextureScaleMode(c.texture, SDL_ScaleModeLinear);
+        if (KeepsOwnPixels(loaded)) {
+            c.surface = s;  // a texture is made of it only for a draw that is no plain copy
+        } else {
+            c.texture = MakeTexture(s);
+            // Written for the next run by the cache's worker, after this frame has its texture.
+            Let(path, longSide, loaded);
         }
         ++rasterised_;
     } else {
@@ -642,6 +643,54 @@ SDL_Texture* SdlRenderer::Placeholder() {
     return placeholder_;
 }
 
+void SdlRenderer::Release(Cached& c) {
+    if (c.texture) SDL_DestroyTexture(c.texture);
+    if (c.surface) SDL_FreeSurface(c.surface);
+    c.texture = nullptr;
+    c.surface = nullptr;
+}
+
+bool SdlRenderer::KeepsOwnPixels(const Loaded& loaded) const {
+    // A large opaque picture read back from the disk cache, for a renderer that draws into a
+    // surface: its pixels are copied straight from the read, rather than into a texture first
+    // (at 3840 x 2160 that copy took longer than the read).
+    const SDL_Surface* s = loaded.surface;
+    return DrawnSurface() && loaded.opaque && !loaded.rasterised && std::max(s->w, s->h) >= kBandedMinSide;
+}
+
+SDL_Texture* SdlRenderer::MakeTexture(SDL_Surface* s) {
+    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
+    if (t) {
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    }
+    return t;
+}
+
+void SdlRenderer::ToTexture(Cached& c) {
+    if (!c.surface) return;
+    // Drawn some other way than copied (tinted, scaled, turned): a texture from now on.
+    c.texture = MakeTexture(c.surface);
+    SDL_FreeSurface(c.surface);
+    c.surface = nullptr;
+}
+
+bool SdlRenderer::CopiedAsItIs(Cached& c, const TextureDrawCmd& cmd) {
+    SDL_Surface* drawn = c.surface ? DrawnSurface() : nullptr;
+    if (!drawn) return false;
+    // The copy SDL's software renderer makes of an untinted opaque texture shown at its own
+    // size: the rectangle cut to whole pixels as it cuts it, blitted without blending.
+    const SDL_Color tint = ToSdl(cmd.tint);
+    const Rect& r = cmd.rect;
+    SDL_Rect to{static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.width), static_cast<int>(r.height)};
+    if ((tint.r & tint.g & tint.b & tint.a) != 255 || to.w != c.w || to.h != c.h) return false;
+    // The draws before it are queued: they go first.
+    SDL_RenderFlush(renderer_);
+    SDL_SetSurfaceBlendMode(c.surface, SDL_BLENDMODE_NONE);
+    SDL_BlitSurface(c.surface, nullptr, drawn, &to);
+    return true;
+}
+
 SDL_Texture* SdlRenderer::ToDraw(const Cached& c, Color tint) {
     if (c.texture && c.opaque) SDL_SetTextureBlendMode(c.texture, ToSdl(tint).a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     return c.texture;
@@ -698,7 +747,12 @@ void SdlRenderer::DrawSprite(const SpriteDrawCmd& cmd) {
     const std::string* path = nullptr;
     int longSide = 0;
     if (!SpriteRaster(cmd, key, path, longSide)) return;
-    SDL_Texture* texture = path ? ToDraw(*Raster(key, *path, longSide), cmd.color) : nullptr;
+    SDL_Texture* texture = nullptr;
+    if (path) {
+        Cached* c = Raster(key, *path, longSide);
+        ToTexture(*c);
+        texture = ToDraw(*c, cmd.color);
+    }
     if (!texture) {
         texture = Placeholder();
         if (texture) SDL_SetTextureColorMod(texture, 255, 255, 255);
@@ -759,6 +813,8 @@ void SdlRenderer::DrawTexture(const TextureDrawCmd& cmd) {
     int longSide = 0;
     TextureRaster(cmd, key, path, longSide);
     Cached* c = Raster(key, *path, longSide);
+    if (!nine && CopiedAsItIs(*c, cmd)) return;
+    ToTexture(*c);
     SDL_Texture* texture = ToDraw(*c, cmd.tint);
     if (!texture) {
         const Vec2 corners[4] = {{r.x, r.y}, {r.xMax(), r.y}, {r.xMax(), r.yMax()}, {r.x, r.yMax()}};
@@ -902,6 +958,20 @@ DrawSummary SdlRenderer::Summarise(const Deferred& d, const PixelBox& screen) {
     return {h.Value(), box.ClampedTo(screen)};
 }
 
+bool SdlRenderer::CoversScreen(const Deferred* d, const PixelBox& screen) {
+    // Only where the copy is SDL's software one, whose rectangle is cut to whole pixels.
+    if (!d || d->kind != Deferred::Kind::Texture || !DrawnSurface() || !d->texture.srcBorder.IsZero()) return false;
+    uint64_t key = 0;
+    const std::string* path = nullptr;
+    int longSide = 0;
+    if (!TextureRaster(d->texture, key, path, longSide)) return false;
+    const auto it = cache_.find(key);
+    if (it == cache_.end() || !it->second.opaque || !(it->second.texture || it->second.surface) || ToSdl(d->texture.tint).a != 255) return false;
+    const Rect& r = d->texture.rect;
+    const int x = static_cast<int>(r.x), y = static_cast<int>(r.y);
+    return x <= screen.x0 && y <= screen.y0 && x + static_cast<int>(r.width) >= screen.x1 && y + static_cast<int>(r.height) >= screen.y1;
+}
+
 bool SdlRenderer::FlushDeferred() {
     deferring_ = false;
     RasterMissing();
@@ -956,10 +1026,12 @@ bool SdlRenderer::FlushDeferred() {
             snapshotValid_ = false;
             if (damage.comparable && damage.any && small(GrowApartOverLaterDraws(drawnNow_, damage.first, damage.boxes))) takeAt = damage.first;
         }
-        const SDL_Color c = ToSdl(clear_);
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
-        SDL_RenderClear(renderer_);
+        if (!CoversScreen(deferred_.empty() ? nullptr : &deferred_.front(), screen)) {
+            const SDL_Color c = ToSdl(clear_);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
+            SDL_RenderClear(renderer_);
+        }
         for (size_t i = 0; i < deferred_.size(); ++i) {
             if (i == takeAt) {
                 snapshotValid_ = TakeSnapshot();

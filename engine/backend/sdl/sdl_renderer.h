@@ -105,6 +105,7 @@ private:
     SdlRenderer();
     struct Cached {
         SDL_Texture* texture = nullptr;  // nullptr: the file could not be rasterised
+        SDL_Surface* surface = nullptr;  // instead of a texture: pixels copied as they are
         int w = 0, h = 0;
         bool opaque = false;  // every pixel: drawn untinted, it is copied rather than blended
         uint64_t lastFrame = 0;
@@ -160,6 +161,9 @@ private:
     void RasterMissing();
     // Draws the kept draws, all or those in the box that changed; true when only in part.
     bool FlushDeferred();
+    // Whether a draw leaves no pixel of the screen as it was (an opaque backdrop): the frame
+    // then needs no clear under it.
+    bool CoversScreen(const Deferred* d, const PixelBox& screen);
     void Draw(const Deferred& d);
     // What a kept draw shows and the pixels it can touch.
     DrawSummary Summarise(const Deferred& d, const PixelBox& screen);
@@ -174,6 +178,15 @@ private:
     // changed and the window keeps the rest (the software renderer's window picture does).
     void Present(const PixelBox& box, bool partly);
     SDL_Texture* Placeholder();
+    static void Release(Cached& c);
+    // Whether a loaded picture is kept as its own pixels rather than made a texture.
+    bool KeepsOwnPixels(const Loaded& loaded) const;
+    SDL_Texture* MakeTexture(SDL_Surface* s);
+    // A picture kept as its pixels gets its texture (and lets the pixels go).
+    void ToTexture(Cached& c);
+    // Draws a picture kept as its pixels when the draw is a plain copy of them; false when
+    // it is not (or the picture is a texture).
+    bool CopiedAsItIs(Cached& c, const TextureDrawCmd& cmd);
     // A cached picture's texture set to be drawn with `tint`: an opaque one drawn at full alpha
     // is copied, which gives the same pixels as blending and takes a fraction of the time.
     static SDL_Texture* ToDraw(const Cached& c, Color tint);
