@@ -9,17 +9,20 @@
 // The runs share a picture cache folder of their own, as a user's launches do; the first launch
 // and the tap are also measured with it emptied ("_cold": a first run after an install).
 //
-//   bench_window [BINARY] [--quick] [--play] [--sizes]
+//   bench_window [BINARY] [--quick] [--play] [--sizes] [--tour]
 //
 // BINARY defaults to the build's own; another build's binary (an older one, for a before and
 // after) works as long as it takes the same flags. --quick measures CPU over 3 s instead of 10,
 // and plays Memory for 15 s instead of 60. --play measures only the minute of Memory. --sizes
-// measures only the start at four screen sizes (1280 x 800 to 3840 x 2160).
+// measures only the start at four screen sizes (1280 x 800 to 3840 x 2160). --tour measures only
+// the peak memory of a long session (the tour with its minigames three times over, once with
+// --quick), headless and in a window.
 // Prints "name: value unit"; never fails on speed.
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -219,13 +222,18 @@ struct Watch {
     double firstDrawn = -1;
     double lastChange = -1;
     bool still = false;
+    bool ended = false;  // the process ended meanwhile, with this wait status
+    int status = 0;
 };
 Watch WatchScreen(const FrameBuffer& fb, Clock::time_point since, double limit, pid_t pid) {
     Watch w;
     uint64_t last = fb.Hash();
     Clock::time_point lastChange = Clock::now();
     while (Seconds(Clock::now() - since) < limit) {
-        if (pid > 0 && waitpid(pid, nullptr, WNOHANG) == pid) break;
+        if (pid > 0 && waitpid(pid, &w.status, WNOHANG) == pid) {
+            w.ended = true;
+            break;
+        }
         const uint64_t h = fb.Hash();
         const auto now = Clock::now();
         if (h != last) {
@@ -272,7 +280,9 @@ Server StartXvfb(int width = kWidth, int height = kHeight) {
                       {}, true);
         s.fbPath = dir + "/Xvfb_screen0";
         for (int i = 0; i < 1000 && s.pid > 0; ++i) {
-            if (fs::exists(socket) && fs::exists(s.fbPath)) return s;
+            // The frame buffer file is made first and sized after: a large screen's takes a while.
+            std::error_code ec;
+            if (fs::exists(socket) && fs::file_size(s.fbPath, ec) >= static_cast<uintmax_t>(width) * static_cast<uintmax_t>(height) * 4 && !ec) return s;
             Sleep(0.01);
         }
         Stop(s.pid);
@@ -410,6 +420,69 @@ void MeasureSizes(const std::string& binary) {
     }
 }
 
+// A long session: the tour's minigames played `rounds` times over, between its start and its
+// end, as a script of its own.
+std::string LongTourScript(int rounds) {
+    std::ifstream in(std::string(BRAINSPROUTS_SOURCE_DIR) + "/tools/scripts/tour.txt");
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    size_t from = lines.size(), to = lines.size();
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].rfind("# The seven minigames", 0) == 0) from = i;
+        if (lines[i].rfind("# Back to the start screen", 0) == 0) to = i;
+    }
+    if (from >= to) return "";
+    std::string script;
+    auto add = [&](size_t a, size_t b) {
+        for (size_t i = a; i < b; ++i) script += lines[i] + "\n";
+    };
+    add(0, from);
+    for (int r = 0; r < rounds; ++r) add(from, to);
+    add(to, lines.size());
+    const std::string path = FreshDir("bs-bench-window-tour") + "/long_tour.txt";
+    std::ofstream(path) << script;
+    return path;
+}
+
+// The peak resident memory of the long tour run to its end, headless and in a window on the same
+// X server: the two should be close (a headless run has no window picture, but the same
+// pictures and frames).
+void MeasureLongTour(const std::string& binary, int rounds) {
+    const std::string script = LongTourScript(rounds);
+    if (script.empty()) {
+        std::printf("long_tour: skipped (no tour script)\n");
+        return;
+    }
+    Server x = StartXvfb();
+    if (x.pid <= 0) {
+        std::printf("long_tour: skipped (Xvfb can't start)\n");
+        return;
+    }
+    for (const bool headless : {true, false}) {
+        const std::string dir = FreshDir(headless ? "bs-bench-window-tour-headless" : "bs-bench-window-tour-window");
+        std::vector<std::string> args = {binary, "--data-dir", dir + "/data", "--script", script};
+        if (headless) args.insert(args.begin() + 1, "--headless");
+        // Screenshots go to the working folder: the run's own.
+        const fs::path cwd = fs::current_path();
+        fs::current_path(dir);
+        const auto t0 = Clock::now();
+        const pid_t pid = Spawn(args, {"DISPLAY=" + x.display, "XDG_CACHE_HOME=" + dir + "/cache", "LANG=en_US.UTF-8"}, true);
+        fs::current_path(cwd);
+        int status = 0;
+        struct rusage usage {};
+        const bool ran = pid > 0 && wait4(pid, &status, 0, &usage) == pid;
+        const char* how = headless ? "headless" : "window";
+        if (!ran || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            std::printf("long_tour_%s: failed (exit status %d)\n", how, ran && WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+        else
+            std::printf("long_tour_%s_peak_rss: %.1f MB (%d rounds of the minigames, %.0f s)\n", how, static_cast<double>(usage.ru_maxrss) / 1024.0,
+                        rounds, Seconds(Clock::now() - t0));
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    Stop(x.pid);
+}
+
 struct ScreenRun {
     const char* name;   // as printed
     const char* scene;  // --scene
@@ -421,12 +494,13 @@ struct ScreenRun {
 int main(int argc, char** argv) {
     std::string binary = BRAINSPROUTS_BINARY;
     double cpuSeconds = 10, playSeconds = 60;
-    bool onlyPlay = false, onlySizes = false;
+    bool onlyPlay = false, onlySizes = false, onlyTour = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--quick") cpuSeconds = 3, playSeconds = 15;
         else if (a == "--play") onlyPlay = true;
         else if (a == "--sizes") onlySizes = true;
+        else if (a == "--tour") onlyTour = true;
         else binary = fs::absolute(a).string();
     }
     const std::string buildDir = fs::path(binary).parent_path().string();
@@ -434,6 +508,10 @@ int main(int argc, char** argv) {
     std::printf("binary: %s\n", binary.c_str());
     if (onlySizes) {
         MeasureSizes(binary);
+        return 0;
+    }
+    if (onlyTour) {
+        MeasureLongTour(binary, cpuSeconds < 10 ? 1 : 3);
         return 0;
     }
 
@@ -565,13 +643,24 @@ int main(int argc, char** argv) {
             std::printf("memory_play: skipped (no cards)\n");
             return;
         }
-        Sleep(0.3);
-        const auto t0 = Clock::now();
-        const pid_t pid = launch("Memory", {});
-        const Watch w = WatchScreen(fb, t0, 20, pid);
+        // On a loaded machine the first launch (its pictures all rasterised) can take long: the
+        // play waits for the scene to be drawn and still, up to two minutes, and a game that
+        // ended before drawing is started once more, with its exit said.
+        pid_t pid = 0;
+        Watch w;
+        for (int attempt = 0; attempt < 2 && w.firstDrawn < 0; ++attempt) {
+            Sleep(0.3);
+            const auto t0 = Clock::now();
+            pid = launch("Memory", {});
+            w = WatchScreen(fb, t0, 120, pid);
+            if (w.firstDrawn >= 0) break;
+            if (w.ended)
+                std::printf("memory_play: the game ended before drawing (%s %d)\n", WIFSIGNALED(w.status) ? "signal" : "exit status",
+                            WIFSIGNALED(w.status) ? WTERMSIG(w.status) : WEXITSTATUS(w.status));
+            else Stop(pid);
+        }
         if (w.firstDrawn < 0) {
-            std::printf("memory_play: no frame drawn\n");
-            Stop(pid);
+            std::printf("memory_play: no frame drawn in 120 s\n");
             return;
         }
         CpuSpan gameCpu, server;

@@ -41,6 +41,8 @@ constexpr int kDiskCacheMinSide = 96;
 // two would leave one waiting behind the rest.
 constexpr int kBandedMinSide = 640;
 constexpr unsigned kMinBands = 4, kMaxBands = 8;
+// A copy of a picture is cut in bands of at least this many pixels (a band costs a thread).
+constexpr int64_t kBandPixels = 1 << 20;
 // A frame whose changes reach over more of the screen than this is drawn whole: putting back
 // and drawing again that much costs about as much, and the kept copy would rarely serve.
 constexpr int64_t kMaxPartialShare = 3;  // a third
@@ -686,8 +688,35 @@ bool SdlRenderer::CopiedAsItIs(Cached& c, const TextureDrawCmd& cmd) {
     if ((tint.r & tint.g & tint.b & tint.a) != 255 || to.w != c.w || to.h != c.h) return false;
     // The draws before it are queued: they go first.
     SDL_RenderFlush(renderer_);
-    SDL_SetSurfaceBlendMode(c.surface, SDL_BLENDMODE_NONE);
-    SDL_BlitSurface(c.surface, nullptr, drawn, &to);
+    // The part on the screen, as the blit would clip it.
+    const int x0 = std::max(0, to.x), y0 = std::max(0, to.y);
+    const int x1 = std::min(drawn->w, to.x + to.w), y1 = std::min(drawn->h, to.y + to.h);
+    if (x1 <= x0 || y1 <= y0) return true;
+    // A screen's worth is copied in bands side by side: the first frame's pages of the window
+    // picture are touched for the first time here, and that costs more than the copy. Each band
+    // blits between surfaces of its own over the same pixels, so no blit state is shared.
+    const int64_t pixels = int64_t{x1 - x0} * (y1 - y0);
+    const int bands = static_cast<int>(std::min<int64_t>({std::min(UsableCores(), kMinBands), pixels / kBandPixels + 1, y1 - y0}));
+    std::vector<SDL_Surface*> from(static_cast<size_t>(bands)), into(static_cast<size_t>(bands));
+    for (int b = 0; b < bands; ++b) {
+        const int top = y0 + (y1 - y0) * b / bands, bottom = y0 + (y1 - y0) * (b + 1) / bands;
+        auto* src = static_cast<uint8_t*>(c.surface->pixels) + static_cast<size_t>(top - to.y) * static_cast<size_t>(c.surface->pitch) +
+                    static_cast<size_t>(x0 - to.x) * 4;
+        auto* dst = static_cast<uint8_t*>(drawn->pixels) + static_cast<size_t>(top) * static_cast<size_t>(drawn->pitch) + static_cast<size_t>(x0) * 4;
+        from[static_cast<size_t>(b)] = SDL_CreateRGBSurfaceWithFormatFrom(src, x1 - x0, bottom - top, 32, c.surface->pitch, c.surface->format->format);
+        into[static_cast<size_t>(b)] = SDL_CreateRGBSurfaceWithFormatFrom(dst, x1 - x0, bottom - top, 32, drawn->pitch, drawn->format->format);
+        if (from[static_cast<size_t>(b)]) SDL_SetSurfaceBlendMode(from[static_cast<size_t>(b)], SDL_BLENDMODE_NONE);
+    }
+    RunSideBySide(static_cast<unsigned>(bands), [&](unsigned b) {
+        SDL_Surface *f = from[b], *i = into[b];
+        if (!f || !i) return;
+        SDL_Rect all{0, 0, f->w, f->h}, same = all;
+        SDL_LowerBlit(f, &all, i, &same);
+    });
+    for (int b = 0; b < bands; ++b) {
+        SDL_FreeSurface(from[static_cast<size_t>(b)]);
+        SDL_FreeSurface(into[static_cast<size_t>(b)]);
+    }
     return true;
 }
 
