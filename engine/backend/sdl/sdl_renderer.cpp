@@ -1021,18 +1021,28 @@ bool SdlRenderer::FlushDeferred() {
     }
     const FrameDamage damage = FindDamage(drawnBefore_, drawnNow_);
     // Boxes apart (two cards turning at either end of the table) count by their own areas.
-    auto small = [&](const std::vector<PixelBox>& boxes) {
+    auto areaOf = [](const std::vector<PixelBox>& boxes) {
         int64_t area = 0;
         for (const PixelBox& b : boxes) area += b.Area();
-        return area * kMaxPartialShare <= screen.Area();
+        return area;
     };
+    auto small = [&](const std::vector<PixelBox>& boxes) { return areaOf(boxes) * kMaxPartialShare <= screen.Area(); };
 
     bool partly = false;
     PixelBox box = screen;
     drawnBoxes_.clear();
+    // Where a whole redraw takes the kept copy anew; the end: nowhere.
+    size_t retakeAt = deferred_.size();
     if (damage.comparable && damage.any && snapshotValid_ && damage.first >= snapshotBase_) {
         std::vector<PixelBox> grown = GrowApartOverLaterDraws(drawnNow_, snapshotBase_, damage.boxes);
-        if (small(grown)) {
+        // A change well above the kept copy's base (the showing hand over the cards) grows over
+        // every draw between that it touches, frame after frame: one whole redraw that takes the
+        // copy under the change leaves the frames after it only the change's own box.
+        if (damage.first > snapshotBase_) {
+            const std::vector<PixelBox> fromFirst = GrowApartOverLaterDraws(drawnNow_, damage.first, damage.boxes);
+            if (small(fromFirst) && areaOf(fromFirst) * 2 < areaOf(grown)) retakeAt = damage.first;
+        }
+        if (retakeAt == deferred_.size() && small(grown)) {
             partly = true;
             box = {};
             for (const PixelBox& b : grown) box.Add(b);
@@ -1050,8 +1060,10 @@ bool SdlRenderer::FlushDeferred() {
         // The kept copy still serves if the draws under it stayed the same; else one is made
         // under this frame's first change when the next frame changing the same would be
         // drawn in part.
-        size_t takeAt = deferred_.size();
-        if (!(snapshotValid_ && damage.comparable && (!damage.any || damage.first >= snapshotBase_))) {
+        size_t takeAt = retakeAt;
+        if (takeAt < deferred_.size()) {
+            snapshotValid_ = false;
+        } else if (!(snapshotValid_ && damage.comparable && (!damage.any || damage.first >= snapshotBase_))) {
             snapshotValid_ = false;
             if (damage.comparable && damage.any && small(GrowApartOverLaterDraws(drawnNow_, damage.first, damage.boxes))) takeAt = damage.first;
         }

@@ -22,6 +22,7 @@ struct Look {
     Color shade{0.1f, 0.1f, 0.3f, 0.5f};
     Color panelTint = Color::White();
     bool sticker = false;  // a small draw on the panel, which comes and goes
+    float handX = -1;      // a small picture drawn last, over the panel and the veil; < 0: none
 };
 
 void Quad(Vec2 corners[4], float x0, float y0, float x1, float y1) {
@@ -74,6 +75,13 @@ void DrawLook(SdlRenderer& r, const Look& look, SpriteCollection* pictures, cons
     const Vec2 corners[4] = {{-half.x, -half.y}, {half.x, -half.y}, {half.x, half.y}, {-half.x, half.y}};
     for (int i = 0; i < 4; ++i) card.corners[i] = {centre.x + corners[i].x * c - corners[i].y * s, centre.y + corners[i].x * s + corners[i].y * c};
     r.DrawSprite(card);
+    if (look.handX >= 0) {
+        SpriteDrawCmd hand;
+        hand.collection = pictures;
+        hand.spriteIndex = 1;
+        Quad(hand.corners, look.handX, 135, look.handX + 30, 165);
+        r.DrawSprite(hand);
+    }
     r.EndFrame();
 }
 
@@ -87,6 +95,7 @@ TEST_F(SdlPartialFrame, AFrameDrawnInPartIsTheFrameDrawnWhole) {
         const char* name;
         std::function<void(Look&, int)> step;  // changes the look for frame n
         uint64_t partly;                        // of the 6 frames
+        int64_t lastArea = 0;                   // at most, for the last frame; 0: not checked
     };
     const Case cases[] = {
         // The first frame has nothing to compare with, the second makes the kept copy.
@@ -118,6 +127,15 @@ TEST_F(SdlPartialFrame, AFrameDrawnInPartIsTheFrameDrawnWhole) {
              if (n == 5) l.shade = {0.6f, 0.1f, 0.1f, 0.5f};
          },
          3},
+        // The copy lies under the clock; the hand then moves over the panel and the veil drawn
+        // after the clock. Its box grown over them would be most of the panel in every frame:
+        // the frame the hand comes in is drawn whole, with the copy taken under the hand.
+        {"the clock ticks, then a hand drawn last moves over the draws after the clock",
+         [](Look& l, int n) {
+             l.clock = "0:5" + std::to_string(std::min(n, 2));
+             if (n >= 3) l.handX = 110 + 4.0f * static_cast<float>(n);
+         },
+         3, 40 * 36},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -131,6 +149,9 @@ TEST_F(SdlPartialFrame, AFrameDrawnInPartIsTheFrameDrawnWhole) {
         EXPECT_EQ(renderer->PartlyDrawnFrames() - partlyBefore, k.partly);
         if (k.partly == 4) {
             EXPECT_LT(renderer->LastDrawnArea() * 4, int64_t{width} * height);
+        }
+        if (k.lastArea > 0) {
+            EXPECT_LE(renderer->LastDrawnArea(), k.lastArea);
         }
         const Frame partly = Read();
 
