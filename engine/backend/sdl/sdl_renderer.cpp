@@ -3,6 +3,8 @@
 #include <SDL_syswm.h>
 #if defined(__linux__)
 #include <sched.h>
+#include <sys/mman.h>
+#include <unistd.h>
 #endif
 
 #include <algorithm>
@@ -686,11 +688,12 @@ bool SdlRenderer::CopiedAsItIs(Cached& c, const TextureDrawCmd& cmd) {
     const Rect& r = cmd.rect;
     SDL_Rect to{static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.width), static_cast<int>(r.height)};
     if ((tint.r & tint.g & tint.b & tint.a) != 255 || to.w != c.w || to.h != c.h) return false;
-    // The draws before it are queued: they go first.
-    SDL_RenderFlush(renderer_);
     // The part on the screen, as the blit would clip it.
     const int x0 = std::max(0, to.x), y0 = std::max(0, to.y);
     const int x1 = std::min(drawn->w, to.x + to.w), y1 = std::min(drawn->h, to.y + to.h);
+    if (c.keptBottom >= 0 && (y0 - to.y < c.keptTop || y1 - to.y > c.keptBottom)) return false;  // rows let go
+    // The draws before it are queued: they go first.
+    SDL_RenderFlush(renderer_);
     if (x1 <= x0 || y1 <= y0) return true;
     // A screen's worth is copied in bands side by side: the first frame's pages of the window
     // picture are touched for the first time here, and that costs more than the copy. Each band
@@ -717,7 +720,28 @@ bool SdlRenderer::CopiedAsItIs(Cached& c, const TextureDrawCmd& cmd) {
         SDL_FreeSurface(from[static_cast<size_t>(b)]);
         SDL_FreeSurface(into[static_cast<size_t>(b)]);
     }
+    if (c.keptBottom < 0) KeepOnlyRows(c, y0 - to.y, y1 - to.y);
     return true;
+}
+
+void SdlRenderer::KeepOnlyRows(Cached& c, int top, int bottom) {
+    // A backdrop covers the screen and reaches past two of its edges: the rows past them are
+    // never shown while the screen keeps its size, and their memory goes back to the system.
+#if defined(__linux__)
+    const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    auto* pixels = static_cast<uint8_t*>(c.surface->pixels);
+    const size_t pitch = static_cast<size_t>(c.surface->pitch);
+    auto letGo = [&](uint8_t* from, uint8_t* to) {
+        const uintptr_t a = (reinterpret_cast<uintptr_t>(from) + page - 1) / page * page, b = reinterpret_cast<uintptr_t>(to) / page * page;
+        if (b > a) madvise(reinterpret_cast<void*>(a), b - a, MADV_DONTNEED);
+    };
+    letGo(pixels, pixels + static_cast<size_t>(top) * pitch);
+    letGo(pixels + static_cast<size_t>(bottom) * pitch, pixels + static_cast<size_t>(c.surface->h) * pitch);
+    c.keptTop = top;
+    c.keptBottom = bottom;
+#else
+    (void)c, (void)top, (void)bottom;
+#endif
 }
 
 SDL_Texture* SdlRenderer::ToDraw(const Cached& c, Color tint) {
@@ -843,6 +867,13 @@ void SdlRenderer::DrawTexture(const TextureDrawCmd& cmd) {
     TextureRaster(cmd, key, path, longSide);
     Cached* c = Raster(key, *path, longSide);
     if (!nine && CopiedAsItIs(*c, cmd)) return;
+    if (c->surface && c->keptBottom >= 0) {
+        // Shown otherwise than before (the window grew taller, or a tint): read again whole.
+        Release(*c);
+        cache_.erase(key);
+        c = Raster(key, *path, longSide);
+        if (!nine && CopiedAsItIs(*c, cmd)) return;
+    }
     ToTexture(*c);
     SDL_Texture* texture = ToDraw(*c, cmd.tint);
     if (!texture) {

@@ -106,6 +106,7 @@ private:
     struct Cached {
         SDL_Texture* texture = nullptr;  // nullptr: the file could not be rasterised
         SDL_Surface* surface = nullptr;  // instead of a texture: pixels copied as they are
+        int keptTop = 0, keptBottom = -1;  // the rows of `surface` still held; -1: all of them
         int w = 0, h = 0;
         bool opaque = false;  // every pixel: drawn untinted, it is copied rather than blended
         uint64_t lastFrame = 0;
@@ -187,6 +188,8 @@ private:
     // Draws a picture kept as its pixels when the draw is a plain copy of them; false when
     // it is not (or the picture is a texture).
     bool CopiedAsItIs(Cached& c, const TextureDrawCmd& cmd);
+    // Gives the memory of the rows of a kept picture outside [top, bottom) back.
+    static void KeepOnlyRows(Cached& c, int top, int bottom);
     // A cached picture's texture set to be drawn with `tint`: an opaque one drawn at full alpha
     // is copied, which gives the same pixels as blending and takes a fraction of the time.
     static SDL_Texture* ToDraw(const Cached& c, Color tint);

@@ -1,9 +1,12 @@
 // Frames drawn only where they changed, over the kept copy of the frame, read back pixel by
 // pixel against the same frame drawn whole by a renderer of its own.
 #include <cmath>
+#include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 
+#include "engine/core/asset_adding.h"
 #include "tests/engine/sdl/sdl_fixture.h"
 
 namespace bs {
@@ -170,6 +173,47 @@ TEST_F(SdlPartialFrame, AFrameDrawnInPartIsTheFrameDrawnWhole) {
                 if (differing++ == 0) firstX = x, firstY = y;
             }
         EXPECT_EQ(differing, 0) << "first at " << firstX << "," << firstY;
+    }
+    EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
+}
+
+// A backdrop read back from the picture cache is copied as it was read, and the memory of its
+// rows past the screen's edges is let go. Shown lower down at the same size, those rows are on
+// screen: the picture must be read again, not shown with the rows it let go.
+TEST_F(SdlPartialFrame, ABackdropShownLowerAfterItsHiddenRowsWentIsDrawnWhole) {
+    const std::string svg = TempFile("backdrop.svg");
+    std::ofstream(svg) << R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 800 500"><rect width="800" height="500" fill="#3a7bd5"/>)"
+                          R"(<rect y="0" width="800" height="130" fill="#f5d020"/><rect y="400" width="800" height="100" fill="#22aa55"/></svg>)";
+    auto t = std::make_unique<Texture>();
+    t->name = "test/backdrop";
+    t->path = svg;
+    t->width = 800;
+    t->height = 500;
+    const Texture* backdrop = static_cast<const Texture*>(AssetRegistry::Add(Texture::kKind, std::move(t)));
+    auto draw = [&](SdlRenderer& r, float top) {
+        r.BeginFrame(kClearColor);
+        TextureDrawCmd cmd;
+        cmd.texture = backdrop;
+        cmd.rect = {-160, top, 640, 400};
+        r.DrawTexture(cmd);
+        r.DrawRect({40, 40, 30, 30}, Color{1, 1, 1, 0.5f});
+        r.EndFrame();
+    };
+    renderer->SetRasterCache(TempFile("pictures"));
+    draw(*renderer, -100);
+    renderer->FlushRasterCache();
+    renderer->ForgetPictures();
+    for (const float top : {-100.0f, -20.0f, -180.0f}) {
+        SCOPED_TRACE(top);
+        draw(*renderer, top);
+        const Frame shown = Read();
+        std::string error;
+        auto whole = SdlRenderer::Headless(width, height, error);
+        ASSERT_TRUE(whole) << error;
+        draw(*whole, top);
+        Frame reference;
+        ASSERT_TRUE(whole->ReadPixels(reference.pixels, reference.width, reference.height));
+        EXPECT_EQ(shown.pixels, reference.pixels);
     }
     EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
 }
