@@ -501,8 +501,14 @@ void GUIParentsPage::DrawConfirmation() {
     Assets* assets = Assets::Instance();
     GUI::DrawTexture(Popup::RectFullScreen(), assets ? assets->texShadeEven50 : nullptr);
     Popup::DrawDialogBg();
+    // The picture of the child whose progress goes, over the question.
     const Rect message = Popup::RectMessage();
-    GUIUtils::DrawLabelCentered({message.x, message.y, message.width, rectConfirmNo.y - message.y}, LanguageUtils::Get("STR_PARENTS_RESET_CONFIRM"),
+    const float side = std::min(72 * Popup::Unit(), (rectConfirmNo.y - message.y) * 0.4f);
+    const Profiles::Profile* child = Profiles::Find(shownId);
+    GUI::DrawTexture({message.x + (message.width - side) * 0.5f, message.y + 8 * Popup::Unit(), side, side},
+                     child ? AssetRegistry::Get<Texture>(Profiles::PictureTexture(child->picture)) : nullptr);
+    const float top = message.y + 8 * Popup::Unit() + side;
+    GUIUtils::DrawLabelCentered({message.x, top, message.width, rectConfirmNo.y - top}, LanguageUtils::Get("STR_PARENTS_RESET_CONFIRM"),
                                 Popup::TextGrowth());
     if (GUIUtils::DrawButton(rectConfirmNo, nullptr, CustomStyle::BTN_CLOSE)) {
         PlayClick();
