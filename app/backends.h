@@ -2,7 +2,6 @@
 // (app/backends_sdl.cpp).
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -10,6 +9,7 @@
 
 #include "app/command_line.h"
 #include "engine/core/asset.h"
+#include "engine/core/function.h"
 #include "engine/core/math.h"
 #include "engine/runtime/engine.h"
 

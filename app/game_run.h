@@ -4,12 +4,12 @@
 // callback all drive it the same way, and every Start begins as a new run finds the game.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/core/function.h"
 #include "engine/core/run_context.h"
 #include "engine/runtime/engine.h"
 #include "engine/runtime/script_runner.h"

@@ -7,6 +7,7 @@
 #include "engine/core/asset.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/imgui/gui.h"
 #include "engine/input/input.h"

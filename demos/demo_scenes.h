@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/scene.h"
+#include "engine/core/scene_load.h"
 #include "world/cutscene.h"
 #include "world/draggable_camera.h"
 #include "world/hex_field.h"
@@ -57,7 +57,7 @@ public:
 
 private:
     void Close();
-    std::shared_ptr<bs::AsyncOperation> loadingLevelProgress;
+    bs::SceneLoad loadingLevelProgress;
     bs::Rect rectClose, rectHint, rectHintBg;
 };
 

@@ -4,12 +4,11 @@
 // to the start screen.
 #pragma once
 
-#include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/core/scene.h"
+#include "engine/core/function.h"
+#include "engine/core/scene_load.h"
 #include "framework/checked_behaviour.h"
 
 class GUITestingScreen : public CheckedBehaviour {
@@ -46,6 +45,6 @@ protected:
 private:
     std::vector<Entry> entries_;
     std::vector<bs::Texture*> icons_;
-    std::shared_ptr<bs::AsyncOperation> loadingLevelProgress;
+    bs::SceneLoad loadingLevelProgress;
     bs::Rect rectClose, rectTitle;
 };

@@ -1,6 +1,7 @@
 #include "framework/assets.h"
 
 #include "engine/core/type_info.h"
+#include "engine/imgui/skin_file.h"
 
 using namespace bs;
 
@@ -11,7 +12,9 @@ Assets* Assets::Instance() {
     return type ? static_cast<Assets*>(GetComponentOfTemplate(*type, "Assets")) : nullptr;
 }
 
+Assets::~Assets() { delete guiSkinClone; }
+
 GuiSkin* Assets::guiSkin() {
-    if (!guiSkinClone && globalGuiSkin) guiSkinClone = globalGuiSkin->Clone();
-    return guiSkinClone.get();
+    if (!guiSkinClone && globalGuiSkin) guiSkinClone = CloneSkin(*globalGuiSkin).release();
+    return guiSkinClone;
 }

@@ -3,15 +3,16 @@
 // component on the template "Assets", reached through Assets::Instance().
 #pragma once
 
-#include <memory>
 #include <vector>
 
-#include "engine/imgui/skin.h"
 #include "engine/render/kit_sprite.h"
 #include "util/singleton_template.h"
 
 // The templates' classes belong to the layers that use them, above this one: only the field
 // table (assets_fields.cpp, at the top of the game) needs them whole.
+namespace bs {
+struct GuiSkin;
+}  // namespace bs
 class CardMemory;
 class LocalizedRandomVoiceover;
 class ParentalGate;
@@ -22,6 +23,7 @@ class Assets : public SingletonTemplate {
     BS_COMPONENT(Assets, SingletonTemplate)
 public:
     static Assets* Instance();
+    ~Assets() override;
 
     // The run-time copy of the skin that every GUI pass sets; made once, at the first request.
     bs::GuiSkin* guiSkin();
@@ -66,5 +68,5 @@ public:
     std::vector<bs::Ref<bs::KitSprite>> sprites;
 
 private:
-    std::unique_ptr<bs::GuiSkin> guiSkinClone;
+    bs::GuiSkin* guiSkinClone = nullptr;  // owned: made by guiSkin(), deleted with this component
 };

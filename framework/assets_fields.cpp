@@ -1,6 +1,7 @@
 // The field table of Assets names a class of nearly every layer (the card of the memory
 // minigame, the timer, the parental gate, the survey), so it is compiled at the top of the game;
 // Assets itself stays at the bottom, where the GUI and the dialogs reach it.
+#include "engine/imgui/skin.h"
 #include "framework/assets.h"
 
 #include "framework/timer_display.h"

@@ -1,4 +1,5 @@
 #include "framework/game.h"
+#include "engine/core/scene.h"
 #include "framework/my_audio_settings.h"
 
 #include <algorithm>

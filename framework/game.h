@@ -9,11 +9,10 @@
 // reaches both as components of its own object.
 #pragma once
 
-#include <memory>
 #include <string>
 
 #include "engine/core/routine.h"
-#include "engine/core/scene.h"
+#include "engine/core/scene_load.h"
 #include "framework/checked_behaviour.h"
 #include "framework/move_guide.h"
 #include "framework/showing_hand.h"
@@ -163,7 +162,7 @@ private:
     // The instruction last said: a minigame that switches step (memorise, then recall) changes
     // `instructions`, and the new one is said in the next frame.
     std::string spokenInstructions;
-    std::shared_ptr<bs::AsyncOperation> loadingLevelProgress;
+    bs::SceneLoad loadingLevelProgress;
     // A second press of a popup's button in the 0.1 s before it closes must not start the
     // round twice.
     bool isClosingInstructions = false;

@@ -1,6 +1,7 @@
 #include "framework/move_guide.h"
 
 #include <limits>
+#include <set>
 
 #include "engine/core/run_state.h"
 #include "framework/game_slots.h"
@@ -13,9 +14,9 @@ namespace {
 struct Shown {
     std::set<std::string> minigames;
 };
+// The minigames that showed their first move in this run.
+std::set<std::string>& ShownInRun() { return GameLocal<Shown>(GameSlot::MoveGuide).minigames; }
 }  // namespace
-
-std::set<std::string>& MoveGuide::ShownInRun() { return GameLocal<Shown>(GameSlot::MoveGuide).minigames; }
 
 void MoveGuide::ResetRun() { ShownInRun().clear(); }
 

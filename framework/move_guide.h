@@ -4,7 +4,6 @@
 // twice a round, so a child who is only thinking is not nagged.
 #pragma once
 
-#include <set>
 #include <string>
 
 class MoveGuide {
@@ -35,7 +34,6 @@ public:
     static void ResetRun();
 
 private:
-    static std::set<std::string>& ShownInRun();
     std::string minigame_;
     bool firstPending_ = false;
     float quietSince_ = 0;  // the round's start, the last touch, or the last time it took no moves

@@ -1,5 +1,6 @@
 #include "framework/screen_gui.h"
 
+#include "engine/core/scene_load.h"
 #include "engine/imgui/focus.h"
 #include "engine/imgui/gui.h"
 #include "framework/assets.h"
@@ -18,7 +19,7 @@ void SetSkin() {
     SwitchScanning::Apply();
 }
 
-bool IsBlocked(const std::shared_ptr<bs::AsyncOperation>& loadingLevelProgress) {
+bool IsBlocked(const bs::SceneLoad& loadingLevelProgress) {
     if (ParentalGate::IsShown() || UserSatisfactionSurvey::IsShown()) return true;
     if (loadingLevelProgress) {
         Popup::DrawLoadingLevelProgress(loadingLevelProgress);
@@ -27,7 +28,7 @@ bool IsBlocked(const std::shared_ptr<bs::AsyncOperation>& loadingLevelProgress) 
     return false;
 }
 
-bool Begin(const std::shared_ptr<bs::AsyncOperation>& loadingLevelProgress) {
+bool Begin(const bs::SceneLoad& loadingLevelProgress) {
     SetSkin();
     return !IsBlocked(loadingLevelProgress);
 }

@@ -3,10 +3,9 @@
 // scene load runs. What a screen draws comes after.
 #pragma once
 
-#include <memory>
 
 namespace bs {
-struct AsyncOperation;
+class SceneLoad;
 }
 
 namespace ScreenGUI {
@@ -14,8 +13,8 @@ namespace ScreenGUI {
 // The skin of Assets (none without Assets).
 void SetSkin();
 // True when the screen draws nothing of its own in this pass; the loading label is drawn here.
-bool IsBlocked(const std::shared_ptr<bs::AsyncOperation>& loadingLevelProgress);
+bool IsBlocked(const bs::SceneLoad& loadingLevelProgress);
 // Both, for a screen with nothing to draw between them: true when the screen draws its controls.
-bool Begin(const std::shared_ptr<bs::AsyncOperation>& loadingLevelProgress);
+bool Begin(const bs::SceneLoad& loadingLevelProgress);
 
 }  // namespace ScreenGUI

@@ -26,7 +26,7 @@ struct PopupState {
         rectIllustration, rectFullScreen, rectLoading;
     bool isInitialized = false;
     float timestampStartedLoading = 0;
-    std::shared_ptr<bs::AsyncOperation> lastLoadingOperation;
+    bs::SceneLoad lastLoadingOperation;
 };
 PopupState& Kept() { return GameLocal<PopupState>(GameSlot::Popup); }
 }  // namespace
@@ -172,7 +172,7 @@ void Popup::DrawConversationLine(const ConversationLine& line, AudioSource* audi
     if (onSkipClick && !isFinalLine) DialogButton(Kept().rectBtnSkip, CustomStyle::BTN_SKIP, audio, onSkipClick);
 }
 
-void Popup::DrawLoadingLevelProgress(const std::shared_ptr<AsyncOperation>& loadingLevelProgress) {
+void Popup::DrawLoadingLevelProgress(const SceneLoad& loadingLevelProgress) {
     if (!Kept().lastLoadingOperation || Kept().lastLoadingOperation != loadingLevelProgress) Kept().timestampStartedLoading = Time::time();
     Kept().lastLoadingOperation = loadingLevelProgress;
     if (Time::time() - Kept().timestampStartedLoading <= 0.5f) return;

@@ -5,15 +5,14 @@
 // a popup up by drawing it in each pass and closes it from the callback.
 #pragma once
 
-#include <functional>
-#include <memory>
 #include <string_view>
 
+#include "engine/core/function.h"
 #include "engine/core/math.h"
 
 namespace bs {
 class AudioSource;
-struct AsyncOperation;
+class SceneLoad;
 struct Texture;
 }  // namespace bs
 struct ConversationLine;
@@ -33,7 +32,7 @@ public:
                                      bool isFinalLine, const OnButtonClick& onPrevClick, const OnButtonClick& onSkipClick);
     // "Loading 45%" for a scene load in progress, but only once the load has run for more than
     // half a second: short loads show nothing at all.
-    static void DrawLoadingLevelProgress(const std::shared_ptr<bs::AsyncOperation>& loadingLevelProgress);
+    static void DrawLoadingLevelProgress(const bs::SceneLoad& loadingLevelProgress);
     // The layout is rebuilt for the current screen size on next use.
     static void Reset();
     // The dialog's background alone, over RectBg (the other dialogs draw their own content on it).

@@ -5,8 +5,9 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <vector>
+
+#include "engine/core/function.h"
 
 struct EventToken {
     uint32_t id = 0;  // 0: no handler

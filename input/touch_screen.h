@@ -5,8 +5,8 @@
 // Positions are the input's pixels: origin bottom left, y up.
 #pragma once
 
-#include <functional>
 
+#include "engine/core/function.h"
 #include "engine/core/math.h"
 #include "framework/checked_behaviour.h"
 #include "input/multicast_event.h"

@@ -4,10 +4,10 @@
 // buttons; a derived screen gives the count and draws each button.
 #pragma once
 
-#include <memory>
 #include <string>
 
 #include "engine/core/math.h"
+#include "engine/core/scene_load.h"
 #include "framework/checked_behaviour.h"
 #include "input/multicast_event.h"
 #include "input/touch_screen.h"
@@ -15,7 +15,6 @@
 
 namespace bs {
 class AudioSource;
-struct AsyncOperation;
 }  // namespace bs
 
 class FlowMenu : public CheckedBehaviour {
@@ -63,7 +62,7 @@ protected:
     void StartLoading(const std::string& sceneName);
     void PlayClick();
 
-    std::shared_ptr<bs::AsyncOperation> loadingLevelProgress;
+    bs::SceneLoad loadingLevelProgress;
 
 private:
     void OnDrag(bs::Vec3 vDistance, bs::Vec3 newPos);

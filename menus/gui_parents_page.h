@@ -10,11 +10,11 @@
 
 #include <array>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/core/scene_load.h"
 #include "engine/imgui/skin.h"
 #include "framework/checked_behaviour.h"
 #include "framework/progress_store.h"
@@ -25,7 +25,6 @@
 
 namespace bs {
 class AudioSource;
-struct AsyncOperation;
 struct Texture;
 }  // namespace bs
 
@@ -125,7 +124,7 @@ private:
     std::array<bs::Rect, Profiles::MAX_PROFILES + 1> rectTabs{};
     bs::Rect rectChild;
     float listLeft = 4;
-    std::shared_ptr<bs::AsyncOperation> loadingLevelProgress;
+    bs::SceneLoad loadingLevelProgress;
 
     bs::Rect rectClose, rectTitle, rectReset, rectHeaderChart, rectHeaderBest, rectDayAxis, rectList;
     std::array<std::string, CHART_DAYS> dayLabels;

@@ -8,10 +8,10 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
 
 #include "engine/core/math.h"
+#include "engine/core/scene_load.h"
 #include "engine/imgui/skin.h"
 #include "framework/checked_behaviour.h"
 #include "menus/profile_picker.h"
@@ -19,7 +19,6 @@
 namespace bs {
 struct AudioClip;
 class AudioSource;
-struct AsyncOperation;
 struct Texture;
 }  // namespace bs
 class LocalizedVoiceover;
@@ -79,7 +78,7 @@ private:
     bs::GuiStyle parentsButtonStyle;
     bs::AudioSource* Audio() const;
 
-    std::shared_ptr<bs::AsyncOperation> loadingLevelProgress;
+    bs::SceneLoad loadingLevelProgress;
     ProfilePicker picker;
     std::uint64_t layoutRevision = 0;  // of the list the layout was made for
     bool bLayoutBuilt = false;

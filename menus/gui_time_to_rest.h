@@ -5,16 +5,15 @@
 // start screen, where another child whose day is not over picks their picture.
 #pragma once
 
-#include <memory>
 #include <string>
 
 #include "engine/core/math.h"
+#include "engine/core/scene_load.h"
 #include "engine/imgui/skin.h"
 #include "framework/checked_behaviour.h"
 
 namespace bs {
 class AudioSource;
-struct AsyncOperation;
 struct Texture;
 }  // namespace bs
 class LocalizedVoiceover;
@@ -57,7 +56,7 @@ private:
 
     bool choosing = false;
     bool showsDoor = false;  // the gate was passed: more time, or no limit today
-    std::shared_ptr<bs::AsyncOperation> loadingLevelProgress;
+    bs::SceneLoad loadingLevelProgress;
     bs::Rect rectSleeping, rectCaption, rectParentsBtn, rectOtherChild, rectMoreTime, rectNoLimit, rectMoreCaption,
         rectNoLimitCaption, rectChoiceClose;
     bs::GuiStyle parentsButtonStyle, doorButtonStyle;

@@ -5,10 +5,10 @@
 #pragma once
 
 #include <algorithm>
-#include <memory>
 #include <string>
 
 #include "engine/core/math.h"
+#include "engine/core/scene_load.h"
 #include "framework/checked_behaviour.h"
 #include "input/multicast_event.h"
 #include "input/touch_screen.h"
@@ -16,7 +16,6 @@
 
 namespace bs {
 class AudioSource;
-struct AsyncOperation;
 }  // namespace bs
 
 class PagedFlowMenu : public CheckedBehaviour {
@@ -106,7 +105,7 @@ protected:
     bs::AudioSource* Audio() const;
     void PlayClick();
 
-    std::shared_ptr<bs::AsyncOperation> loadingLevelProgress;
+    bs::SceneLoad loadingLevelProgress;
     float fButtonWidth = 0, fButtonHeight = 0;
     // A last page's short last row stands in the middle instead of at the left.
     bool bCenterShortLastRow = false;

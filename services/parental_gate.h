@@ -6,10 +6,10 @@
 #pragma once
 
 #include <array>
-#include <functional>
 #include <string>
 
 #include "engine/audio/audio_source.h"
+#include "engine/core/function.h"
 #include "engine/core/math.h"
 #include "framework/checked_behaviour.h"
 

@@ -1,5 +1,6 @@
 #include "services/screen_time_keeper.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/asset.h"

@@ -6,16 +6,12 @@
 // child to rest after its win, instead of a new round.
 #pragma once
 
-#include <memory>
 #include <string>
 
 #include "engine/core/math.h"
+#include "engine/core/scene_load.h"
 #include "framework/checked_behaviour.h"
 #include "framework/screen_time.h"
-
-namespace bs {
-struct AsyncOperation;
-}
 
 class ScreenTimeKeeper : public CheckedBehaviour {
     BS_COMPONENT(ScreenTimeKeeper, CheckedBehaviour)
@@ -41,7 +37,7 @@ public:
     int ClockPicture() const;
 
 private:
-    std::shared_ptr<bs::AsyncOperation> restLoad;
+    bs::SceneLoad restLoad;
     std::string restLoadFrom;  // the scene that asked for the rest screen
     int shownPicture = 0;
     float shownSince = 0;

@@ -6,10 +6,10 @@
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <iterator>
 #include <vector>
 
+#include "engine/core/function.h"
 #include "engine/core/math.h"
 
 // A filter for GetRandomSubsetFromNOfSize: whether `val` may be picked.

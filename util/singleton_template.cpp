@@ -1,5 +1,7 @@
 #include "util/singleton_template.h"
 
+#include <map>
+
 #include "engine/core/asset.h"
 #include "engine/core/log.h"
 #include "engine/core/run_state.h"
@@ -15,9 +17,9 @@ namespace {
 struct Found {
     std::map<const TypeInfo*, Component*> templates;
 };
+// The component found for each class, for the run.
+std::map<const TypeInfo*, Component*>& Templates() { return GameLocal<Found>(GameSlot::SingletonTemplates).templates; }
 }  // namespace
-
-std::map<const TypeInfo*, Component*>& SingletonTemplate::Templates() { return GameLocal<Found>(GameSlot::SingletonTemplates).templates; }
 
 void SingletonTemplate::ResetForTests() { Templates().clear(); }
 

@@ -3,7 +3,6 @@
 // keeps it for the rest of the run. The component belongs to no scene and gets no callbacks.
 #pragma once
 
-#include <map>
 #include <string>
 
 #include "framework/checked_behaviour.h"
@@ -23,7 +22,4 @@ public:
 protected:
     // For a class whose type is known here only by its registered name.
     static bs::Component* GetComponentOfTemplate(const bs::TypeInfo& type, const std::string& templateName);
-
-private:
-    static std::map<const bs::TypeInfo*, bs::Component*>& Templates();
 };

@@ -4,6 +4,7 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
+#include "engine/core/scene.h"
 #include "engine/imgui/gui.h"
 #include "engine/input/input.h"
 #include "engine/platform/platform.h"

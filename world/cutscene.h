@@ -5,10 +5,9 @@
 // variants fix the screen rectangles, and a concrete cutscene supplies the three scene switches.
 #pragma once
 
-#include <memory>
 #include <vector>
 
-#include "engine/core/scene.h"
+#include "engine/core/scene_load.h"
 #include "framework/checked_behaviour.h"
 #include "gui/conversation_line.h"
 
@@ -35,7 +34,7 @@ public:
     bs::Rect rectIllustration, rectExit, rectNext, rectPrev, rectSkip, rectPortraitLeft, rectPortraitRight,
         rectSpeechLeft, rectSpeechRight, rectSpeech, rectSpeechBg;
     // Set by a concrete cutscene while it loads the next scene: only the loading label shows then.
-    std::shared_ptr<bs::AsyncOperation> loadingLevelProgress;
+    bs::SceneLoad loadingLevelProgress;
 
     virtual void SetupLayout() = 0;
     virtual void SwitchToNextScene() = 0;

@@ -2,11 +2,11 @@
 // apart from asset.h, which every component sees, because these need <functional> and <memory>.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 
 #include "engine/core/asset.h"
+#include "engine/core/function.h"
 
 namespace bs::AssetRegistry {
 

@@ -2,10 +2,11 @@
 // "warning: TEXT", "error: TEXT"; tests replace the sink to read what was logged.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/core/function.h"
 
 namespace bs {
 

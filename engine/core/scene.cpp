@@ -18,7 +18,7 @@ namespace {
 struct State {
     std::unique_ptr<Scene> active = std::make_unique<Scene>("");
     std::unique_ptr<Scene> persistent = std::make_unique<Scene>("DontDestroyOnLoad");
-    std::shared_ptr<AsyncOperation> pending;
+    SceneLoad pending;
     std::unique_ptr<Scene> staged;  // parsed, waiting for the next frame boundary
     uint64_t activations = 0;
 };
@@ -72,13 +72,12 @@ std::vector<std::string> ListScenes() {
     return names;
 }
 
-std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name) {
+SceneLoad LoadSceneAsync(const std::string& name) {
     if (!SceneExists(name)) {
         Log::Error("Scene '" + name + "' couldn't be loaded: there is no scene of that name");
         return nullptr;
     }
-    auto op = std::make_shared<AsyncOperation>();
-    op->sceneName = name;
+    SceneLoad op = SceneLoad::Make(name);
     if (S().pending) S().pending->progress = 0;  // a later request replaces an earlier one
     S().pending = op;
     S().staged.reset();
@@ -96,7 +95,7 @@ bool LoadScene(const std::string& name) {
     return true;
 }
 
-bool IsLoading() { return S().pending != nullptr; }
+bool IsLoading() { return static_cast<bool>(S().pending); }
 uint64_t ActivationCount() { return S().activations; }
 
 void CompletePendingLoad() {

@@ -8,15 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/scene_load.h"
 #include "engine/core/scene_object.h"
 
 namespace bs {
-
-struct AsyncOperation {
-    std::string sceneName;
-    float progress = 0;  // 0 ... 1
-    bool isDone = false;
-};
 
 class Scene {
 public:
@@ -41,8 +36,8 @@ bool SceneExists(const std::string& name);
 std::vector<std::string> ListScenes();  // sorted names of content/scenes/*.json
 
 // Starts loading `name`; the scene replaces the current one at the end of the next frame.
-// An unknown name logs an error, returns nullptr and the current scene stays.
-std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
+// An unknown name logs an error, returns an empty handle and the current scene stays.
+SceneLoad LoadSceneAsync(const std::string& name);
 // Loads at once (start-up, tests): replaces the current scene before returning.
 bool LoadScene(const std::string& name);
 // Whether a load is waiting to complete.

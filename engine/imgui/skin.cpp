@@ -1,4 +1,4 @@
-#include "engine/imgui/skin.h"
+#include "engine/imgui/skin_file.h"
 
 #include <filesystem>
 
@@ -14,14 +14,14 @@
 
 namespace bs {
 
-std::unique_ptr<GuiSkin> GuiSkin::Clone() const {
+std::unique_ptr<GuiSkin> CloneSkin(const GuiSkin& skin) {
     auto copy = std::make_unique<GuiSkin>();
-    copy->name = name;
-    copy->path = path;
-    copy->box = box;
-    copy->button = button;
-    copy->label = label;
-    copy->customStyles = customStyles;
+    copy->name = skin.name;
+    copy->path = skin.path;
+    copy->box = skin.box;
+    copy->button = skin.button;
+    copy->label = skin.label;
+    copy->customStyles = skin.customStyles;
     return copy;
 }
 

@@ -3,7 +3,6 @@
 // textures), alignment, padding and word wrap. Skins are content files (content/skins/NAME.json).
 #pragma once
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -42,13 +41,9 @@ struct GuiSkin : Asset {
     static constexpr const char* kKind = "skin";
     GuiStyle box, button, label;
     std::vector<GuiStyle> customStyles;
-
-    // A deep copy (styles hold only values and shared texture pointers).
-    std::unique_ptr<GuiSkin> Clone() const;
 };
 
-// Parses a skin file's JSON text; errors name the file and the field and leave defaults.
-std::unique_ptr<GuiSkin> LoadSkinFile(const std::string& path);
+// Reading a skin file and copying a skin: engine/imgui/skin_file.h.
 // Registers the "skin" asset kind with the registry (once per run).
 void RegisterSkinAssets();
 

@@ -3,11 +3,11 @@
 // preferences store, and the language the program starts in.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/core/function.h"
 #include "engine/l10n/language_code.h"
 
 namespace bs::L10n {

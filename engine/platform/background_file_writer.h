@@ -9,10 +9,11 @@
 
 #include <chrono>
 #include <condition_variable>
-#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
+
+#include "engine/core/function.h"
 
 namespace bs {
 

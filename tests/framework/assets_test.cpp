@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/scene.h"
+#include "engine/imgui/skin.h"
 #include "framework/assets.h"
 #include "tests/support/engine_fixture.h"
 

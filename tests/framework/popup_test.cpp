@@ -199,7 +199,7 @@ protected:
     }
     std::string Label() const { return TextIn(Popup::RectLoading()); }
     PopupProbe* probe = nullptr;
-    std::shared_ptr<AsyncOperation> op = std::make_shared<AsyncOperation>();
+    SceneLoad op = SceneLoad::Make();
 };
 
 TEST_F(LoadingLabelTest, NothingForHalfASecondThenTheWordAndTheTruncatedPercent) {
@@ -225,7 +225,7 @@ TEST_F(LoadingLabelTest, ANewLoadStartsANewHalfSecond) {
     RunFrameAt(1);
     RunFrameAt(2);
     EXPECT_EQ(Label(), "Loading 0%");
-    op = std::make_shared<AsyncOperation>();
+    op = SceneLoad::Make();
     RunFrameAt(2.2);
     EXPECT_EQ(Label(), "");
     RunFrameAt(2.8);
