@@ -32,6 +32,7 @@ enum class GameSlot : int {
     SwitchScanning,
     ScreenTime,
     Progress,
+    ScreenTimeStore,
 };
 
 template <class T>

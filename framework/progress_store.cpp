@@ -47,13 +47,10 @@ struct Shared {
 struct Kept {
     Store store;
     Shared shared;
-    std::atomic<std::time_t (*)()> clock{nullptr};
+    std::atomic<ClockFunction> clock{nullptr};
     bs::BackgroundFileWriter writer;
 
-    std::time_t Now() const {
-        const auto now = clock.load();
-        return now ? now() : std::time(nullptr);
-    }
+    std::time_t Now() const { return NowBy(clock.load()); }
 };
 Kept& K() { return GameLocal<Kept>(GameSlot::Progress); }
 Store& S() { return K().store; }
@@ -308,8 +305,10 @@ void ResetAll() {
     Queue();
 }
 
-void SetClock(std::time_t (*now)()) { K().clock = now; }
+void SetClock(ClockFunction now) { K().clock = now; }
 std::time_t Now() { return K().Now(); }
+ClockFunction Clock() { return K().clock.load(); }
+std::time_t NowBy(ClockFunction clock) { return clock ? clock() : std::time(nullptr); }
 
 void SetKeptAcrossRuns(bool kept) {
     S().keptAcrossRuns = kept;

@@ -65,8 +65,14 @@ bool Flush();
 
 // The local calendar day of a time, counted from 1970-01-01.
 int DayNumber(std::time_t t);
-// The clock the store reads (tests and screenshots set a fixed one; nullptr: the real clock).
-void SetClock(std::time_t (*now)());
+// The clock the store reads (tests and screenshots set a fixed one; nullptr: the real clock),
+// kept for the run.
+using ClockFunction = std::time_t (*)();
+void SetClock(ClockFunction now);
 std::time_t Now();
+// The clock of the run, and the time it tells: for a writer's thread, which must not look the
+// run up, handed the clock by the main thread.
+ClockFunction Clock();
+std::time_t NowBy(ClockFunction clock);
 
 }  // namespace Progress

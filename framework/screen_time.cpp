@@ -8,10 +8,10 @@
 
 #include "engine/core/bounded_file.h"
 #include "engine/core/log.h"
-#include "engine/core/run_state.h"
 #include "engine/platform/atomic_file.h"
 #include "engine/platform/background_file_writer.h"
 #include "engine/platform/folder_lock.h"
+#include "framework/game_slots.h"
 #include "framework/profiles.h"
 #include "framework/progress_store.h"
 #include "framework/screen_time_table.h"
@@ -19,7 +19,6 @@
 namespace ScreenTime {
 
 namespace {
-
 
 struct Store {
     bool open = false;
@@ -34,11 +33,6 @@ struct Store {
     bool roundInPlay = false;
     bool saveFailing = false;
 };
-Store& S() {
-    static Store s;
-    return s;
-}
-
 // Between the main thread and the writer's thread, under the mutex.
 struct Shared {
     std::mutex m;
@@ -48,25 +42,26 @@ struct Shared {
     Table merged;     // the file after the last write, when `written`
     std::vector<std::string> errors;
 };
-Shared& Sh() {
-    static Shared s;
-    return s;
-}
-bs::BackgroundFileWriter& Writer() {
-    static bs::BackgroundFileWriter w;
-    return w;
-}
+
+// All the store keeps, for the run. The writer's thread reaches the shared part through the
+// pointer its work holds, never through the run's context. The writer is declared last so that
+// it goes first: destroying it writes what it still holds, with the rest alive.
+struct Kept {
+    Store store;
+    Shared shared;
+    bs::BackgroundFileWriter writer;
+};
+Kept& K() { return GameLocal<Kept>(GameSlot::ScreenTimeStore); }
+Store& S() { return K().store; }
+Shared& Sh() { return K().shared; }
+bs::BackgroundFileWriter& Writer() { return K().writer; }
+
 void ForgetShared() {
     std::lock_guard lock(Sh().m);
     Sh().pending = Sh().inFlight = Change{};
     Sh().written = false;
     Sh().errors.clear();
 }
-[[maybe_unused]] const bool joinedRunState = bs::RunState::Join("ScreenTime", [] {
-    Writer().Forget();
-    ForgetShared();
-    S() = Store{};
-});
 
 int Today() { return Progress::DayNumber(Progress::Now()); }
 
@@ -93,9 +88,8 @@ std::string KeptAside(const std::string& path, const std::string& problem) {
 
 // One write, on whichever thread: under the folder's lock, the file as it is now, this game's
 // changes applied, written back. Failing, the changes wait for the next write. Never logs.
-bool WriteMerged(const std::string& path, std::string& error) {
+bool WriteMerged(Shared& sh, Progress::ClockFunction clock, const std::string& path, std::string& error) {
     bs::FolderLock folderLock(std::filesystem::path(path).parent_path().string());
-    Shared& sh = Sh();
     Change change;
     {
         std::lock_guard lock(sh.m);
@@ -106,7 +100,7 @@ bool WriteMerged(const std::string& path, std::string& error) {
     std::vector<std::string> warnings;
     std::string damage;
     if (const std::string problem = ReadTable(path, onDisk, warnings); !problem.empty()) damage = KeptAside(path, problem);
-    const Table merged = Apply(onDisk, change, Today());
+    const Table merged = Apply(onDisk, change, Progress::DayNumber(Progress::NowBy(clock)));
     const bool ok = bs::WriteFileAtomically(path, SerialiseTable(merged), error);
     std::lock_guard lock(sh.m);
     if (ok) {
@@ -158,7 +152,11 @@ void Record(int child, const ChildChange& change) {
         std::lock_guard lock(Sh().m);
         Combine(Sh().pending, one);
     }
-    Writer().HandWork(s.path, WriteMerged);
+    Shared* sh = &Sh();
+    const Progress::ClockFunction clock = Progress::Clock();
+    Writer().HandWork(s.path, [sh, clock](const std::string& path, std::string& error) {
+        return WriteMerged(*sh, clock, path, error);
+    });
     ReportWriterNews();
 }
 
