@@ -15,8 +15,10 @@ Table table;
 
 namespace {
 using Handles::Slot;
-// Never destroyed: objects held by other statics (the template store) are destroyed at exit,
-// after this file's statics would be, and their destructors still release their slots.
+// The process', not the run's: a handle kept past its run must still read as dead, by its
+// slot's generation. Never destroyed: objects held by other statics (the template store) are
+// destroyed at exit, after this file's statics would be, and their destructors still release
+// their slots.
 Handles::Store& TheStore() {
     if (!Handles::table.store) Handles::table.store = new Handles::Store;
     return *Handles::table.store;

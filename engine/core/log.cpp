@@ -5,7 +5,8 @@
 namespace bs {
 
 namespace {
-// Where lines go and how many errors were written, with the sink.
+// Where lines go and how many errors were written. The process', not the run's: lines come
+// before a run starts and after it stops, and a capture made before a run sees its lines.
 struct LogState {
     Log::Sink sink;
     int errorCount = 0;

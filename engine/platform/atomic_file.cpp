@@ -72,6 +72,8 @@ bool WriteFileAtomically(const std::string& path, const std::string& contents, s
 
 bool WriteFileAtomically(const std::string& path, const std::vector<std::string_view>& pieces, std::string& error,
                          Durability durability) {
+    // The process', not the run's: writers' threads of two runs may write beside each other, and
+    // a name must never repeat while the process lives.
     static std::atomic<unsigned> counter{0};
     std::error_code ec;
     const fs::path target(path);

@@ -37,6 +37,8 @@ struct Workers {
     ~Workers() { Abort(); }
 };
 
+// The process', not the run's: a quit aborts the transfers without waiting for the network, so
+// a transfer's thread may outlive the run that started it.
 Workers& TheWorkers() {
     static Workers workers;
     return workers;

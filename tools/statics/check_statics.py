@@ -58,16 +58,20 @@ def main():
     for obj in objects:
         for name in writable_symbols(obj):
             reason = next((why for rule, why in rules if rule.search(name)), None)
+            # A name in an anonymous namespace is an object of each file that has it; any other
+            # name is one object, however many files carry a copy (inline and template statics).
+            key = (obj if "(anonymous namespace)" in name else "", name)
             if reason is None:
                 unknown.append((obj, name))
             elif reason.startswith("constant"):
-                constant.add(name)
+                constant.add(key)
             else:
-                changing[name] = reason
+                changing[key] = reason
     print(f"statics outside the run: {len(changing)} that change, {len(constant)} set once and only read after")
     if listing:
-        for name in sorted(changing):
-            print(f"  {name}: {changing[name]}")
+        for key in sorted(changing):
+            where = f" ({key[0].rsplit('/', 1)[-1]})" if key[0] else ""
+            print(f"  {key[1]}{where}: {changing[key]}")
     for obj, name in unknown:
         print(f"{obj}: '{name}' is a static no one knows of: keep it in the run's context "
               f"(engine/core/run_context.h), or add it to {allowed} with why it can't live in the run")

@@ -11,6 +11,8 @@
 namespace bs {
 
 namespace {
+// One for the process, not the run: fontconfig's default config is shared by every thread the
+// process has, whichever run started them.
 std::mutex& FcLock() {
     static std::mutex m;  // fontconfig's default config is not meant for two threads at once
     return m;

@@ -71,7 +71,8 @@ constexpr FunctionSlot<F> kFunctions[] = {
     Slot<&F::RenderUTF8_Blended>("TTF_RenderUTF8_Blended"),
 };
 
-// Never destroyed: a face may still be closed while the process exits.
+// The process', not the run's: opened once a process on a worker, for every run that
+// follows. Never destroyed: a face may still be closed while the process exits.
 LibraryOnWorker<FontLibrary>& Run() {
     static auto* run = new LibraryOnWorker<FontLibrary>;
     return *run;

@@ -55,7 +55,8 @@ constexpr FunctionSlot<I> kFunctions[] = {
     Slot<&I::SavePNG_RW>("IMG_SavePNG_RW"),
 };
 
-// Never destroyed: a worker thread may still draw a picture while the process exits.
+// The process', not the run's: opened once a process on a worker, for every run that
+// follows. Never destroyed: a worker thread may still draw a picture while the process exits.
 LibraryOnWorker<ImageLibrary>& Run() {
     static auto* run = new LibraryOnWorker<ImageLibrary>;
     return *run;

@@ -6,6 +6,7 @@
 namespace bs {
 
 namespace {
+// Not in the run's context: a signal handler may touch nothing but a flag of this kind.
 volatile std::sig_atomic_t quitSignalled = 0;
 void OnQuitSignal(int) { quitSignalled = 1; }
 }  // namespace
