@@ -64,6 +64,7 @@ bool ParentsChildCard::Back() {
 float ParentsChildCard::RowWeight(Row row) {
     switch (row) {
         case Row::Name: return 1;
+        case Row::TimeLimit: return 1;
         case Row::Remove: return 1;
     }
     return 1;
@@ -188,6 +189,11 @@ void ParentsChildCard::DrawRow(Row row, const Rect& r, AudioSource* audio, float
                 PlayClick(audio);
                 KeepName();
             }
+            return;
+        }
+        case Row::TimeLimit: {
+            timeLimit.Layout(r);
+            timeLimit.Draw(childId, audio, grow, static_cast<int>(15 * unit));
             return;
         }
         case Row::Remove: {

@@ -1,6 +1,7 @@
 // One child's card on the parents' page, in the shared dialog frame: their picture, big (tapped,
 // a grid of every picture to choose another), their name in a box to type into (optional; it is
-// only ever shown on this page), and a button that removes the child after a question. The last
+// only ever shown on this page), their daily play time, and a button that removes the child
+// after a question. The last
 // child can't be removed: the button is faded and takes no tap.
 //
 // The controls stand in rows beside the picture, one row per entry of ROWS: a new control for
@@ -12,6 +13,7 @@
 
 #include "engine/core/math.h"
 #include "menus/name_box.h"
+#include "menus/time_limit_control.h"
 
 namespace bs {
 class AudioSource;
@@ -19,8 +21,8 @@ class AudioSource;
 
 class ParentsChildCard {
 public:
-    enum class Row { Name, Remove };
-    static constexpr std::array<Row, 2> ROWS = {Row::Name, Row::Remove};
+    enum class Row { Name, TimeLimit, Remove };
+    static constexpr std::array<Row, 3> ROWS = {Row::Name, Row::TimeLimit, Row::Remove};
 
     ParentsChildCard();
 
@@ -51,6 +53,7 @@ public:
     const bs::Rect& RectConfirmNo() const { return rectConfirmNo; }
     const bs::Rect& RectClose() const { return rectClose; }
     const bs::Rect& RectNameDone() const { return rectNameDone; }
+    const TimeLimitControl& TimeLimit() const { return timeLimit; }
 
 private:
     static float RowWeight(Row row);
@@ -64,6 +67,7 @@ private:
     bool choosingPicture = false;
     bool confirmingRemove = false;
     NameBox nameBox;
+    TimeLimitControl timeLimit;
     bs::Rect rectPicture, rectPictureCaption, rectRows, rectClose, rectNameDone;
     bs::Rect rectGrid, rectConfirmYes, rectConfirmNo, rectQuestion, rectQuestionPicture;
     int gridColumns = 1;

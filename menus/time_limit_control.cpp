@@ -34,18 +34,21 @@ std::string TimeLimitControl::Caption(int minutes) {
 }
 
 void TimeLimitControl::Layout(const Rect& r) {
-    const float button = std::min(r.height, r.width * 0.2f);
+    const float button = std::min(r.height * 0.85f, r.width * 0.15f);
     const float y = r.y + (r.height - button) * 0.5f;
-    rectIcon = {r.x, y, button, button};
-    rectLower = {rectIcon.xMax() + button * 0.15f, y, button, button};
+    // On a small screen the words need the whole room to stay readable (their smallest size is
+    // in pixels): the arrows and the words say it all there.
+    const bool withIcon = r.width - 2.4f * button >= 18.0f * MenuText::MIN_READABLE_PX;
+    rectIcon = withIcon ? Rect{r.x, y, button, button} : Rect{r.x, y, 0, 0};
+    rectLower = {withIcon ? rectIcon.xMax() + button * 0.15f : r.x, y, button, button};
     rectHigher = {r.xMax() - button, y, button, button};
     rectCaption = {rectLower.xMax() + button * 0.1f, r.y, rectHigher.x - button * 0.1f - rectLower.xMax() - button * 0.1f, r.height};
 }
 
-void TimeLimitControl::Draw(int childId, AudioSource* audio, float grow) {
+void TimeLimitControl::Draw(int childId, AudioSource* audio, float grow, int maxFontSize) {
     const int minutes = ScreenTime::LimitMinutes(childId);
     // The clock full of yellow while a limit is set; the no-limit sign without one.
-    GUI::DrawTexture(rectIcon, AssetRegistry::Get<Texture>(minutes > 0 ? "gui/clock_5" : "gui/clock_no_limit"));
+    if (rectIcon.width > 0) GUI::DrawTexture(rectIcon, AssetRegistry::Get<Texture>(minutes > 0 ? "gui/clock_5" : "gui/clock_no_limit"));
     int delta = 0;
     if (minutes > 0 && GUIUtils::DrawButton(rectLower, nullptr, CustomStyle::BTN_PREV)) delta = -1;
     if (minutes < ScreenTime::MAX_LIMIT_MINUTES && GUIUtils::DrawButton(rectHigher, nullptr, CustomStyle::BTN_NEXT)) delta = 1;
@@ -59,5 +62,5 @@ void TimeLimitControl::Draw(int childId, AudioSource* audio, float grow) {
         shownMinutes = now;
         caption = Caption(now);
     }
-    MenuText::DrawBetweenWords(rectCaption, caption, CustomStyle::LABEL_CENTERED, 0, grow);
+    MenuText::DrawBetweenWords(rectCaption, caption, CustomStyle::LABEL_CENTERED, maxFontSize, grow);
 }

@@ -19,7 +19,8 @@ public:
     static std::string Caption(int minutes);
 
     void Layout(const bs::Rect& rect);
-    void Draw(int childId, bs::AudioSource* audio, float grow);
+    // `maxFontSize`: the caption's largest size in pixels (0: the style's).
+    void Draw(int childId, bs::AudioSource* audio, float grow, int maxFontSize = 0);
 
     const bs::Rect& RectLower() const { return rectLower; }
     const bs::Rect& RectHigher() const { return rectHigher; }

@@ -22,6 +22,7 @@
 #include "menus/gui_language_setup.h"
 #include "menus/gui_minigames_selection.h"
 #include "menus/gui_parents_page.h"
+#include "menus/time_limit_control.h"
 #include "menus/gui_resolution_setup.h"
 #include "gui/menu_text.h"
 #include "services/parental_gate.h"
@@ -248,6 +249,9 @@ TEST_P(ReadableCaptions, OnEveryScreen) {
     TapRect(parents->Card().RectRow(ParentsChildCard::Row::Name));
     Check("a child's card, typing the name");
     Escape();
+    // The longest of the limits in words: "45 minutes a day" and the like.
+    for (int i = 0; i < 5; ++i) TapRect(parents->Card().TimeLimit().RectHigher());
+    Check("a child's card, with a daily play time");
     TapRect(parents->Card().RectRow(ParentsChildCard::Row::Remove));
     ASSERT_TRUE(parents->Card().IsConfirmingRemove());
     Check("a child's card, asking before the removal");

@@ -8,7 +8,9 @@
 #include "engine/backend/null/null_backend.h"
 #include "framework/profiles.h"
 #include "framework/screen_time.h"
+#include "menus/gui_parents_page.h"
 #include "menus/gui_time_to_rest.h"
+#include "menus/time_limit_control.h"
 #include "services/parental_gate.h"
 #include "services/screen_time_keeper.h"
 #include "tests/menus/menus_fixture.h"
@@ -192,6 +194,48 @@ TEST_F(ScreenTimeMenusTest, TheChoiceClosedWithoutAnAnswerLeavesTheChildResting)
     EXPECT_FALSE(rest->IsChoosing());
     EXPECT_EQ(Scene(), "TimeToRest");
     EXPECT_TRUE(ScreenTime::IsTimeUp(kChild));
+}
+
+TEST(TimeLimitControlTest, TheArrowsStepThroughTheLimitsOfferedAndStopAtTheEnds) {
+    struct Case {
+        int minutes, delta, after;
+    };
+    for (const Case& c : {Case{0, 1, 10}, Case{10, 1, 15}, Case{30, 1, 45}, Case{45, 1, 60}, Case{60, 1, 60}, Case{10, -1, 0},
+                          Case{0, -1, 0}, Case{60, -1, 45}, Case{17, 1, 20}, Case{17, -1, 10}}) {
+        EXPECT_EQ(TimeLimitControl::Step(c.minutes, c.delta), c.after) << c.minutes << " " << c.delta;
+    }
+}
+
+// The play time kept in the data folder, as the binary keeps it.
+class TimeLimitPageTest : public ScreenTimeMenusTest {
+protected:
+    void ChooseRunOptions(RunOptions& options) override {
+        ScreenTimeMenusTest::ChooseRunOptions(options);
+        options.screenTimeFile = TempDir() + "/play_time.json";
+    }
+};
+
+TEST_F(TimeLimitPageTest, EachChildsCardSetsTheirOwnLimitAndItIsKeptAcrossARestart) {
+    const int second = Profiles::Add();
+    ASSERT_NE(second, 0);
+    Launch("ParentsPage");
+    auto* page = Find<GUIParentsPage>();
+    ASSERT_NE(page, nullptr);
+    TapRect(page->RectChild());
+    ASSERT_TRUE(page->Card().IsOpen());
+    const int child = page->Card().ChildId();
+    EXPECT_EQ(TimeLimitControl::Caption(0), "No limit");
+    for (int i = 0; i < 3; ++i) TapRect(page->Card().TimeLimit().RectHigher());
+    EXPECT_EQ(ScreenTime::LimitMinutes(child), 20);
+    EXPECT_EQ(TimeLimitControl::Caption(20), "20 minutes a day");
+    TapRect(page->Card().TimeLimit().RectLower());
+    EXPECT_EQ(ScreenTime::LimitMinutes(child), 15);
+    for (int i = 0; i < 9; ++i) TapRect(page->Card().TimeLimit().RectHigher());
+    EXPECT_EQ(ScreenTime::LimitMinutes(child), 60) << "the arrows stop at an hour";
+    EXPECT_EQ(ScreenTime::LimitMinutes(child == second ? kChild : second), 0) << "the other child's stays";
+    ASSERT_TRUE(ScreenTime::Flush());
+    Restart();
+    EXPECT_EQ(ScreenTime::LimitMinutes(child), 60);
 }
 
 }  // namespace

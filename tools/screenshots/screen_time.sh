@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Pictures of the daily play time, taken headless at 480x320, 1280x800 and 720x1280: Sprout's
 # clock in the last minutes (three minutes left, on the selection screen and
-# in a round), the rest screen when the day's time is over, and the grown-up's two answers there.
+# in a round), the rest screen when the day's time is over, the grown-up's two answers there, and
+# the limit on a child's card of the parents' page.
 # Usage: tools/screenshots/screen_time.sh [BINARY] [OUT_DIR]   (default build/brainsprouts, /tmp/screen-time-shots)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -51,4 +52,16 @@ data_folder "$WORK/choice" $((20 * 60 + 5))
 shoot "rest-choice" TimeToRest "$WORK/choice" 1280x800 \
     "wait 1.5" "tap -28 28" "wait 0.5" "tap c-147 251" "wait 0.5" "expect-scene TimeToRest" \
     "screenshot $OUT/time-rest-choice-1280x800.png"
+# The parents' page: the first child's card with its daily play time, no limit yet at 480x320
+# and 720x1280, and 20 minutes a day after three taps on the right arrow at 1280x800.
+for shot in "480x320 143 24" "720x1280 c+33 37" "1280x800 160 24"; do
+    set -- $shot
+    size=$1
+    steps="wait 1|tap $2 $3|wait 0.5"
+    [ "$size" = 1280x800 ] && steps="$steps|tap c+143 c|wait 0.3|tap c+143 c|wait 0.3|tap c+143 c|wait 0.3"
+    mkdir -p "$WORK/card-$size"
+    IFS='|' read -r -a list <<< "$steps"
+    shoot "card-$size" ParentsPage "$WORK/card-$size" "$size" "${list[@]}" "expect-scene ParentsPage" \
+        "screenshot $OUT/time-limit-card-$size.png"
+done
 exit $status
