@@ -52,6 +52,7 @@ const Target kTargets[] = {
     {"Preferences", Place::Data, "preferences.json"},
     {"Progress", Place::Data, "progress.json"},
     {"Profiles", Place::Data, "profiles.json"},
+    {"PlayTime", Place::Data, "play_time.json"},
     {"PictureCacheEntry", Place::Cache, ""},
     {"LanguageFile", Place::Content, "languages/DE.json"},
     {"Scene", Place::Content, "scenes/SchulteTableEasy.json"},
