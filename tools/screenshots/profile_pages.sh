@@ -14,9 +14,9 @@ trap 'rm -rf "$WORK"' EXIT
 # Where the page puts the child's button, the picture, the name box and the removal in each
 # size's card, in the script's reference units.
 declare -A CHILD=([480x320]="143 24" [1280x800]="159 24" [720x1280]="273 39")
-declare -A PICTURE=([480x320]="145 122" [1280x800]="161 122" [720x1280]="240 304")
-declare -A NAME=([480x320]="312 111" [1280x800]="328 111" [720x1280]="240 487")
-declare -A REMOVE=([480x320]="312 214" [1280x800]="328 214" [720x1280]="240 589")
+declare -A PICTURE=([480x320]="136 113" [1280x800]="152 113" [720x1280]="240 304")
+declare -A NAME=([480x320]="303 94" [1280x800]="319 94" [720x1280]="240 470")
+declare -A REMOVE=([480x320]="303 232" [1280x800]="319 232" [720x1280]="240 606")
 
 status=0
 shoot() {  # size name [script lines...]
