@@ -117,7 +117,7 @@ void GUIStartScreen::LayOut() {
                         rectStartBtn.height * 0.92f};
     // Sprout holds up its clock beside itself in the last minutes of a limited day.
     const Rect& m = rectMascot;
-    ScreenTimeKeeper::PlaceClock("StartScreen", {m.x - m.width * 0.5f, m.y + m.height * 0.45f, m.width * 0.55f, m.height * 0.55f});
+    ScreenTimeKeeper::PlaceClock("StartScreen", {m.x - m.width * 0.6f, m.y + m.height * 0.3f, m.width * 0.7f, m.height * 0.7f});
     bLayoutBuilt = true;
 }
 
