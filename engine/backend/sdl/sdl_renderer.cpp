@@ -657,7 +657,7 @@ void SdlRenderer::Release(Cached& c) {
 bool SdlRenderer::KeepsOwnPixels(const Loaded& loaded) const {
     // A large opaque picture read back from the disk cache, for a renderer that draws into a
     // surface: its pixels are copied straight from the read, rather than into a texture first
-    // (at 3840 x 2160 that copy took longer than the read).
+    // (at 3840 x 2160 that copy, into fresh memory, took 20 to 50 ms of the first frame).
     const SDL_Surface* s = loaded.surface;
     return DrawnSurface() && loaded.opaque && !loaded.rasterised && std::max(s->w, s->h) >= kBandedMinSide;
 }
