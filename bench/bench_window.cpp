@@ -475,7 +475,7 @@ void MeasureLongTour(const std::string& binary, int rounds) {
         if (!ran || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
             std::printf("long_tour_%s: failed (exit status %d)\n", how, ran && WIFEXITED(status) ? WEXITSTATUS(status) : -1);
         else
-            std::printf("long_tour_%s_peak_rss: %.1f MB (%d rounds of the minigames, %.0f s)\n", how, static_cast<double>(usage.ru_maxrss) / 1024.0,
+            std::printf("long_tour_%s_peak_rss: %.1f MB (the minigames %d times over, %.0f s)\n", how, static_cast<double>(usage.ru_maxrss) / 1024.0,
                         rounds, Seconds(Clock::now() - t0));
         std::error_code ec;
         fs::remove_all(dir, ec);
