@@ -87,28 +87,25 @@ float GameDragIntoBuckets::LayOutDesign(int columns, std::vector<Vec3>& at) cons
     return (static_cast<float>(widest) - 1) * pitch + 2 * std::max(bucketHalf.x, spriteHalf.x);
 }
 
-void GameDragIntoBuckets::PlacePieces() {
-    const Area area = PlayArea();
-    prevFitScale = fitScale;
-    slotsBefore.assign(slotsNow.begin(), slotsNow.end());
-    // The authored layout; on a tall play area (an upright window) a grid of fewer columns
-    // when that shows the pieces clearly larger.
-    auto scaleOf = [&](int columns, std::vector<Vec3>& at, float& bottom, float& top) {
-        const float w = LayOutDesign(columns, at);
-        if (columns <= 0) bottom = designBottom, top = designTop;
-        else {
-            bottom = top = 0;
-            const size_t nb = designBucketAt.size();
-            for (size_t i = 0; i < at.size(); ++i) {
-                const float half = i < nb ? bucketHalf.y : spriteHalf.y;
-                bottom = std::min(bottom, at[i].y - half), top = std::max(top, at[i].y + half);
-            }
+float GameDragIntoBuckets::FitScaleOf(const Area& area, int columns, std::vector<Vec3>& at, float& bottom, float& top) {
+    const float w = LayOutDesign(columns, at);
+    if (columns <= 0) bottom = designBottom, top = designTop;
+    else {
+        bottom = top = 0;
+        const size_t nb = designBucketAt.size();
+        for (size_t i = 0; i < at.size(); ++i) {
+            const float half = i < nb ? bucketHalf.y : spriteHalf.y;
+            bottom = std::min(bottom, at[i].y - half), top = std::max(top, at[i].y + half);
         }
-        // Never larger than authored; smaller where the screen shows less between the controls.
-        return std::max(std::min({1.0f, area.Width() / w, area.Height() / std::max(top - bottom, 1e-3f)}), 1e-3f);
-    };
-    float bottom = 0, top = 0;
-    fitScale = scaleOf(0, designSlots, bottom, top);
+    }
+    // Never larger than authored; smaller where the screen shows less between the controls.
+    return std::max(std::min({1.0f, area.Width() / w, area.Height() / std::max(top - bottom, 1e-3f)}), 1e-3f);
+}
+
+// The authored layout; on a tall play area (an upright window) a grid of fewer columns when that
+// shows the pieces clearly larger.
+void GameDragIntoBuckets::ChooseFit(const Area& area, float& bottom, float& top) {
+    fitScale = FitScaleOf(area, 0, designSlots, bottom, top);
     gridColumns = 0;
     if (area.Height() > area.Width() * 1.2f) {
         const int most = static_cast<int>(std::max(designBucketAt.size(), designSpriteAt.size()));
@@ -117,12 +114,20 @@ void GameDragIntoBuckets::PlacePieces() {
         const float authored = fitScale;
         for (int columns = most <= 2 ? 1 : 2; columns < most; ++columns) {
             float b = 0, t = 0;
-            const float scale = scaleOf(columns, gridSlots, b, t);
+            const float scale = FitScaleOf(area, columns, gridSlots, b, t);
             if (scale > authored * 1.15f && scale > fitScale) fitScale = scale, gridColumns = columns, bottom = b, top = t;
         }
         if (gridColumns > 0) LayOutDesign(gridColumns, designSlots);
         else LayOutDesign(0, designSlots);
     }
+}
+
+void GameDragIntoBuckets::PlacePieces() {
+    const Area area = PlayArea();
+    prevFitScale = fitScale;
+    slotsBefore.assign(slotsNow.begin(), slotsNow.end());
+    float bottom = 0, top = 0;
+    ChooseFit(area, bottom, top);
     const float h = (top - bottom) * fitScale;
     const float midY = (bottom + top) / 2 * fitScale;
     const float lowest = area.bottom + h / 2, highest = area.top - h / 2;
@@ -135,7 +140,10 @@ void GameDragIntoBuckets::PlacePieces() {
     for (size_t i = 0; i < designSlots.size(); ++i)
         slotsNow[i] = {offset.x + designSlots[i].x * fitScale, offset.y + designSlots[i].y * fitScale, designSlots[i].z};
     if (slotsBefore.size() != slotsNow.size()) slotsBefore.assign(slotsNow.begin(), slotsNow.end());
+    MovePiecesToSlots();
+}
 
+void GameDragIntoBuckets::MovePiecesToSlots() {
     const float ratio = fitScale / prevFitScale;
     // A picture held while the window changes size stays under the finger: the finger's point
     // goes where the picture goes.

@@ -70,6 +70,11 @@ protected:
     // moves with the bucket or start place nearest to `anchor` (by default, itself).
     bs::Vec3 Refitted(bs::Vec3 p, bs::Vec3 anchor) const;
     bs::Vec3 Refitted(bs::Vec3 p) const { return Refitted(p, p); }
+    // The parts of PlacePieces: the scale (and grid) that shows the pieces largest in `area`,
+    // with the layout's lowest and highest point; and moving the pieces to the new slots.
+    void ChooseFit(const Area& area, float& bottom, float& top);
+    float FitScaleOf(const Area& area, int columns, std::vector<bs::Vec3>& at, float& bottom, float& top);
+    void MovePiecesToSlots();
 
     void EnableTouchEvents();
     void DisableTouchEvents();

@@ -208,10 +208,11 @@ bool ShowsPressed(uint64_t id, double now) {
 
 void BeginRepaint() { S().drawing.clear(); }
 
-bool EndRepaint(double now, uint64_t sceneLoads, Rect& ring, float& thickness) {
-    State& s = S();
-    // A control drawn over part of another's touch area (a caption strip over a picture
-    // button) is the same place: the one drawn first takes the focus.
+namespace {
+// The places drawn in this repaint, in reading order. A control drawn over part of another's
+// touch area (a caption strip over a picture button) is the same place: the one drawn first
+// takes the focus.
+void CollectPlaces(State& s) {
     s.places.clear();
     for (const Place& p : s.drawing) {
         bool covered = false;
@@ -221,7 +222,43 @@ bool EndRepaint(double now, uint64_t sceneLoads, Rect& ring, float& thickness) {
     SortReadingOrder(s.places);
     s.rects.clear();
     for (const Place& p : s.places) s.rects.push_back(p.rect);
+}
 
+// The place nearest to `gone`, the place the focus was on.
+int NearestPlace(const State& s, const Rect& gone) {
+    const Vec2 c = Centre(gone);
+    float best = 0;
+    int at = 0;
+    for (size_t i = 0; i < s.places.size(); ++i) {
+        const Vec2 d = Centre(s.places[i].rect);
+        const float dist = (d.x - c.x) * (d.x - c.x) + (d.y - c.y) * (d.y - c.y);
+        if (i == 0 || dist < best) {
+            best = dist;
+            at = static_cast<int>(i);
+        }
+    }
+    return at;
+}
+
+// The ring around the control at `r`, at this moment of its pulse, kept inside the screen.
+Rect RingAround(const Rect& r, double now, float& thickness) {
+    const float shortSide = static_cast<float>(std::min(Screen::Width(), Screen::Height()));
+    thickness = std::clamp(0.2f * std::min(r.width, r.height), shortSide * 0.03f, shortSide * 0.035f);
+    // A gentle breath: the ring swells a little away from the control and back, once a second.
+    const float pulse = 0.5f + 0.5f * static_cast<float>(std::sin(now * 2.0 * 3.14159265358979));
+    const float out = thickness * (1.1f + 0.35f * pulse);
+    const Rect g{r.x - out, r.y - out, r.width + 2 * out, r.height + 2 * out};
+    // Inside the screen, whatever the control's place: a ring cut by the edge is not seen whole.
+    const float x0 = std::max(g.x, 0.0f), y0 = std::max(g.y, 0.0f);
+    const float x1 = std::min(g.xMax(), static_cast<float>(Screen::Width()));
+    const float y1 = std::min(g.yMax(), static_cast<float>(Screen::Height()));
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+}  // namespace
+
+bool EndRepaint(double now, uint64_t sceneLoads, Rect& ring, float& thickness) {
+    State& s = S();
+    CollectPlaces(s);
     const bool newScene = sceneLoads != s.sceneLoads;
     s.sceneLoads = sceneLoads;
     int at = IndexOf(s.focused);
@@ -230,20 +267,8 @@ bool EndRepaint(double now, uint64_t sceneLoads, Rect& ring, float& thickness) {
         at = -1;
     }
     if (at < 0 && !s.places.empty()) {
-        at = 0;
-        if (s.hasLastRect) {
-            // The control in focus went (a popup closed, a piece was taken): the nearest one.
-            const Vec2 c = Centre(s.lastRect);
-            float best = 0;
-            for (size_t i = 0; i < s.places.size(); ++i) {
-                const Vec2 d = Centre(s.places[i].rect);
-                const float dist = (d.x - c.x) * (d.x - c.x) + (d.y - c.y) * (d.y - c.y);
-                if (i == 0 || dist < best) {
-                    best = dist;
-                    at = static_cast<int>(i);
-                }
-            }
-        }
+        // The control in focus went (a popup closed, a piece was taken): the nearest one.
+        at = s.hasLastRect ? NearestPlace(s, s.lastRect) : 0;
         s.wantFirst = s.places.empty();
         FocusIndex(at);
         if (s.scanInterval > 0) s.lastStep = now;
@@ -252,21 +277,9 @@ bool EndRepaint(double now, uint64_t sceneLoads, Rect& ring, float& thickness) {
     s.ring = {};
     if (!s.visible || at < 0) return false;
 
-    const Rect r = s.places[static_cast<size_t>(at)].rect;
-    const float shortSide = static_cast<float>(std::min(Screen::Width(), Screen::Height()));
-    thickness = std::clamp(0.2f * std::min(r.width, r.height), shortSide * 0.03f, shortSide * 0.035f);
-    // A gentle breath: the ring swells a little away from the control and back, once a second.
-    const float pulse = 0.5f + 0.5f * static_cast<float>(std::sin(now * 2.0 * 3.14159265358979));
-    const float out = thickness * (1.1f + 0.35f * pulse);
-    Rect g{r.x - out, r.y - out, r.width + 2 * out, r.height + 2 * out};
-    // Inside the screen, whatever the control's place: a ring cut by the edge is not seen whole.
-    const float x0 = std::max(g.x, 0.0f), y0 = std::max(g.y, 0.0f);
-    const float x1 = std::min(g.xMax(), static_cast<float>(Screen::Width()));
-    const float y1 = std::min(g.yMax(), static_cast<float>(Screen::Height()));
-    g = {x0, y0, x1 - x0, y1 - y0};
-    s.ring = g;
+    s.ring = RingAround(s.places[static_cast<size_t>(at)].rect, now, thickness);
     s.thickness = thickness;
-    ring = g;
+    ring = s.ring;
     Wake::In(kPulseFrame);
     return true;
 }

@@ -73,84 +73,101 @@ Touch* FindTouch(int finger) {
     return nullptr;
 }
 
-// Applies one event; returns false when it has to wait for the next frame.
-bool Apply(const InputEvent& in) {
-    State& s = S();
-    InputEvent e = in;
-    // A position that is no number (a driver's or a script's) would spread through every drag
-    // sum that reads it: a press or move there is dropped, a release happens where the pointer
-    // last was.
-    if (!std::isfinite(e.position.x) || !std::isfinite(e.position.y)) {
-        switch (e.type) {
-            case InputEvent::Type::MouseDown:
-            case InputEvent::Type::MouseMove:
-            case InputEvent::Type::TouchDown:
-            case InputEvent::Type::TouchMove: return true;
-            case InputEvent::Type::MouseUp: e.position = s.mouse; break;
-            case InputEvent::Type::TouchUp:
-            case InputEvent::Type::TouchCancel:
-                if (const Touch* t = FindTouch(e.finger)) e.position = Flip(t->position);  // Flip is its own inverse
-                else e.position = {};
-                break;
-            case InputEvent::Type::KeyDown:
-            case InputEvent::Type::Text: break;
-        }
+// A position that is no number (a driver's or a script's) would spread through every drag sum
+// that reads it: a press or move there is dropped (false), a release happens where the pointer
+// last was.
+bool GiveFinitePosition(InputEvent& e) {
+    switch (e.type) {
+        case InputEvent::Type::MouseDown:
+        case InputEvent::Type::MouseMove:
+        case InputEvent::Type::TouchDown:
+        case InputEvent::Type::TouchMove: return false;
+        case InputEvent::Type::MouseUp: e.position = S().mouse; break;
+        case InputEvent::Type::TouchUp:
+        case InputEvent::Type::TouchCancel:
+            if (const Touch* t = FindTouch(e.finger)) e.position = Flip(t->position);  // Flip is its own inverse
+            else e.position = {};
+            break;
+        case InputEvent::Type::KeyDown:
+        case InputEvent::Type::Text: break;
     }
+    return true;
+}
+
+// The Apply of each kind of event: false when it has to wait for the next frame.
+bool ApplyMouse(State& s, const InputEvent& e) {
     switch (e.type) {
         case InputEvent::Type::MouseDown:
             if (s.mouseUp) return false;
             s.mouseDown = true;
             s.mouseHeld = true;
-            s.mouse = e.position;
-            return true;
+            break;
         case InputEvent::Type::MouseUp:
             if (s.mouseDown) return false;  // pressed this very frame: release next frame
             if (!s.mouseHeld) return true;
             s.mouseHeld = false;
             s.mouseUp = true;
-            s.mouse = e.position;
-            return true;
-        case InputEvent::Type::MouseMove:
+            break;
+        default:  // a move
             if (s.mouseUp) return false;
-            s.mouse = e.position;
-            return true;
-        case InputEvent::Type::TouchDown: {
-            if (Touch* held = FindTouch(e.finger)) {
-                // One that ended this frame is still reported: the new one waits for the next.
-                if (held->phase == TouchPhase::Ended || held->phase == TouchPhase::Canceled) return false;
-                // Still held, its release was lost: waiting would hold every later event back
-                // for good, so the touch starts over.
-                held->position = Flip(e.position);
-                held->deltaPosition = {};
-                held->phase = TouchPhase::Began;
-                return true;
-            }
-            Touch t;
-            t.fingerId = e.finger;
-            t.position = Flip(e.position);
-            t.phase = TouchPhase::Began;
-            s.touches.push_back(t);
-            return true;
-        }
-        case InputEvent::Type::TouchMove: {
-            Touch* t = FindTouch(e.finger);
-            if (!t) return true;
-            if (t->phase == TouchPhase::Ended || t->phase == TouchPhase::Canceled) return false;
-            const Vec2 p = Flip(e.position);
-            t->deltaPosition = t->deltaPosition + (p - t->position);
-            t->position = p;
-            if (t->phase != TouchPhase::Began) t->phase = TouchPhase::Moved;
-            return true;
-        }
+            break;
+    }
+    s.mouse = e.position;
+    return true;
+}
+
+bool ApplyTouchDown(State& s, const InputEvent& e) {
+    if (Touch* held = FindTouch(e.finger)) {
+        // One that ended this frame is still reported: the new one waits for the next.
+        if (held->phase == TouchPhase::Ended || held->phase == TouchPhase::Canceled) return false;
+        // Still held, its release was lost: waiting would hold every later event back for
+        // good, so the touch starts over.
+        held->position = Flip(e.position);
+        held->deltaPosition = {};
+        held->phase = TouchPhase::Began;
+        return true;
+    }
+    Touch t;
+    t.fingerId = e.finger;
+    t.position = Flip(e.position);
+    t.phase = TouchPhase::Began;
+    s.touches.push_back(t);
+    return true;
+}
+
+bool ApplyTouchMove(const InputEvent& e) {
+    Touch* t = FindTouch(e.finger);
+    if (!t) return true;
+    if (t->phase == TouchPhase::Ended || t->phase == TouchPhase::Canceled) return false;
+    const Vec2 p = Flip(e.position);
+    t->deltaPosition = t->deltaPosition + (p - t->position);
+    t->position = p;
+    if (t->phase != TouchPhase::Began) t->phase = TouchPhase::Moved;
+    return true;
+}
+
+bool ApplyTouchEnd(const InputEvent& e) {
+    Touch* t = FindTouch(e.finger);
+    if (!t) return true;
+    if (t->phase == TouchPhase::Began) return false;
+    t->position = Flip(e.position);
+    t->phase = e.type == InputEvent::Type::TouchUp ? TouchPhase::Ended : TouchPhase::Canceled;
+    return true;
+}
+
+// Applies one event; returns false when it has to wait for the next frame.
+bool Apply(const InputEvent& in) {
+    State& s = S();
+    InputEvent e = in;
+    if ((!std::isfinite(e.position.x) || !std::isfinite(e.position.y)) && !GiveFinitePosition(e)) return true;
+    switch (e.type) {
+        case InputEvent::Type::MouseDown:
+        case InputEvent::Type::MouseUp:
+        case InputEvent::Type::MouseMove: return ApplyMouse(s, e);
+        case InputEvent::Type::TouchDown: return ApplyTouchDown(s, e);
+        case InputEvent::Type::TouchMove: return ApplyTouchMove(e);
         case InputEvent::Type::TouchUp:
-        case InputEvent::Type::TouchCancel: {
-            Touch* t = FindTouch(e.finger);
-            if (!t) return true;
-            if (t->phase == TouchPhase::Began) return false;
-            t->position = Flip(e.position);
-            t->phase = e.type == InputEvent::Type::TouchUp ? TouchPhase::Ended : TouchPhase::Canceled;
-            return true;
-        }
+        case InputEvent::Type::TouchCancel: return ApplyTouchEnd(e);
         case InputEvent::Type::KeyDown:
             s.keys.push_back(e.key);
             return true;

@@ -39,15 +39,105 @@ constexpr int kMaxLoadFrames = 600;
 constexpr int kMinSide = 64, kMaxSide = 16384;
 }  // namespace
 
+namespace {
+// Each of these reads the words of one step into `step` and says what is wrong ("" when fine).
+std::string CheckValueCount(const std::vector<std::string>& w, size_t n) {
+    if (w.size() == n + 1) return "";
+    return "'" + w[0] + "' takes " + std::to_string(n) + " value" + (n == 1 ? "" : "s");
+}
+
+std::string ReadCoordinates(const std::vector<std::string>& w, int count, ScriptStep& step) {
+    for (int i = 0; i < count; ++i) {
+        if (!IsCoordinate(w[1 + i])) return "'" + w[1 + i] + "' is not a coordinate";
+        step.args[i] = w[1 + i];
+    }
+    return "";
+}
+
+// tap X Y, move X Y, drag X1 Y1 X2 Y2 SECONDS [hold], release.
+std::string ReadPointerStep(std::vector<std::string> w, ScriptStep& step) {
+    const std::string cmd = w[0];
+    if (cmd == "release") {
+        step.kind = ScriptStep::Kind::Release;
+        return CheckValueCount(w, 0);
+    }
+    if (cmd == "drag") {
+        step.hold = w.size() == 7 && w[6] == "hold";
+        if (step.hold) w.pop_back();
+        if (auto e = CheckValueCount(w, 5); !e.empty()) return e;
+        step.kind = ScriptStep::Kind::Drag;
+        if (auto e = ReadCoordinates(w, 4, step); !e.empty()) return e;
+        if (!IsNumber(w[5], step.seconds) || step.seconds < 0) return "'drag' needs a duration in seconds";
+        return "";
+    }
+    if (auto e = CheckValueCount(w, 2); !e.empty()) return e;
+    step.kind = cmd == "tap" ? ScriptStep::Kind::Tap : ScriptStep::Kind::Move;
+    return ReadCoordinates(w, 2, step);
+}
+
+// The text as written after the word, spaces inside it kept.
+std::string ReadTypedText(const std::string& line, ScriptStep& step) {
+    const size_t at = line.find_first_not_of(" \t", line.find("type") + 4);
+    const size_t end = line.find_last_not_of(" \t\r");
+    if (at == std::string::npos || end == std::string::npos || end < at) return "'type' needs a text";
+    step.kind = ScriptStep::Kind::Type;
+    step.text = line.substr(at, end + 1 - at);
+    return "";
+}
+
+std::string ReadResize(const std::vector<std::string>& w, ScriptStep& step) {
+    if (auto e = CheckValueCount(w, 2); !e.empty()) return e;
+    step.kind = ScriptStep::Kind::Resize;
+    float width = 0, height = 0;
+    auto side = [](float v) { return v == std::floor(v) && v >= kMinSide && v <= kMaxSide; };
+    if (!IsNumber(w[1], width) || !IsNumber(w[2], height) || !side(width) || !side(height))
+        return "'resize' needs a width and a height in whole pixels, 64 to 16384";
+    step.width = static_cast<int>(width);
+    step.height = static_cast<int>(height);
+    return "";
+}
+
+// wait SECONDS, key NAME, screenshot FILE, scene NAME, expect-scene NAME, quit.
+std::string ReadOtherStep(const std::vector<std::string>& w, ScriptStep& step) {
+    const std::string& cmd = w[0];
+    if (cmd == "quit") {
+        step.kind = ScriptStep::Kind::Quit;
+        return CheckValueCount(w, 0);
+    }
+    const bool known = cmd == "wait" || cmd == "key" || cmd == "screenshot" || cmd == "scene" || cmd == "expect-scene";
+    if (!known) return "unknown step '" + cmd + "'";
+    if (auto e = CheckValueCount(w, 1); !e.empty()) return e;
+    if (cmd == "wait") {
+        step.kind = ScriptStep::Kind::Wait;
+        if (!IsNumber(w[1], step.seconds) || step.seconds < 0) return "'wait' needs seconds, 0 or more";
+        return "";
+    }
+    if (cmd == "key") {
+        step.kind = ScriptStep::Kind::Key;
+        if (KeyFromName(w[1]) == Key::None) return "unknown key '" + w[1] + "'";
+    } else if (cmd == "screenshot") {
+        step.kind = ScriptStep::Kind::Screenshot;
+    } else {
+        step.kind = cmd == "scene" ? ScriptStep::Kind::Scene : ScriptStep::Kind::ExpectScene;
+    }
+    step.text = w[1];
+    return "";
+}
+
+std::string ReadStep(const std::vector<std::string>& w, const std::string& line, ScriptStep& step) {
+    const std::string& cmd = w[0];
+    if (cmd == "tap" || cmd == "move" || cmd == "drag" || cmd == "release") return ReadPointerStep(w, step);
+    if (cmd == "type") return ReadTypedText(line, step);
+    if (cmd == "resize") return ReadResize(w, step);
+    return ReadOtherStep(w, step);
+}
+}  // namespace
+
 ScriptParseResult ParseScript(const std::string& text, const std::string& displayName) {
     ScriptParseResult result;
     std::istringstream in(text);
     std::string line;
     int number = 0;
-    auto fail = [&](const std::string& what) {
-        result.error = displayName + " line " + std::to_string(number) + ": " + what;
-        result.steps.clear();
-    };
     while (std::getline(in, line)) {
         ++number;
         if (auto hash = line.find('#'); hash != std::string::npos) line = line.substr(0, hash);
@@ -57,79 +147,10 @@ ScriptParseResult ParseScript(const std::string& text, const std::string& displa
         if (w.empty()) continue;
         ScriptStep step{};
         step.line = number;
-        const std::string& cmd = w[0];
-        auto need = [&](size_t n) {
-            if (w.size() != n + 1) {
-                fail("'" + cmd + "' takes " + std::to_string(n) + " value" + (n == 1 ? "" : "s"));
-                return false;
-            }
-            return true;
-        };
-        if (cmd == "wait") {
-            if (!need(1)) return result;
-            step.kind = ScriptStep::Kind::Wait;
-            if (!IsNumber(w[1], step.seconds) || step.seconds < 0) return fail("'wait' needs seconds, 0 or more"), result;
-        } else if (cmd == "tap") {
-            if (!need(2)) return result;
-            step.kind = ScriptStep::Kind::Tap;
-            for (int i = 0; i < 2; ++i) {
-                if (!IsCoordinate(w[1 + i])) return fail("'" + w[1 + i] + "' is not a coordinate"), result;
-                step.args[i] = w[1 + i];
-            }
-        } else if (cmd == "move") {
-            if (!need(2)) return result;
-            step.kind = ScriptStep::Kind::Move;
-            for (int i = 0; i < 2; ++i) {
-                if (!IsCoordinate(w[1 + i])) return fail("'" + w[1 + i] + "' is not a coordinate"), result;
-                step.args[i] = w[1 + i];
-            }
-        } else if (cmd == "drag") {
-            step.hold = w.size() == 7 && w[6] == "hold";
-            if (step.hold) w.pop_back();
-            if (!need(5)) return result;
-            step.kind = ScriptStep::Kind::Drag;
-            for (int i = 0; i < 4; ++i) {
-                if (!IsCoordinate(w[1 + i])) return fail("'" + w[1 + i] + "' is not a coordinate"), result;
-                step.args[i] = w[1 + i];
-            }
-            if (!IsNumber(w[5], step.seconds) || step.seconds < 0) return fail("'drag' needs a duration in seconds"), result;
-        } else if (cmd == "release") {
-            if (!need(0)) return result;
-            step.kind = ScriptStep::Kind::Release;
-        } else if (cmd == "key") {
-            if (!need(1)) return result;
-            step.kind = ScriptStep::Kind::Key;
-            if (KeyFromName(w[1]) == Key::None) return fail("unknown key '" + w[1] + "'"), result;
-            step.text = w[1];
-        } else if (cmd == "type") {
-            // The text as written after the word, spaces inside it kept.
-            const size_t at = line.find_first_not_of(" \t", line.find("type") + 4);
-            const size_t end = line.find_last_not_of(" \t\r");
-            if (at == std::string::npos || end == std::string::npos || end < at) return fail("'type' needs a text"), result;
-            step.kind = ScriptStep::Kind::Type;
-            step.text = line.substr(at, end + 1 - at);
-        } else if (cmd == "resize") {
-            if (!need(2)) return result;
-            step.kind = ScriptStep::Kind::Resize;
-            float width = 0, height = 0;
-            auto side = [](float v) { return v == std::floor(v) && v >= kMinSide && v <= kMaxSide; };
-            if (!IsNumber(w[1], width) || !IsNumber(w[2], height) || !side(width) || !side(height))
-                return fail("'resize' needs a width and a height in whole pixels, 64 to 16384"), result;
-            step.width = static_cast<int>(width);
-            step.height = static_cast<int>(height);
-        } else if (cmd == "screenshot") {
-            if (!need(1)) return result;
-            step.kind = ScriptStep::Kind::Screenshot;
-            step.text = w[1];
-        } else if (cmd == "scene" || cmd == "expect-scene") {
-            if (!need(1)) return result;
-            step.kind = cmd == "scene" ? ScriptStep::Kind::Scene : ScriptStep::Kind::ExpectScene;
-            step.text = w[1];
-        } else if (cmd == "quit") {
-            if (!need(0)) return result;
-            step.kind = ScriptStep::Kind::Quit;
-        } else {
-            return fail("unknown step '" + cmd + "'"), result;
+        if (const std::string error = ReadStep(w, line, step); !error.empty()) {
+            result.error = displayName + " line " + std::to_string(number) + ": " + error;
+            result.steps.clear();
+            return result;
         }
         result.steps.push_back(step);
     }

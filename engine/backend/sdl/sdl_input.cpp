@@ -54,42 +54,56 @@ int SdlInput::FingerSlot(SDL_TouchID touch, SDL_FingerID finger, bool claim) {
     return -1;
 }
 
+bool SdlInput::TranslateWindowEvent(const SDL_WindowEvent& w, std::vector<InputEvent>& out) {
+    if (w.event == SDL_WINDOWEVENT_CLOSE) {
+        // In kiosk mode only the parental gate ends the game.
+        if (!context_.kiosk) context_.quitRequested = true;
+        return true;
+    }
+    // What the window showed may be gone (exposed, restored) or of another size.
+    switch (w.event) {
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            if (context_.renderer) context_.renderer->InvalidateFrame();
+            return false;
+        default: break;
+    }
+    // Fingers down when the window loses focus will never come up: cancel them.
+    if (w.event != SDL_WINDOWEVENT_FOCUS_LOST) return false;
+    bool any = false;
+    for (int i = 0; i < 10; ++i) {
+        if (!fingers_[i].used) continue;
+        out.push_back({InputEvent::Type::TouchCancel, fingers_[i].last, i, Key::None});
+        fingers_[i].used = false;
+        any = true;
+    }
+    return any;
+}
+
+bool SdlInput::TranslateFinger(const SDL_Event& e, std::vector<InputEvent>& out) {
+    using T = InputEvent::Type;
+    const int slot = FingerSlot(e.tfinger.touchId, e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
+    if (slot < 0) return false;
+    const Vec2 size = context_.renderer ? context_.renderer->ScreenSize() : Vec2{1, 1};
+    const Vec2 p{e.tfinger.x * size.x, e.tfinger.y * size.y};
+    fingers_[slot].last = p;
+    const T type = e.type == SDL_FINGERDOWN ? T::TouchDown : e.type == SDL_FINGERUP ? T::TouchUp : T::TouchMove;
+    if (e.type == SDL_FINGERUP) fingers_[slot].used = false;
+    out.push_back({type, p, slot, Key::None});
+    return true;
+}
+
 bool SdlInput::Translate(const SDL_Event& e, std::vector<InputEvent>& out) {
     using T = InputEvent::Type;
     switch (e.type) {
         case SDL_QUIT:
             context_.quitRequested = true;
             return true;
-        case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
-                // In kiosk mode only the parental gate ends the game.
-                if (!context_.kiosk) context_.quitRequested = true;
-                return true;
-            }
-            // What the window showed may be gone (exposed, restored) or of another size.
-            switch (e.window.event) {
-                case SDL_WINDOWEVENT_EXPOSED:
-                case SDL_WINDOWEVENT_SHOWN:
-                case SDL_WINDOWEVENT_RESTORED:
-                case SDL_WINDOWEVENT_MAXIMIZED:
-                case SDL_WINDOWEVENT_RESIZED:
-                case SDL_WINDOWEVENT_SIZE_CHANGED:
-                    if (context_.renderer) context_.renderer->InvalidateFrame();
-                    return false;
-                default: break;
-            }
-            // Fingers down when the window loses focus will never come up: cancel them.
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-                bool any = false;
-                for (int i = 0; i < 10; ++i) {
-                    if (!fingers_[i].used) continue;
-                    out.push_back({T::TouchCancel, fingers_[i].last, i, Key::None});
-                    fingers_[i].used = false;
-                    any = true;
-                }
-                return any;
-            }
-            return false;
+        case SDL_WINDOWEVENT: return TranslateWindowEvent(e.window, out);
         case SDL_KEYDOWN: {
             if (e.key.repeat) return false;
             const Key key = MapKey(e.key.keysym.sym, e.key.keysym.mod);
@@ -113,17 +127,7 @@ bool SdlInput::Translate(const SDL_Event& e, std::vector<InputEvent>& out) {
             return true;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
-        case SDL_FINGERUP: {
-            const int slot = FingerSlot(e.tfinger.touchId, e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
-            if (slot < 0) return false;
-            const Vec2 size = context_.renderer ? context_.renderer->ScreenSize() : Vec2{1, 1};
-            const Vec2 p{e.tfinger.x * size.x, e.tfinger.y * size.y};
-            fingers_[slot].last = p;
-            const T type = e.type == SDL_FINGERDOWN ? T::TouchDown : e.type == SDL_FINGERUP ? T::TouchUp : T::TouchMove;
-            if (e.type == SDL_FINGERUP) fingers_[slot].used = false;
-            out.push_back({type, p, slot, Key::None});
-            return true;
-        }
+        case SDL_FINGERUP: return TranslateFinger(e, out);
         default:
             return false;
     }

@@ -21,6 +21,9 @@ public:
 
 private:
     int FingerSlot(SDL_TouchID touch, SDL_FingerID finger, bool claim);
+    // The parts of Translate for window and finger events.
+    bool TranslateWindowEvent(const SDL_WindowEvent& w, std::vector<InputEvent>& out);
+    bool TranslateFinger(const SDL_Event& e, std::vector<InputEvent>& out);
     Vec2 WindowToPixels(float x, float y) const;
 
     struct Finger {

@@ -383,25 +383,46 @@ void SdlText::LineBreaks(std::string_view text, const char* locale, std::vector<
     if (utext) utext_close(utext);
 }
 
+namespace {
+// text[from, to) without the spaces at its end: a line as drawn.
+std::string_view TrimmedLine(std::string_view text, size_t from, size_t to) {
+    std::string_view s = text.substr(from, to - from);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    if (s.size() >= 3 && s.substr(s.size() - 3) == "\u3000") s.remove_suffix(3);
+    return s;
+}
+
+// The next line starts after the spaces that ended the one before.
+size_t SkipSpaces(std::string_view text, size_t at) {
+    while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) ++at;
+    return at;
+}
+}  // namespace
+
 void SdlText::WrapParagraph(FontFace face, bool bold, int size, std::string_view text, int maxWidth, std::vector<std::string_view>& out) {
-    auto trimmed = [&](size_t from, size_t to) {
-        std::string_view s = text.substr(from, to - from);
-        while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-        if (s.size() >= 3 && s.substr(s.size() - 3) == "\u3000") s.remove_suffix(3);
-        return s;
-    };
     // Most texts are one line that fits: one measure, and no looking for breaks.
-    if (const std::string_view whole = trimmed(0, text.size()); MeasureSpan(face, bold, size, whole, nullptr) <= maxWidth) {
+    if (const std::string_view whole = TrimmedLine(text, 0, text.size()); MeasureSpan(face, bold, size, whole, nullptr) <= maxWidth) {
         out.push_back(whole);
         return;
     }
+    std::vector<size_t> breaks, clusters;
+    FindBreaks(text, breaks, clusters);
+    std::vector<size_t> ends = FitLines(face, bold, size, text, maxWidth, breaks, clusters);
+    AvoidLoneLastCharacter(face, bold, size, text, maxWidth, breaks, ends);
+    size_t start = 0;
+    for (size_t end : ends) {
+        out.push_back(TrimmedLine(text, start, end));
+        start = SkipSpaces(text, end);
+    }
+}
+
+void SdlText::FindBreaks(std::string_view text, std::vector<size_t>& breaks, std::vector<size_t>& clusters) {
     char locale[8] = {};
     for (size_t i = 0; i < language_.size() && i < 2; ++i) locale[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(language_[i])));
     const bool japanese = std::strcmp(locale, "ja") == 0, korean = std::strcmp(locale, "ko") == 0;
-    // Places where a line may end, as byte offsets; a line is trimmed of the spaces at its end
-    // and the next one starts after them. `clusters` are the last resort for a word wider than
-    // the line, never before a closing mark or a small kana, nor after an opening mark.
-    std::vector<size_t> breaks, clusters;
+    // A line is trimmed of the spaces at its end and the next one starts after them. `clusters`
+    // are the last resort for a word wider than the line, never before a closing mark or a small
+    // kana, nor after an opening mark.
     uint32_t prev = 0;
     for (size_t i = 0; i < text.size();) {
         const size_t at = i;
@@ -415,37 +436,33 @@ void SdlText::WrapParagraph(FontFace face, bool bold, int size, std::string_view
     if (korean) KeepKoreanWordsWhole(text, breaks);
     breaks.push_back(text.size());
     clusters.push_back(text.size());
+}
 
-    // Greedy: each line takes as much as fits. A word wider than the line is cut between its
-    // letters only where words may be split (a Korean one shrinks first).
+std::vector<size_t> SdlText::FitLines(FontFace face, bool bold, int size, std::string_view text, int maxWidth,
+                                      const std::vector<size_t>& breaks, const std::vector<size_t>& clusters) {
+    // A word wider than the line is cut between its letters only where words may be split (a
+    // Korean one shrinks first).
     std::vector<size_t> ends;
     size_t start = 0;
     while (start < text.size()) {
         size_t best = 0;
         for (size_t b : breaks) {
             if (b <= start) continue;
-            if (MeasureSpan(face, bold, size, trimmed(start, b), nullptr) <= maxWidth) best = b;
+            if (MeasureSpan(face, bold, size, TrimmedLine(text, start, b), nullptr) <= maxWidth) best = b;
             else break;
         }
         if (best == 0 && splitWords_) {
             for (size_t c : clusters) {
                 if (c <= start) continue;
-                if (best == 0 || MeasureSpan(face, bold, size, trimmed(start, c), nullptr) <= maxWidth) best = c;
+                if (best == 0 || MeasureSpan(face, bold, size, TrimmedLine(text, start, c), nullptr) <= maxWidth) best = c;
                 else break;
             }
         }
         if (best == 0) best = *std::upper_bound(breaks.begin(), breaks.end(), start);  // too wide: the fitting shrinks it
         ends.push_back(best);
-        start = best;
-        while (start < text.size() && (text[start] == ' ' || text[start] == '\t')) ++start;
+        start = SkipSpaces(text, best);
     }
-    AvoidLoneLastCharacter(face, bold, size, text, maxWidth, breaks, ends);
-    start = 0;
-    for (size_t end : ends) {
-        out.push_back(trimmed(start, end));
-        start = end;
-        while (start < text.size() && (text[start] == ' ' || text[start] == '\t')) ++start;
-    }
+    return ends;
 }
 
 void SdlText::AvoidLoneLastCharacter(FontFace face, bool bold, int size, std::string_view text, int maxWidth,

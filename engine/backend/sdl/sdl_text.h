@@ -114,6 +114,12 @@ private:
     // Splits `text` into runs by face and measures it; runs go to `runs` when it is not null.
     int MeasureSpan(FontFace face, bool bold, int size, std::string_view text, std::vector<Run>* runs);
     void WrapParagraph(FontFace face, bool bold, int size, std::string_view text, int maxWidth, std::vector<std::string_view>& out);
+    // Where a line of `text` may end (`breaks`) and, for a word wider than the line, where it may
+    // be cut (`clusters`), as byte offsets; both end with the text's size.
+    void FindBreaks(std::string_view text, std::vector<size_t>& breaks, std::vector<size_t>& clusters);
+    // Greedy: the end of each line, each taking as much as fits.
+    std::vector<size_t> FitLines(FontFace face, bool bold, int size, std::string_view text, int maxWidth,
+                                 const std::vector<size_t>& breaks, const std::vector<size_t>& clusters);
     // Where lines of `text` may end in the language of `locale` ("ja", "ko", ...), by ICU's rules.
     void LineBreaks(std::string_view text, const char* locale, std::vector<size_t>& breaks);
     // Moves the last line's start back so that it holds two characters at least.
