@@ -33,11 +33,11 @@ void FlowMenu::Start() {
     InitCheckedBehaviour();
     sceneName = SceneManager::ActiveSceneName();
     FocusOnButton(std::clamp(Prefs::GetInt(PrefsKey(), 0), 0, std::max(nButtons - 1, 0)));
-    bSetUp = true;
+    setUp_ = true;
 }
 
 void FlowMenu::OnViewportChanged() {
-    if (!bSetUp) return;  // the start lays out at the new size
+    if (!setUp_) return;  // the start lays out at the new size
     LayOut();
     FocusOnButton(std::clamp(nButtonInFocus, 0, std::max(nButtons - 1, 0)));
 }
@@ -63,7 +63,7 @@ void FlowMenu::OnEnable() {
     h.drag = [this](Vec3 d, Vec3 p) { OnDrag(d, p); };
     h.touchDown = [this](Vec3) {
         bIsTouchingScreen = true;
-        bDraggedThisPress = false;
+        draggedThisPress_ = false;
         ease.active = false;
     };
     h.touchUp = [this](Vec3) { bIsTouchingScreen = false; };
@@ -73,17 +73,17 @@ void FlowMenu::OnEnable() {
 
 void FlowMenu::OnDisable() {
     touchEvents.Unsubscribe();
-    if (bSetUp) Prefs::SetInt(PrefsKey(), nButtonInFocus);
+    if (setUp_) Prefs::SetInt(PrefsKey(), nButtonInFocus);
 }
 
 void FlowMenu::FocusOnButton(int nButton) {
     nButtonInFocus = nButton;
-    fListOffset = fListOptimalOffset = fListOffsetDrawn = -static_cast<float>(nButton) * ButtonPitch();
+    fListOffset = fListOptimalOffset = listOffsetDrawn_ = -static_cast<float>(nButton) * ButtonPitch();
     ease.active = false;
 }
 
 void FlowMenu::OnDrag(Vec3 vDistance, Vec3) {
-    bDraggedThisPress = true;
+    draggedThisPress_ = true;
     fListOffset = std::min(fListOffset + vDistance.x, 0.0f);
     fListOffset = std::max(fListOffset, fButtonWidth - fTotalListWidth);
     const float pitch = ButtonPitch();
@@ -96,7 +96,7 @@ void FlowMenu::StartEasing() { ListMotion::StartEasing(ease, fListOffset, fListO
 
 bool FlowMenu::IsSwipeGesture() const {
     const TouchScreen* ts = touchScreen.get();
-    return bDraggedThisPress || (ts && ts->bIsDragging);
+    return draggedThisPress_ || (ts && ts->bIsDragging);
 }
 
 void FlowMenu::Update() {
@@ -115,15 +115,15 @@ Rect FlowMenu::RectDot(int nButton) const {
 void FlowMenu::OnGUI() {
     Assets* assets = Assets::Instance();
     if (!ScreenGUI::Begin(loadingLevelProgress)) return;
-    if (!bSetUp) return;
+    if (!setUp_) return;
     if (GUIUtils::DrawButton(rectExitBtn, nullptr, CustomStyle::BTN_CLOSE)) {
         PlayClick();
         OnClosePressed();
         return;
     }
     const bool repaint = GUI::CurrentEvent().type == GuiEventType::Repaint;
-    const float offset = repaint ? fListOffset : fListOffsetDrawn;
-    if (repaint) fListOffsetDrawn = fListOffset;
+    const float offset = repaint ? fListOffset : listOffsetDrawn_;
+    if (repaint) listOffsetDrawn_ = fListOffset;
     const int first = std::max(nButtonInFocus - 1, 0);
     const int last = std::min(nButtonInFocus + 1, nButtons - 1);
     for (int n = first; n <= last; ++n)

@@ -75,11 +75,11 @@ private:
     bs::Rect rectButtonInFocus;
     float fTotalListWidth = 0;
     int nButtonInFocus = 0;
-    float fListOffset = 0, fListOptimalOffset = 0, fListOffsetDrawn = 0;
+    float fListOffset = 0, fListOptimalOffset = 0, listOffsetDrawn_ = 0;
     bool bIsTouchingScreen = false;
-    bool bDraggedThisPress = false;
+    bool draggedThisPress_ = false;
     ListMotion::Ease ease;
-    bool bSetUp = false;
+    bool setUp_ = false;
     std::string sceneName;
     TouchSubscription touchEvents;
 };

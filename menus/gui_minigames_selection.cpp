@@ -46,7 +46,7 @@ void GUIMinigamesSelection::DescribeFields(TypeBuilder<GUIMinigamesSelection>& t
 
 void GUIMinigamesSelection::Start() {
     // A short last row of cards stands in the middle, under the full ones.
-    bCenterShortLastRow = true;
+    centerShortLastRow_ = true;
     PagedFlowMenu::Start();
     // The child playing's own choice.
     difficulty = Profiles::Difficulty();
@@ -73,9 +73,9 @@ void GUIMinigamesSelection::Update() {
     }
 }
 
-std::string GUIMinigamesSelection::SceneNameFor(int nGame) const {
+std::string GUIMinigamesSelection::SceneNameFor(int gameIndex) const {
     const int d = std::clamp(difficulty, 0, DIFFICULTY_LEVELS - 1);
-    return games[static_cast<size_t>(nGame)].sceneName + difficultyLevelSceneNameAdditions[static_cast<size_t>(d)];
+    return games[static_cast<size_t>(gameIndex)].sceneName + difficultyLevelSceneNameAdditions[static_cast<size_t>(d)];
 }
 
 namespace {
@@ -269,13 +269,13 @@ void GUIMinigamesSelection::DrawButton(int nButton, const Rect& r) {
                MenuText::OneLine(CustomStyle::LABEL_CENTERED, titleSize_[static_cast<size_t>(nButton)]));
 }
 
-const std::string& GUIMinigamesSelection::TitleAsDrawn(int nGame) const {
+const std::string& GUIMinigamesSelection::TitleAsDrawn(int gameIndex) const {
     static const std::string none;
-    return nGame >= 0 && static_cast<size_t>(nGame) < titleText_.size() ? titleText_[static_cast<size_t>(nGame)] : none;
+    return gameIndex >= 0 && static_cast<size_t>(gameIndex) < titleText_.size() ? titleText_[static_cast<size_t>(gameIndex)] : none;
 }
 
-int GUIMinigamesSelection::TitleFontSizeOf(int nGame) const {
-    return nGame >= 0 && static_cast<size_t>(nGame) < titleSize_.size() ? titleSize_[static_cast<size_t>(nGame)] : 0;
+int GUIMinigamesSelection::TitleFontSizeOf(int gameIndex) const {
+    return gameIndex >= 0 && static_cast<size_t>(gameIndex) < titleSize_.size() ? titleSize_[static_cast<size_t>(gameIndex)] : 0;
 }
 
 void GUIMinigamesSelection::FitTitles(const Rect& box) const {

@@ -65,9 +65,9 @@ public:
     static constexpr float TWO_ROW_TAB_HEIGHT = 42;
     // The title of game n as drawn (a line break between words where it takes two lines) and
     // its font size in pixels: one size per row of cards.
-    const std::string& TitleAsDrawn(int nGame) const;
-    int TitleFontSizeOf(int nGame) const;
-    std::string SceneNameFor(int nGame) const;
+    const std::string& TitleAsDrawn(int gameIndex) const;
+    int TitleFontSizeOf(int gameIndex) const;
+    std::string SceneNameFor(int gameIndex) const;
     const ProgressStars& Stars() const { return stars; }
     // The difficulty tab that glows (another level suggested), or -1; and where its face is
     // drawn now (it hops; its touch area stays at RectDifficultyLevel).

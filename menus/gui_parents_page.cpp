@@ -275,10 +275,10 @@ void GUIParentsPage::Layout() {
     card.Layout(u);
 }
 
-Rect GUIParentsPage::ChartRect(int nGame) const {
+Rect GUIParentsPage::ChartRect(int gameIndex) const {
     const float s = unit;
     const float iconWidth = rowHeight - 2 * pad;
-    const float top = rectList.y + static_cast<float>(nGame) * (rowHeight + rowGap) * s;
+    const float top = rectList.y + static_cast<float>(gameIndex) * (rowHeight + rowGap) * s;
     const float left = pad + iconWidth + pad + (nameWidth > 0 ? nameWidth + pad : 0);
     const float above = nameStrip > 0 ? nameStrip : pad;
     return {rectList.x + left * s, top + above * s, chartWidth * s, (rowHeight - above - pad) * s};
@@ -324,8 +324,8 @@ void GUIParentsPage::DrawDayAxis() {
     }
 }
 
-Rect GUIParentsPage::BarSlot(int nGame, int daysAgo) const {
-    const Rect chart = ChartRect(nGame);
+Rect GUIParentsPage::BarSlot(int gameIndex, int daysAgo) const {
+    const Rect chart = ChartRect(gameIndex);
     const float slot = chart.width / CHART_DAYS;
     const int k = CHART_DAYS - 1 - daysAgo;
     const float barWidth = slot * 0.68f;
@@ -425,11 +425,11 @@ void GUIParentsPage::OnGUI() {
                                LanguageUtils::Get("STR_PARENTS_RESET"), CustomStyle::LABEL_CENTERED, static_cast<int>(14 * unit), grow);
 }
 
-void GUIParentsPage::DrawRow(int nGame, const Rect& r) {
+void GUIParentsPage::DrawRow(int gameIndex, const Rect& r) {
     const float s = unit;
     const float grow = GUIScale::TextGrowth();
-    const GameButton& game = games[static_cast<size_t>(nGame)];
-    const Row& row = rows[static_cast<size_t>(nGame)];
+    const GameButton& game = games[static_cast<size_t>(gameIndex)];
+    const Row& row = rows[static_cast<size_t>(gameIndex)];
     const float p = pad * s;
     GUI::DrawTexture(r, texRowBg, NineSlice{24, 24, 24, 24});
 
@@ -449,10 +449,10 @@ void GUIParentsPage::DrawRow(int nGame, const Rect& r) {
     }
 
     // The chart: one bar a day, today at the right; a small dot for a day without a win.
-    const Rect chart = ChartRect(nGame);
+    const Rect chart = ChartRect(gameIndex);
     const bool showCounts = ShowsCounts();
     for (int daysAgo = 0; daysAgo < CHART_DAYS; ++daysAgo) {
-        const Rect slot = BarSlot(nGame, daysAgo);
+        const Rect slot = BarSlot(gameIndex, daysAgo);
         const int won = row.won[static_cast<size_t>(CHART_DAYS - 1 - daysAgo)];
         if (won <= 0) {
             const float dot = std::min(slot.width * 0.5f, 4 * s);

@@ -49,10 +49,10 @@ public:
     void OnViewportChanged() override;
     void OnDestroy() override;
 
-    // Where the bar of game `nGame` for the day `daysAgo` before today stands as drawn (its full
+    // Where the bar of game `gameIndex` for the day `daysAgo` before today stands as drawn (its full
     // height when the count is the chart's top), and the top count the bars are scaled to.
-    bs::Rect ChartRect(int nGame) const;
-    bs::Rect BarSlot(int nGame, int daysAgo) const;
+    bs::Rect ChartRect(int gameIndex) const;
+    bs::Rect BarSlot(int gameIndex, int daysAgo) const;
     int ChartTop() const { return chartTop; }
     const bs::Rect& RectReset() const { return rectReset; }
     const bs::Rect& RectClose() const { return rectClose; }
@@ -94,7 +94,7 @@ private:
     void DrawTabs(bool interactive);
     void DrawChildButton(float grow, bool interactive);
     void Layout();
-    void DrawRow(int nGame, const bs::Rect& row);
+    void DrawRow(int gameIndex, const bs::Rect& row);
     void DrawConfirmation();
     void DrawDayAxis();
     void DrawHeadings(float grow);

@@ -87,10 +87,10 @@ void GUIResolutionSetup::DrawButton(int nButton, const Rect& rectButton) {
     else DrawSelectResolutionButton(nButton, rectButton);
 }
 
-void GUIResolutionSetup::DrawSelectResolutionButton(int nResolution, const Rect& rectButton) {
-    const SelectableResolution& r = selectableResolutions[static_cast<size_t>(nResolution)];
+void GUIResolutionSetup::DrawSelectResolutionButton(int resolutionIndex, const Rect& rectButton) {
+    const SelectableResolution& r = selectableResolutions[static_cast<size_t>(resolutionIndex)];
     // As on every other menu, a swipe that ends on a button turns the page and presses nothing.
-    if (DrawCaptionedButton(rectButton, captions_[static_cast<size_t>(nResolution)]) && !IsSwipeGesture()) {
+    if (DrawCaptionedButton(rectButton, captions_[static_cast<size_t>(resolutionIndex)]) && !IsSwipeGesture()) {
         PlayClick();
         Platform::Get().SetResolution(r.width, r.height, false);
         RememberWindow(r.width, r.height, false);

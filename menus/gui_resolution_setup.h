@@ -46,7 +46,7 @@ protected:
 private:
     // A size button's caption, grown with the layout on an upright window.
     bool DrawCaptionedButton(const bs::Rect& rectButton, std::string_view caption);
-    void DrawSelectResolutionButton(int nResolution, const bs::Rect& rectButton);
+    void DrawSelectResolutionButton(int resolutionIndex, const bs::Rect& rectButton);
     void DrawSelectNativeFullscreenButton(const bs::Rect& rectButton);
 
     std::vector<std::string> captions_;  // made once: the GUI pass allocates nothing

@@ -99,7 +99,7 @@ void GUIStartScreen::Start() {
 }
 
 void GUIStartScreen::OnViewportChanged() {
-    if (bLayoutBuilt) LayOut();  // before the start, the start lays out at the new size
+    if (layoutBuilt_) LayOut();  // before the start, the start lays out at the new size
 }
 
 bool GUIStartScreen::ShowsProfiles() const { return Profiles::Count() >= 2; }
@@ -118,7 +118,7 @@ void GUIStartScreen::LayOut() {
     // Sprout holds up its clock beside itself in the last minutes of a limited day.
     const Rect& m = rectMascot;
     ScreenTimeKeeper::PlaceClock("StartScreen", {m.x - m.width * 0.6f, m.y + m.height * 0.3f, m.width * 0.7f, m.height * 0.7f});
-    bLayoutBuilt = true;
+    layoutBuilt_ = true;
 }
 
 void GUIStartScreen::LayOutLandscape() {
@@ -304,7 +304,7 @@ void GUIStartScreen::DrawPlay() {
 
 void GUIStartScreen::OnGUI() {
     if (!ScreenGUI::Begin(loadingLevelProgress)) return;
-    if (!bLayoutBuilt) return;
+    if (!layoutBuilt_) return;
     // A child added or removed while the screen shows (the parents' page of another game).
     if (layoutRevision != Profiles::Revision()) LayOut();
 

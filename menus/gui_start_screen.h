@@ -81,7 +81,7 @@ private:
     bs::SceneLoad loadingLevelProgress;
     ProfilePicker picker;
     std::uint64_t layoutRevision = 0;  // of the list the layout was made for
-    bool bLayoutBuilt = false;
+    bool layoutBuilt_ = false;
     float mascotBounceStart = -1;  // engine time of the tap; negative while Sprout stands still
 
 };

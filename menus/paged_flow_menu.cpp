@@ -45,11 +45,11 @@ void PagedFlowMenu::Start() {
     // A stored page beyond the pages (the list got shorter, or the file was edited) would show an
     // empty row until the first swipe: the nearest page stands in.
     FocusOnPage(std::clamp(FirstPage(std::clamp(Prefs::GetInt(PrefsKey(), 0), 0, std::max(nPages - 1, 0))), 0, std::max(nPages - 1, 0)));
-    bSetUp = true;
+    setUp_ = true;
 }
 
 void PagedFlowMenu::OnViewportChanged() {
-    if (!bSetUp) return;  // the start lays out at the new size
+    if (!setUp_) return;  // the start lays out at the new size
     LayOut();
     // The same page stays in front, at the new page width; a swipe under way ends there.
     FocusOnPage(std::clamp(nPageInFocus, 0, std::max(nPages - 1, 0)));
@@ -78,27 +78,27 @@ void PagedFlowMenu::LayOut() {
         const float room = W - 2 * (ARROW_SIZE + 2 * ARROW_MARGIN) * s - fSpaceBetweenColumns * static_cast<float>(columns - 1);
         fButtonWidth = std::max(std::min(fButtonWidth, room / static_cast<float>(columns)), 1.0f);
     }
-    fPageWidth = fButtonWidth * static_cast<float>(columns) + fSpaceBetweenColumns * static_cast<float>(columns - 1);
-    fPageHeight = fButtonHeight * static_cast<float>(rows) + fSpaceBetweenRows * static_cast<float>(rows - 1);
-    rectPageInFocus = {(W - fPageWidth) * 0.5f, (reservedOnTop + H) * 0.5f - fPageHeight * 0.5f, fPageWidth, fPageHeight};
+    pageWidth_ = fButtonWidth * static_cast<float>(columns) + fSpaceBetweenColumns * static_cast<float>(columns - 1);
+    pageHeight_ = fButtonHeight * static_cast<float>(rows) + fSpaceBetweenRows * static_cast<float>(rows - 1);
+    rectPageInFocus = {(W - pageWidth_) * 0.5f, (reservedOnTop + H) * 0.5f - pageHeight_ * 0.5f, pageWidth_, pageHeight_};
     // Neighbouring pages stand at least a screen's width apart, so a page at rest never shows
     // the cut-off edge of the next one.
-    fPagePitch = std::max(fPageWidth + fSpaceBetweenPages, W);
-    fTotalListWidth = fPagePitch * static_cast<float>(std::max(nPages - 1, 0)) + fPageWidth;
-    const float arrowTop = rectPageInFocus.y + fPageHeight * 0.5f - ARROW_SIZE * s * 0.5f;
+    pagePitch_ = std::max(pageWidth_ + fSpaceBetweenPages, W);
+    fTotalListWidth = pagePitch_ * static_cast<float>(std::max(nPages - 1, 0)) + pageWidth_;
+    const float arrowTop = rectPageInFocus.y + pageHeight_ * 0.5f - ARROW_SIZE * s * 0.5f;
     rectPrevPage = {ARROW_MARGIN * s, arrowTop, ARROW_SIZE * s, ARROW_SIZE * s};
     rectNextPage = {W - (ARROW_MARGIN + ARROW_SIZE) * s, arrowTop, ARROW_SIZE * s, ARROW_SIZE * s};
 }
 
 void PagedFlowMenu::UseUprightGrid(float w, float h, int columns, float buttonHeight) {
     if (!authoredGrid.kept)
-        authoredGrid = {true, buttonRowsPerPage, buttonColumnsPerPage, baseDisplayAreaWidth, baseDisplayAreaHeight, bCenterShortLastRow};
+        authoredGrid = {true, buttonRowsPerPage, buttonColumnsPerPage, baseDisplayAreaWidth, baseDisplayAreaHeight, centerShortLastRow_};
     if (!GUIScale::IsUpright()) {
         buttonRowsPerPage = authoredGrid.rows;
         buttonColumnsPerPage = authoredGrid.columns;
         baseDisplayAreaWidth = authoredGrid.width;
         baseDisplayAreaHeight = authoredGrid.height;
-        bCenterShortLastRow = authoredGrid.centerShortLastRow;
+        centerShortLastRow_ = authoredGrid.centerShortLastRow;
         return;
     }
     const int n = std::max(GetNumButtons(), 1);
@@ -117,7 +117,7 @@ void PagedFlowMenu::UseUprightGrid(float w, float h, int columns, float buttonHe
     const float side = pages > 1 ? ARROW_SIZE + 2 * ARROW_MARGIN + air : 16;
     // No wider than a caption needs: a lone column of buttons across a whole phone reads as a bar.
     baseDisplayAreaWidth = std::min(w - 2 * side - spaceBtwColumns * static_cast<float>(columns - 1), 260.0f * static_cast<float>(columns));
-    bCenterShortLastRow = true;
+    centerShortLastRow_ = true;
 }
 
 void PagedFlowMenu::OnEnable() {
@@ -131,13 +131,13 @@ void PagedFlowMenu::OnEnable() {
 
 void PagedFlowMenu::OnDisable() {
     touchEvents.Unsubscribe();
-    if (bSetUp) Prefs::SetInt(PrefsKey(), nPageInFocus);
+    if (setUp_) Prefs::SetInt(PrefsKey(), nPageInFocus);
 }
 
 void PagedFlowMenu::FocusOnPage(int nPage) {
     nPageInFocus = nPage;
     fListOffset = fListOptimalOffset = -static_cast<float>(nPage) * PagePitch();
-    fListOffsetDrawn = fListOffset;
+    listOffsetDrawn_ = fListOffset;
     ease.active = false;
 }
 
@@ -145,11 +145,11 @@ void PagedFlowMenu::OnTap(Vec3) {}
 
 void PagedFlowMenu::OnTouchDown(Vec3) {
     bIsTouchingScreen = true;
-    bDraggedThisPress = false;
+    draggedThisPress_ = false;
     // A finger on a moving row stops it where it is, under the finger.
     ease.active = false;
-    fOffsetAtTouchDown = fListOffset;
-    nPageAtTouchDown = nPageInFocus;
+    offsetAtTouchDown_ = fListOffset;
+    pageAtTouchDown_ = nPageInFocus;
 }
 
 void PagedFlowMenu::OnTouchUp(Vec3) {
@@ -163,9 +163,9 @@ void PagedFlowMenu::OnCanceledTap() {
 }
 
 void PagedFlowMenu::OnDrag(Vec3 vDistance, Vec3) {
-    bDraggedThisPress = true;
+    draggedThisPress_ = true;
     fListOffset = std::min(fListOffset + vDistance.x, 0.0f);
-    fListOffset = std::max(fListOffset, fPageWidth - fTotalListWidth);
+    fListOffset = std::max(fListOffset, pageWidth_ - fTotalListWidth);
     const float pitch = PagePitch();
     const int p = pitch > 0 ? RoundHalfToEven(-fListOffset / pitch) : 0;
     nPageInFocus = std::max(std::min(p, nPages - 1), 0);
@@ -175,17 +175,17 @@ void PagedFlowMenu::OnDrag(Vec3 vDistance, Vec3) {
 void PagedFlowMenu::StartEasing() { ListMotion::StartEasing(ease, fListOffset, fListOptimalOffset); }
 
 bool PagedFlowMenu::IsSwipeGesture() const {
-    if (bDraggedThisPress) return true;
+    if (draggedThisPress_) return true;
     const TouchScreen* ts = touchScreen.get();
     return ts && ts->bIsDragging;
 }
 
 void PagedFlowMenu::Update() {
-    if (EASE_TO_PAGE_IN_FOCUS && !bIsTouchingScreen && !ease.active && bDraggedThisPress &&
+    if (EASE_TO_PAGE_IN_FOCUS && !bIsTouchingScreen && !ease.active && draggedThisPress_ &&
         fListOffset != fListOptimalOffset) {
         // A short swipe that did not cross half a page still turns it, in the swipe's direction.
-        const float moved = fListOffset - fOffsetAtTouchDown;
-        if (nPageInFocus == nPageAtTouchDown && std::fabs(moved) > FLICK_FRACTION_OF_PAGE * PagePitch()) {
+        const float moved = fListOffset - offsetAtTouchDown_;
+        if (nPageInFocus == pageAtTouchDown_ && std::fabs(moved) > FLICK_FRACTION_OF_PAGE * PagePitch()) {
             const int next = std::clamp(nPageInFocus + (moved < 0 ? 1 : -1), 0, std::max(nPages - 1, 0));
             nPageInFocus = next;
             fListOptimalOffset = -static_cast<float>(next) * PagePitch();
@@ -198,7 +198,7 @@ void PagedFlowMenu::Update() {
 
 void PagedFlowMenu::OnGUI() {
     if (!ScreenGUI::Begin(loadingLevelProgress)) return;
-    if (!bSetUp) return;
+    if (!setUp_) return;
     if (ShouldDrawCloseButton() && GUIUtils::DrawButton(rectExitBtn, nullptr, CustomStyle::BTN_CLOSE)) {
         PlayClick();
         OnClosePressed();
@@ -216,8 +216,8 @@ void PagedFlowMenu::DrawPages() {
     const bool repaint = GUI::CurrentEvent().type == GuiEventType::Repaint;
     // Input passes test against the row as it was last drawn, so a tap on a moving row lands on
     // what the child saw under the finger.
-    const float offset = repaint ? fListOffset : fListOffsetDrawn;
-    if (repaint) fListOffsetDrawn = fListOffset;
+    const float offset = repaint ? fListOffset : listOffsetDrawn_;
+    if (repaint) listOffsetDrawn_ = fListOffset;
     const int first = std::max(nPageInFocus - 1, 0);
     const int last = std::min(nPageInFocus + 1, nPages - 1);
     for (int n = first; n <= last; ++n)
@@ -242,7 +242,7 @@ Rect PagedFlowMenu::ButtonRectOnPage(int nPage, int k, float fLeft, float fTop) 
                 fButtonWidth, fButtonHeight};
     }
     const int row = k / columns, column = k % columns;
-    if (bCenterShortLastRow && count < buttonsPerPage && row == (count - 1) / columns) {
+    if (centerShortLastRow_ && count < buttonsPerPage && row == (count - 1) / columns) {
         // The short last row stands in the middle, under the full rows.
         const int inRow = count - row * columns;
         fLeft += (fButtonWidth + fSpaceBetweenColumns) * static_cast<float>(columns - inRow) * 0.5f;
@@ -260,7 +260,7 @@ Rect PagedFlowMenu::ButtonRectOnPage(int nPage, int k, float fLeft, float fTop) 
 Rect PagedFlowMenu::RectOfButton(int nButton) const {
     const int perPage = std::max(buttonsPerPage, 1);
     const int nPage = nButton / perPage;
-    return ButtonRectOnPage(nPage, nButton % perPage, rectPageInFocus.x + fListOffsetDrawn + PagePitch() * static_cast<float>(nPage),
+    return ButtonRectOnPage(nPage, nButton % perPage, rectPageInFocus.x + listOffsetDrawn_ + PagePitch() * static_cast<float>(nPage),
                             rectPageInFocus.y);
 }
 

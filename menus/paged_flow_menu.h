@@ -65,9 +65,9 @@ public:
     int PageInFocus() const { return nPageInFocus; }
     int NumPages() const { return nPages; }
     float ListOffset() const { return fListOffset; }
-    float PageWidth() const { return fPageWidth; }
+    float PageWidth() const { return pageWidth_; }
     // From one page to the next: at least the screen's width.
-    float PagePitch() const { return fPagePitch; }
+    float PagePitch() const { return pagePitch_; }
     const bs::Rect& RectPageInFocus() const { return rectPageInFocus; }
     const bs::Rect& RectExitBtn() const { return rectExitBtn; }
     bool IsLoading() const { return loadingLevelProgress != nullptr; }
@@ -108,7 +108,7 @@ protected:
     bs::SceneLoad loadingLevelProgress;
     float fButtonWidth = 0, fButtonHeight = 0;
     // A last page's short last row stands in the middle instead of at the left.
-    bool bCenterShortLastRow = false;
+    bool centerShortLastRow_ = false;
 
 private:
     void OnTap(bs::Vec3 position);
@@ -132,8 +132,8 @@ private:
     float fDotSize = 0;
     int nButtons = 0;
     int nPages = 0;
-    float fPageWidth = 0, fPageHeight = 0;
-    float fPagePitch = 0;
+    float pageWidth_ = 0, pageHeight_ = 0;
+    float pagePitch_ = 0;
     bs::Rect rectPrevPage, rectNextPage;
     bs::Rect rectPageInFocus;
     float fTotalListWidth = 0;
@@ -141,13 +141,13 @@ private:
     float fListOffset = 0;
     float fListOptimalOffset = 0;
     // The offset the last repaint drew with: clicks are tested against what the child saw.
-    float fListOffsetDrawn = 0;
+    float listOffsetDrawn_ = 0;
     bool bIsTouchingScreen = false;
-    bool bDraggedThisPress = false;
-    float fOffsetAtTouchDown = 0;
-    int nPageAtTouchDown = 0;
+    bool draggedThisPress_ = false;
+    float offsetAtTouchDown_ = 0;
+    int pageAtTouchDown_ = 0;
     ListMotion::Ease ease;
-    bool bSetUp = false;
+    bool setUp_ = false;
     struct AuthoredGrid {
         bool kept = false;
         int rows = 0, columns = 0;

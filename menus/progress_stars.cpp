@@ -72,9 +72,9 @@ Rect ProgressStars::StarRect(const Rect& picture, int k) {
     return {left + static_cast<float>(k) * (size + gap), picture.y + picture.height - size * 0.8f - lift, size, size};
 }
 
-void ProgressStars::Draw(int nGame, const Rect& picture, const Texture* earned, const Texture* notYet, const Texture* plate) const {
-    if (nGame < 0 || nGame >= static_cast<int>(cards.size())) return;
-    const Card& c = cards[static_cast<size_t>(nGame)];
+void ProgressStars::Draw(int gameIndex, const Rect& picture, const Texture* earned, const Texture* notYet, const Texture* plate) const {
+    if (gameIndex < 0 || gameIndex >= static_cast<int>(cards.size())) return;
+    const Card& c = cards[static_cast<size_t>(gameIndex)];
     const float now = Time::time();
     // The frame loop sleeps on a still screen: a star on its way in keeps it drawing.
     if (c.stars > c.seenBefore && now < animationEnd) Wake::Animating();

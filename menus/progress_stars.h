@@ -22,16 +22,16 @@ public:
     // Once the new stars have all landed they count as seen (and are saved as such); a screen
     // left before that shows them popping in again next time. Call every frame.
     void MarkSeenOnceLanded();
-    // The row of stars for card `nGame` along the bottom edge of `picture`, on a pale plate so
+    // The row of stars for card `gameIndex` along the bottom edge of `picture`, on a pale plate so
     // that they stand out from any picture.
-    void Draw(int nGame, const bs::Rect& picture, const bs::Texture* earned, const bs::Texture* notYet, const bs::Texture* plate) const;
+    void Draw(int gameIndex, const bs::Rect& picture, const bs::Texture* earned, const bs::Texture* notYet, const bs::Texture* plate) const;
     // True while a star is still popping in: the screen keeps drawing frames until then.
     bool IsAnimating() const;
     // How many of the new stars have landed by now (each landing gets its own chime).
     int LandedNewStars() const;
 
-    int StarsOf(int nGame) const;
-    int NewStarsOf(int nGame) const;
+    int StarsOf(int gameIndex) const;
+    int NewStarsOf(int gameIndex) const;
     // Where star k of a card with this picture stands (tests read it).
     static bs::Rect StarRect(const bs::Rect& picture, int k);
 
