@@ -84,6 +84,9 @@ bool GameRun::Start(const RunOptions& o, std::string& error) {
     // The children's list lives beside the first child's progress, and opens the progress of
     // the child who plays first.
     if (!o.progressFile.empty()) Profiles::Open(o.progressFile);
+    // With nowhere to keep it, the progress still counts for the run, in memory: a child's
+    // stars show until the game ends (the line saying they aren't kept came with the folder).
+    else if (!o.keptAcrossRuns) Progress::Open("");
     Progress::SetKeptAcrossRuns(o.keptAcrossRuns);
     if (!o.screenTimeFile.empty()) ScreenTime::Open(o.screenTimeFile);
     RegisterSkinAssets();

@@ -27,7 +27,8 @@ struct RunOptions {
     std::string contentRoot;
     // Created when missing; the platform's data folder of the backends a run opens.
     std::string dataDir;
-    // Empty: the preferences live in memory, and the progress store stays closed (records nothing).
+    // Empty: the preferences live in memory, and the progress store stays closed (records
+    // nothing) unless the files aren't kept (then it records in memory).
     std::string preferencesFile;
     std::string progressFile;
     // Empty: the children's play time is kept in memory only.

@@ -10,6 +10,7 @@
 #include "engine/backend/null/null_backend.h"
 #include "engine/core/scene.h"
 #include "engine/platform/preferences.h"
+#include "framework/progress_store.h"
 #include "services/kiosk_mode.h"
 #include "tests/support/engine_fixture.h"
 
@@ -101,6 +102,27 @@ TEST_F(GameRunTest, ANewRunFindsTheGameAsTheFirstDid) {
     EXPECT_EQ(SceneManager::ActiveSceneName(), "");
     EXPECT_EQ(Prefs::GetInt("left_by_the_first_run", 0), 0) << "preferences in memory start empty";
     run.Stop();
+}
+
+// With no data folder the platform keeps nothing, yet a child's won round still earns its star
+// for the rest of the run; a run that simply names no file (benchmarks) records nothing.
+TEST_F(GameRunTest, WithNothingKeptTheProgressStillCountsForTheRun) {
+    struct Case {
+        const char* what;
+        bool kept;
+        int stars;
+    } cases[] = {{"nowhere to keep it", false, 1}, {"no file named", true, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RunOptions o = Options();
+        o.keptAcrossRuns = c.kept;
+        Start(o);
+        EXPECT_EQ(Progress::RecordWin(0, 0, 5.0f).recorded, c.stars > 0);
+        EXPECT_EQ(Progress::Stars(0, 0), c.stars);
+        EXPECT_EQ(Progress::KeptAcrossRuns(), c.kept);
+        run.Stop();
+        Progress::Close();
+    }
 }
 
 TEST_F(GameRunTest, NoBackendsIsAStartThatFailsAndLeavesNothingRunning) {
