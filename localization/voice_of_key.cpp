@@ -4,6 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/l10n/localization.h"
 #include "localization/voice_languages.h"
+#include "localization/voice_packs.h"
 
 using namespace bs;
 
@@ -27,10 +28,17 @@ void VoiceOfKey::SetKey(const std::string& key) {
 AudioClip* VoiceOfKey::Clip() {
     const LanguageCode language = L10n::CurrentLanguage();
     if (resolved_ && language == language_) return clip_;
-    resolved_ = true;
     language_ = language;
     clip_ = nullptr;
-    if (key_.empty() || !IsVoicedLanguage(language)) return nullptr;
+    if (key_.empty() || !IsVoicedLanguage(language)) {
+        resolved_ = true;
+        return nullptr;
+    }
+    // Voices still on the way are not looked for yet: the clip is missing only once they are
+    // here without it. Voices that can't be had were reported where they failed.
+    const VoicesState voices = VoicesOf(language);
+    resolved_ = voices != VoicesState::Arriving;
+    if (voices != VoicesState::Here) return nullptr;
     const std::string code = L10n::CurrentLanguageName();
     clip_ = AssetRegistry::Get<AudioClip>("voices/" + code + "/" + key_, false);
     if (!clip_)

@@ -16,8 +16,9 @@ public:
     // Forgets the clip when the key changes.
     void SetKey(const std::string& key);
     const std::string& Key() const { return key_; }
-    // nullptr for an empty key, a language without voices or a missing clip (one error line
-    // naming the language and the key, once per key and language).
+    // nullptr for an empty key, a language without voices, voices not (yet) there
+    // (voice_packs.h: asked again on the next call while they are on the way) or a missing clip
+    // (one error line naming the language and the key, once per key and language).
     bs::AudioClip* Clip();
 
 private:

@@ -11,6 +11,7 @@
 #include "engine/core/wake.h"
 #include "engine/imgui/gui.h"
 #include "engine/input/input.h"
+#include "engine/l10n/localization.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/preferences.h"
 #include "framework/assets.h"
@@ -27,6 +28,7 @@
 #include "localization/language_utils.h"
 #include "localization/localized_voiceover.h"
 #include "gui/menu_text.h"
+#include "localization/voice_packs.h"
 #include "services/kiosk_mode.h"
 #include "services/parental_gate.h"
 #include "services/screen_time_keeper.h"
@@ -59,6 +61,7 @@ void GUIStartScreen::DescribeFields(TypeBuilder<GUIStartScreen>& t) {
     t.StaticField("hasImportedPrefs", +[]() -> bool& { return Kept().hasImportedPrefs; }).Private().NonSerialized();
     t.StaticField("hasAlreadySetResolution", +[]() -> bool& { return Kept().hasAlreadySetResolution; }).Private().NonSerialized();
     t.StaticField("hasSaidHi", +[]() -> bool& { return Kept().hasSaidHi; }).Private().NonSerialized();
+    t.Field("greetingAskedAt", &GUIStartScreen::greetingAskedAt).Private().NonSerialized();
     t.Requires<AudioSource>();
 }
 
@@ -92,9 +95,33 @@ void GUIStartScreen::Awake() {
 void GUIStartScreen::Start() {
     LayOut();
     Platform::Get().SetScreenSleepDisabled(true);
+    // The voices of the language the screen speaks are asked for as it starts (the first start,
+    // a return from the language screen), so that a minigame opened next finds them there.
+    const bool voicesArriving = VoicesOf(L10n::CurrentLanguage()) == VoicesState::Arriving;
     if (!Kept().hasSaidHi) {
-        if (LocalizedVoiceover* voice = voiceStartGame.get()) voice->Say(Audio());
+        if (voicesArriving) greetingAskedAt = Time::time();
+        else SayHi();
+    }
+}
+
+void GUIStartScreen::SayHi() {
+    if (LocalizedVoiceover* voice = voiceStartGame.get()) voice->Say(Audio());
+    Kept().hasSaidHi = true;
+    greetingAskedAt = -1;
+}
+
+// Voices that come later than this are left for the next phrase: a greeting long after the
+// screen appeared greets nobody.
+constexpr double kGreetingWaitSeconds = 10;
+
+void GUIStartScreen::WaitToSayHi() {
+    if (VoicesOf(L10n::CurrentLanguage()) != VoicesState::Arriving) {
+        SayHi();
+    } else if (Time::time() - greetingAskedAt >= kGreetingWaitSeconds) {
         Kept().hasSaidHi = true;
+        greetingAskedAt = -1;
+    } else {
+        Wake::In(0.1);
     }
 }
 
@@ -216,6 +243,7 @@ float BounceLift(float t) {
 }  // namespace
 
 void GUIStartScreen::Update() {
+    if (greetingAskedAt >= 0) WaitToSayHi();
     // Kiosk mode drops these keys before they get here; the check keeps the rule in one sight.
     if ((Input::GetKeyDown(Key::Escape) || Input::GetKeyDown(Key::Back)) && !KioskMode::IsOn()) Close();
     if (IsMascotBouncing()) {

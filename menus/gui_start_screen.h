@@ -62,6 +62,11 @@ public:
     static void ResetRunFlagsForTests();
 
 private:
+    // The greeting, once per run; when the voices are still on the way it waits for them.
+    void SayHi();
+    void WaitToSayHi();
+    double greetingAskedAt = -1;  // engine time the greeting began to wait; -1 when it doesn't
+
     // The rectangles of every control for the current screen size.
     void LayOut();
     void LayOutLandscape();

@@ -1,6 +1,7 @@
-// The page around the game: starts the WebAssembly build with its content, keeps the saved
-// files in IndexedDB, lets sound start on the first touch, shows a retry screen when a bundle
-// file can't be loaded, and registers the service worker that makes the game start offline.
+// The page around the game: starts the WebAssembly build with its content, fetches a
+// language's voices when the game asks for them, keeps the saved files in IndexedDB, lets
+// sound start on the first touch, shows a retry screen when a bundle file can't be loaded, and
+// registers the service worker that makes the game start offline.
 //
 // The address may carry the game's command line for tests and developers:
 //   ?args=--headless%20--script%20/scripts/tour.txt&script=tour.txt
@@ -111,6 +112,77 @@
     });
   }
 
+  // The voices: each language's are one file, named by a hash of what it holds (voices.json
+  // names each language's), fetched when the game first asks for that language's voices and
+  // unpacked where the desktop keeps them. A fetched file goes into a cache of its own that
+  // outlives the versions, so that an offline start in that language still speaks; the files
+  // that the running version doesn't name are dropped from it.
+  const VOICE_CACHE = "brainsprouts-voices";
+  const VOICES_DIR = "/content/sounds/voices";
+  const VOICES_ARRIVING = 0, VOICES_HERE = 1, VOICES_MISSING = 2;
+  const voiceIndex = fetch("voices.json").then((r) => {
+    if (!r.ok) throw new Error("voices.json: " + r.status);
+    return r.json();
+  });
+  voiceIndex.catch(() => {});  // told when a language's voices are asked for
+  const voiceStates = new Map();
+
+  const voiceCache = () => (self.caches ? caches.open(VOICE_CACHE).catch(() => null) : Promise.resolve(null));
+  async function fetchVoiceFile(url) {
+    const cache = await voiceCache();
+    const hit = cache && await cache.match(url).catch(() => undefined);
+    if (hit) return hit.arrayBuffer();
+    const response = await fetch(url);
+    if (!response.ok) throw new Error(url + ": " + response.status);
+    // Storage refused: the voices are heard in this visit only.
+    if (cache) await cache.put(url, response.clone()).catch(() => {});
+    return response.arrayBuffer();
+  }
+  // A little-endian 32-bit length, that much JSON listing [name, size] pairs, then the files.
+  // They are written beside the folder, then renamed to it: the game sees all of them or none.
+  function unpackVoices(code, buffer) {
+    const length = new DataView(buffer).getUint32(0, true);
+    const listing = JSON.parse(new TextDecoder().decode(new Uint8Array(buffer, 4, length)));
+    const partial = VOICES_DIR + "/." + code;
+    FS.mkdirTree(partial);
+    let at = 4 + length;
+    for (const [name, size] of listing) {
+      if (at + size > buffer.byteLength) throw new Error("the file ends inside " + name);
+      FS.writeFile(partial + "/" + name, new Uint8Array(buffer, at, size));
+      at += size;
+    }
+    FS.rename(partial, VOICES_DIR + "/" + code);
+  }
+  async function fetchVoices(code) {
+    try {
+      const index = await voiceIndex;
+      if (!index[code]) {
+        voiceStates.set(code, VOICES_MISSING);  // a language without voices: nothing to say
+        return;
+      }
+      unpackVoices(code, await fetchVoiceFile(new URL(index[code], location.href).href));
+      voiceStates.set(code, VOICES_HERE);
+    } catch (error) {
+      voiceStates.set(code, VOICES_MISSING);
+      console.warn("brainsprouts: the voices of " + code + " can't be loaded (" + error + "): they are not spoken");
+    }
+  }
+  // The game's question (localization/voice_packs.cpp): the first one for a language fetches
+  // its voices.
+  function askForVoices(code) {
+    if (!voiceStates.has(code)) {
+      voiceStates.set(code, VOICES_ARRIVING);
+      fetchVoices(code);
+    }
+    return voiceStates.get(code);
+  }
+  voiceIndex.then(async (index) => {
+    const cache = await voiceCache();
+    if (!cache) return;
+    const named = new Set(Object.values(index).map((path) => new URL(path, location.href).href));
+    for (const request of await cache.keys()) if (!named.has(request.url)) await cache.delete(request);
+  }).catch(() => {});
+
   // A script for a test run, fetched beside the page.
   function fetchScript(name) {
     addRunDependency("brainsprouts-script");
@@ -140,6 +212,7 @@
       const script = params.get("script");
       if (script) fetchScript(script);
     }],
+    brainsproutsVoices: askForVoices,
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
     setStatus: (text) => {

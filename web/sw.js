@@ -12,9 +12,13 @@ self.addEventListener("install", (event) => {
   event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)).then(() => self.skipWaiting()));
 });
 
+// The page keeps the voices it fetched in a cache of their own, across versions (page.js).
+const VOICE_CACHE = "brainsprouts-voices";
+
 self.addEventListener("activate", (event) => {
   event.waitUntil(caches.keys().then((names) => Promise.all(
-    names.filter((name) => name.startsWith("brainsprouts-") && name !== CACHE).map((name) => caches.delete(name))))
+    names.filter((name) => name.startsWith("brainsprouts-") && name !== CACHE && name !== VOICE_CACHE)
+      .map((name) => caches.delete(name))))
     .then(() => self.clients.claim()));
 });
 

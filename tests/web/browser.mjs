@@ -14,11 +14,16 @@ function chromiumPath() {
   throw new Error("no chromium on PATH (Debian: apt-get install chromium), or set BRAINSPROUTS_CHROMIUM");
 }
 
-export async function openBrowser({ width = 960, height = 640 } = {}) {
+// `gesture`: sound waits for the page's first gesture, as in a browser people use (most tests
+// let it play at once, so that nothing of theirs depends on a tap). Only
+// "document-user-activation-required" holds Web Audio back in a page's own frame;
+// "user-gesture-required" lets it start there. `locale`: the browser's language.
+export async function openBrowser({ width = 960, height = 640, gesture = false, locale = "en-US" } = {}) {
   const args = ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
-    "--disable-component-update", "--disable-sync", "--autoplay-policy=no-user-gesture-required", "--enable-precise-memory-info"];
+    "--disable-component-update", "--disable-sync", "--enable-precise-memory-info",
+    `--autoplay-policy=${gesture ? "document-user-activation-required" : "no-user-gesture-required"}`];
   const browser = await chromium.launch({ executablePath: chromiumPath(), args, chromiumSandbox: process.getuid?.() !== 0 });
-  const context = await browser.newContext({ viewport: { width, height } });
+  const context = await browser.newContext({ viewport: { width, height }, locale });
   const page = await context.newPage();
   const log = [];
   page.on("console", (m) => {

@@ -3,7 +3,7 @@
 //
 //   node tests/web/web_test.mjs SITE_DIR CASE [DESKTOP_BINARY]
 //
-// Cases: tour, persistence, offline, picture, retry. Each prints what it checked and exits
+// Cases: tour, persistence, offline, picture, retry, voices. Each prints what it checked and exits
 // non-zero on a failure.
 import { spawnSync } from "node:child_process";
 import { mkdtempSync, readFileSync, writeFileSync } from "node:fs";
@@ -155,7 +155,57 @@ async function retry(server) {
   }
 }
 
-const cases = { tour, persistence, offline, picture, retry };
+// The language button, then Deutsch (as the tour does), then a minigame: its instruction is the
+// first phrase asked for in the new language.
+const SWITCH_TO_GERMAN = ["wait 1", "expect-scene StartScreen", "tap 77 -28", "wait 0.5", "expect-scene LanguageSetup",
+  "tap c+140 c-93", "wait 0.5", "expect-scene StartScreen", "tap c 162", "wait 1", "expect-scene MinigamesSelection",
+  "tap c-178 c-41", "wait 3", "expect-scene SchulteTableEasy", "key escape", "wait 1", "tap c-178 c-41", "wait 3"].join("\n");
+const voicesHere = (code) => FS.analyzePath(`/content/sounds/voices/${code}/STR_VOICE_HELLO.opus`).exists;
+
+// A first visit in English fetches the English voices only; choosing Deutsch fetches the German
+// ones, and an offline start in German has them again. German voices that can't be fetched are
+// one line, and the game plays on.
+async function voices(server) {
+  server.addFile("/tests/switch.txt", SWITCH_TO_GERMAN);
+  for (const broken of [false, true]) {
+    const index = JSON.parse(readFileSync(join(site, "voices.json"), "utf8"));
+    server.failPath(broken ? "/" + index.DE : null);
+    const { page, context, close, log } = await openBrowser({ locale: "en-US" });
+    const packs = [];
+    page.on("request", (r) => {
+      const m = new URL(r.url()).pathname.match(/^\/voices\/(\w+)-\w+\.pack$/);
+      if (m) packs.push(m[1]);
+    });
+    try {
+      const what = broken ? "with the German voices refused " : "";
+      const end = await runUntilEnd(page, server.url("?script=tests/switch.txt&args=--headless --script /scripts/switch.txt"), 120000);
+      check(end.code === 0, `the switch to Deutsch plays on to a minigame ${what}(exit code ${end.code})`);
+      check(packs.join(" ") === "EN DE", `the voices of EN, then of DE are fetched, no other (fetched: ${packs.join(" ") || "none"})`);
+      const lines = log.filter((l) => /^error|brainsprouts: .*can't/.test(l));
+      const refusals = lines.filter((l) => l.includes("the voices of DE can't be loaded"));
+      if (broken) {
+        check(refusals.length === 1 && lines.length === 1, `refused voices are one line, the only one (${lines.join(" | ")})`);
+        check(!await page.evaluate(voicesHere, "DE"), "the refused voices are not there");
+        continue;
+      }
+      check(lines.length === 0, "no error line" + (lines.length ? ": " + lines.join(" | ") : ""));
+      check(await page.evaluate(voicesHere, "DE"), "the German voices are unpacked where the game reads them");
+
+      await page.evaluate(() => navigator.serviceWorker.ready);
+      await page.waitForTimeout(1000);
+      await context.setOffline(true);
+      packs.length = 0;
+      await page.goto(server.url(""));
+      const arrived = await page.waitForFunction(voicesHere, "DE", { timeout: 30000 }).then(() => true, () => false);
+      check(arrived, "offline, the start in German has the German voices");
+      check(await page.evaluate(() => !FS.analyzePath("/content/sounds/voices/EN").exists), "and no other language's");
+    } finally {
+      await close();
+    }
+  }
+}
+
+const cases = { tour, persistence, offline, picture, retry, voices };
 if (!cases[testCase]) {
   console.error(`usage: web_test.mjs SITE_DIR (${Object.keys(cases).join("|")}) [DESKTOP_BINARY]`);
   process.exit(2);

@@ -4,7 +4,7 @@
 # web libraries (tools/web/build_deps.sh, cached), then the game with Debian's emcc.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-JOBS="$(nproc)"
+JOBS="${JOBS:-$(nproc)}"
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release > /dev/null
 cmake --build build -j"$JOBS" --target bs_content brainsprouts_sounds brainsprouts_voices_clips bs_svg_to_png

@@ -1,16 +1,21 @@
 #!/usr/bin/env python3
 """Lays out the browser build's content folder: a desktop build's content (scenes, pictures,
-generated sounds and voices, languages), the fonts the desktop finds through fontconfig, cut to
-the characters the language files use, with the table font_files_web.cpp reads, and ICU's cut
-data file.
+generated sounds, languages), the fonts the desktop finds through fontconfig, cut to the
+characters the language files use, with the table font_files_web.cpp reads, and ICU's cut
+data file. The voices stay out of it: each language's are one file in SITE_DIR/voices/, named
+by a hash of what it holds, with SITE_DIR/voices.json naming the file of each language; the
+page fetches a language's file when its voices are asked for.
 
-    stage_bundle.py CONTENT_DIR ICU_DAT OUT_DIR
+    stage_bundle.py CONTENT_DIR ICU_DAT OUT_DIR SITE_DIR
 
 Fonts come from the build machine's Debian packages, found by fc-match as the desktop finds
 them; a face missing there stops the build with the package to install.
 """
+import hashlib
+import json
 import os
 import shutil
+import struct
 import subprocess
 import sys
 from pathlib import Path
@@ -34,15 +39,39 @@ SUBSET = ["/usr/bin/python3", "-m", "fontTools.subset"]
 SKIPPED = {"CMakeFiles", "Makefile", "cmake_install.cmake"}
 
 
+# Under the content folder; web/page.js unpacks a language's file to the same place.
+VOICES = Path("sounds") / "voices"
+
+
 def copy_content(content: Path, out: Path) -> None:
+    voices = (content / VOICES).resolve()
     for entry in content.iterdir():
         if entry.name in SKIPPED:
             continue
         target = out / entry.name
         if entry.is_dir():
-            shutil.copytree(entry, target, dirs_exist_ok=True)
+            shutil.copytree(entry, target, dirs_exist_ok=True,
+                            ignore=lambda folder, names: [n for n in names if (Path(folder) / n).resolve() == voices])
         else:
             shutil.copy2(entry, target)
+
+
+def pack_voices(content: Path, site: Path) -> None:
+    """One file a language: a little-endian 32-bit length, that many bytes of JSON listing
+    [file name, size] pairs, then the files' bytes one after the other (what page.js reads)."""
+    folder = site / "voices"
+    if folder.exists():
+        shutil.rmtree(folder)
+    folder.mkdir(parents=True)
+    index = {}
+    for language in sorted(p for p in (content / VOICES).iterdir() if p.is_dir()):
+        clips = sorted(p for p in language.iterdir() if p.is_file())
+        listing = json.dumps([[c.name, c.stat().st_size] for c in clips], separators=(",", ":")).encode()
+        data = struct.pack("<I", len(listing)) + listing + b"".join(c.read_bytes() for c in clips)
+        name = f"{language.name}-{hashlib.sha256(data).hexdigest()[:12]}.pack"
+        (folder / name).write_bytes(data)
+        index[language.name] = f"voices/{name}"
+    (site / "voices.json").write_text(json.dumps(index, indent=0, sort_keys=True) + "\n")
 
 
 def characters_of(content: Path, repo: Path, language: str | None) -> str:
@@ -89,9 +118,9 @@ def stage_fonts(content: Path, repo: Path, out: Path) -> None:
 
 
 def main() -> None:
-    if len(sys.argv) != 4:
+    if len(sys.argv) != 5:
         sys.exit(__doc__)
-    content, icu, out = Path(sys.argv[1]), Path(sys.argv[2]), Path(sys.argv[3])
+    content, icu, out, site = Path(sys.argv[1]), Path(sys.argv[2]), Path(sys.argv[3]), Path(sys.argv[4])
     repo = Path(__file__).resolve().parents[2]
     if not (content / "scenes").is_dir() or not (content / "sounds").is_dir():
         sys.exit(f"error: {content} is not a built content folder (build the desktop game first)")
@@ -99,6 +128,7 @@ def main() -> None:
         shutil.rmtree(out)
     out.mkdir(parents=True)
     copy_content(content, out)
+    pack_voices(content, site)
     stage_fonts(content, repo, out)
     (out / "icu").mkdir()
     shutil.copy2(icu, out / "icu" / icu.name)
