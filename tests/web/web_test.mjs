@@ -3,7 +3,7 @@
 //
 //   node tests/web/web_test.mjs SITE_DIR CASE [DESKTOP_BINARY]
 //
-// Cases: tour, persistence, offline, picture, retry, voices. Each prints what it checked and exits
+// Cases: tour, persistence, offline, picture, retry, voices, sound, storage. Each prints what it checked and exits
 // non-zero on a failure.
 import { spawnSync } from "node:child_process";
 import { mkdtempSync, readFileSync, writeFileSync } from "node:fs";
@@ -205,7 +205,74 @@ async function voices(server) {
   }
 }
 
-const cases = { tour, persistence, offline, picture, retry, voices };
+// What the game's sound puts out, written down by the page itself: the test may not ask before
+// the tap, as each of its questions counts as a gesture. SDL mixes into a script processor; each
+// buffer it fills is measured (page time, loudness) once the game's handler has filled it; the
+// audio context's state is noted every 100 ms, and the first tap's time.
+function listenToTheGame() {
+  window.soundHeard = [];
+  window.soundStates = [];
+  const create = AudioContext.prototype.createScriptProcessor;
+  AudioContext.prototype.createScriptProcessor = function (...args) {
+    const node = create.apply(this, args);
+    Object.defineProperty(node, "onaudioprocess", {
+      set(handler) {
+        node.addEventListener("audioprocess", (event) => {
+          handler(event);
+          const samples = event.outputBuffer.getChannelData(0);
+          let sum = 0;
+          for (let i = 0; i < samples.length; ++i) sum += samples[i] * samples[i];
+          window.soundHeard.push([performance.now(), Math.sqrt(sum / samples.length)]);
+        });
+      },
+    });
+    return node;
+  };
+  setInterval(() => {
+    const context = window.Module && Module.SDL2 && Module.SDL2.audioContext;
+    if (context) window.soundStates.push([performance.now(), context.state]);
+  }, 100);
+  window.addEventListener("pointerdown", () => { window.firstTapAt ??= performance.now(); }, { capture: true });
+}
+const loudest = (heard, from, to) => heard.filter(([t]) => t >= from && t < to).reduce((m, [, rms]) => Math.max(m, rms), 0);
+
+// Sound waits for the first tap, as browsers want: the audio context is suspended and silent
+// until then, and running after it, with the start screen's music and greeting. With the music
+// switched off (a first visit's tap on its button), what is heard after the tap is the greeting
+// alone: loud at first, silent once it is said.
+async function sound(server) {
+  server.addFile("/tests/music_off.txt", "wait 1\nexpect-scene StartScreen\ntap 178 -28\nwait 0.5\n");
+  for (const music of [true, false]) {
+    const { page, close } = await openBrowser({ gesture: true });
+    const what = music ? "" : " (music off)";
+    try {
+      await page.addInitScript(listenToTheGame);
+      if (!music) {
+        const off = await runUntilEnd(page, server.url("?sw=off&script=tests/music_off.txt&args=--headless --script /scripts/music_off.txt"), 60000);
+        check(off.code === 0, `a first visit switches the music off (exit code ${off.code})`);
+        await page.waitForTimeout(500);  // IndexedDB's transaction of the last rename
+      }
+      await page.goto(server.url("?sw=off"));
+      await page.waitForTimeout(4000);
+      await page.mouse.click(480, 30);  // the sky above the logo: a tap on nothing
+      await page.waitForTimeout(7000);
+      const seen = await page.evaluate(() => ({ drawn: window.brainsproutsSceneDrawn.StartScreen, tap: firstTapAt, heard: soundHeard, states: soundStates }));
+      const before = seen.states.filter(([t]) => t < seen.tap), heardBefore = seen.heard.filter(([t]) => t < seen.tap);
+      check(seen.drawn < seen.tap && before.length > 0 && before.every(([, state]) => state === "suspended") && heardBefore.length === 0,
+        `before the first tap the start screen is up and its sound suspended and silent${what} ` +
+        `(states ${[...new Set(before.map(([, s]) => s))].join(", ")}, ${heardBefore.length} buffers)`);
+      const last = seen.states[seen.states.length - 1];
+      check(last && last[1] === "running", `after the first tap the sound runs${what} (${last && last[1]})`);
+      const early = loudest(seen.heard, seen.tap, seen.tap + 2000), late = loudest(seen.heard, seen.tap + 5000, seen.tap + 7000);
+      if (music) check(early > 0.005 && late > 0.005, `the greeting and the music play (loudest ${early.toFixed(4)}, then ${late.toFixed(4)})`);
+      else check(early > 0.005 && late === 0, `the greeting plays, then silence (loudest ${early.toFixed(4)}, then ${late.toFixed(4)})`);
+    } finally {
+      await close();
+    }
+  }
+}
+
+const cases = { tour, persistence, offline, picture, retry, voices, sound };
 if (!cases[testCase]) {
   console.error(`usage: web_test.mjs SITE_DIR (${Object.keys(cases).join("|")}) [DESKTOP_BINARY]`);
   process.exit(2);
