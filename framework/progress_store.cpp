@@ -1,5 +1,9 @@
 #include "framework/progress_store.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
@@ -16,6 +20,15 @@
 #include "engine/platform/folder_lock.h"
 #include "framework/game_slots.h"
 #include "framework/progress_table.h"
+
+#ifdef __EMSCRIPTEN__
+// The environment is copied into the program once, at its start; the page's storage may be
+// refused later (a write over the quota), so its own flag is read each time.
+EM_JS(int, PageRefusesStorageFlag, (), { return Module.storageRefused ? 1 : 0; });
+static bool PageRefusesStorage() { return PageRefusesStorageFlag() != 0; }
+#else
+static bool PageRefusesStorage() { return false; }
+#endif
 
 namespace Progress {
 
@@ -316,7 +329,7 @@ void SetKeptAcrossRuns(bool kept) {
 
 bool KeptAcrossRuns() {
     const char* refused = std::getenv("BRAINSPROUTS_STORAGE_REFUSED");
-    return S().keptAcrossRuns && !(refused && *refused);
+    return S().keptAcrossRuns && !(refused && *refused) && !PageRefusesStorage();
 }
 
 }  // namespace Progress

@@ -364,13 +364,23 @@ void GUIParentsPage::DrawHeadings(float grow) {
     }
 }
 
+// A crossed-out star says it before the words are read. It stands at the right end: the left
+// end may lie under the settings button when the note takes the headings' place.
+void GUIParentsPage::DrawNotKeptNote(float grow) {
+    GUI::DrawTexture(rectNote, AssetRegistry::Get<Texture>("gui/label_bg"));
+    const float side = rectNote.height * 0.84f;
+    const float gap = (rectNote.height - side) / 2;
+    GUI::DrawTexture({rectNote.x + rectNote.width - gap * 3 - side, rectNote.y + gap, side, side},
+                     AssetRegistry::Get<Texture>("gui/icon_not_kept"));
+    // The words take the rest of the strip: centred in all of it they would run into the star.
+    MenuText::Draw({rectNote.x, rectNote.y, rectNote.width - side - gap * 4, rectNote.height},
+                   LanguageUtils::Get("STR_PROGRESS_NOT_KEPT"), CustomStyle::LABEL_CENTERED, 0.7f, grow);
+}
+
 void GUIParentsPage::OnGUI() {
     if (!ScreenGUI::Begin(loadingLevelProgress)) return;
     const float grow = GUIScale::TextGrowth();
-    if (rectNote.width > 0) {
-        GUI::DrawTexture(rectNote, AssetRegistry::Get<Texture>("gui/label_bg"));
-        MenuText::Draw(rectNote, LanguageUtils::Get("STR_PROGRESS_NOT_KEPT"), CustomStyle::LABEL_CENTERED, 0.7f, grow);
-    }
+    if (rectNote.width > 0) DrawNotKeptNote(grow);
     if (!noteInHeadings) DrawHeadings(grow);
     DrawDayAxis();
     const float s = unit;

@@ -97,6 +97,7 @@ private:
     void DrawRow(int gameIndex, const bs::Rect& row);
     void DrawConfirmation();
     void DrawDayAxis();
+    void DrawNotKeptNote(float grow);
     void DrawHeadings(float grow);
     int NameFontSize() const;
     // The widest name on one line at this size (reference units).

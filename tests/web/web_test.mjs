@@ -272,7 +272,51 @@ async function sound(server) {
   }
 }
 
-const cases = { tour, persistence, offline, picture, retry, voices, sound };
+// Storage refused, as private browsing does it: indexedDB.open throws, or its request fails
+// later. One line says so, a round is still won, and the parents' page says that progress
+// can't be kept (its note is what differs from the same page where storage works).
+const REFUSALS = {
+  works: null,
+  throws: () => { indexedDB.open = () => { throw new DOMException("refused", "SecurityError"); }; },
+  fails: () => {
+    indexedDB.open = () => {
+      const request = new EventTarget();
+      setTimeout(() => {
+        request.error = new DOMException("refused", "InvalidStateError");
+        const event = new Event("error", { cancelable: true });
+        request.dispatchEvent(event);
+        if (request.onerror) request.onerror(event);
+      }, 10);
+      return request;
+    };
+  },
+};
+async function storage(server) {
+  const won = readFileSync(join(REPO, "tests/web/scripts/won_round.txt"), "utf8");
+  server.addFile("/tests/won_parents.txt", won + "\nscene ParentsPage\nwait 1\nscreenshot parents.png\n");
+  const shots = {};
+  for (const [name, refuse] of Object.entries(REFUSALS)) {
+    const { page, close, log } = await openBrowser();
+    try {
+      if (refuse) await page.addInitScript(refuse);
+      const end = await runUntilEnd(page, server.url("?sw=off&script=tests/won_parents.txt&args=--headless --seed 7 --script /scripts/won_parents.txt"), 120000);
+      check(end.code === 0, `storage ${name}: the round is won and the parents' page opens (exit code ${end.code})`);
+      const lines = log.filter((l) => /^error|brainsprouts: .*(can't|storage)/.test(l));
+      check(lines.length === (refuse ? 1 : 0) && (!refuse || lines[0].includes("the browser's storage")),
+        `storage ${name}: ${refuse ? "one line says so" : "no line"} (${lines.join(" | ") || "none"})`);
+      shots[name] = Buffer.from(await page.evaluate(() => Array.from(FS.readFile("/parents.png"))));
+      writeFileSync(join(tmpdir(), `brainsprouts-parents-storage-${name}.png`), shots[name]);
+    } finally {
+      await close();
+    }
+  }
+  for (const name of ["throws", "fails"]) {
+    const diff = comparePngs(shots.works, shots[name], { ignore: [] });
+    check(diff.fractionOff > 0.01, `storage ${name}: the parents' page tells the grown-ups (${(100 * diff.fractionOff).toFixed(1)}% of pixels differ)`);
+  }
+}
+
+const cases = { tour, persistence, offline, picture, retry, voices, sound, storage };
 if (!cases[testCase]) {
   console.error(`usage: web_test.mjs SITE_DIR (${Object.keys(cases).join("|")}) [DESKTOP_BINARY]`);
   process.exit(2);
