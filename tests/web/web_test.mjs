@@ -228,9 +228,14 @@ function listenToTheGame() {
     });
     return node;
   };
+  let drawn = false;
   setInterval(() => {
     const context = window.Module && Module.SDL2 && Module.SDL2.audioContext;
     if (context) window.soundStates.push([performance.now(), context.state]);
+    if (!drawn && window.brainsproutsSceneDrawn && window.brainsproutsSceneDrawn.StartScreen) {
+      drawn = true;
+      console.log("test: the start screen is drawn");
+    }
   }, 100);
   window.addEventListener("pointerdown", () => { window.firstTapAt ??= performance.now(); }, { capture: true });
 }
@@ -252,10 +257,13 @@ async function sound(server) {
         check(off.code === 0, `a first visit switches the music off (exit code ${off.code})`);
         await page.waitForTimeout(500);  // IndexedDB's transaction of the last rename
       }
+      const drawn = page.waitForEvent("console", { predicate: (m) => m.text() === "test: the start screen is drawn", timeout: 30000 });
       await page.goto(server.url("?sw=off"));
-      await page.waitForTimeout(4000);
+      await drawn;
+      await page.waitForTimeout(1000);  // what would play without a gesture has begun by now
       await page.mouse.click(480, 30);  // the sky above the logo: a tap on nothing
-      await page.waitForTimeout(7000);
+      // The greeting lasts up to 4 s in every language.
+      await page.waitForTimeout(5500);
       const seen = await page.evaluate(() => ({ drawn: window.brainsproutsSceneDrawn.StartScreen, tap: firstTapAt, heard: soundHeard, states: soundStates }));
       const before = seen.states.filter(([t]) => t < seen.tap), heardBefore = seen.heard.filter(([t]) => t < seen.tap);
       check(seen.drawn < seen.tap && before.length > 0 && before.every(([, state]) => state === "suspended") && heardBefore.length === 0,
@@ -263,7 +271,7 @@ async function sound(server) {
         `(states ${[...new Set(before.map(([, s]) => s))].join(", ")}, ${heardBefore.length} buffers)`);
       const last = seen.states[seen.states.length - 1];
       check(last && last[1] === "running", `after the first tap the sound runs${what} (${last && last[1]})`);
-      const early = loudest(seen.heard, seen.tap, seen.tap + 2000), late = loudest(seen.heard, seen.tap + 5000, seen.tap + 7000);
+      const early = loudest(seen.heard, seen.tap, seen.tap + 2000), late = loudest(seen.heard, seen.tap + 4500, seen.tap + 5500);
       if (music) check(early > 0.005 && late > 0.005, `the greeting and the music play (loudest ${early.toFixed(4)}, then ${late.toFixed(4)})`);
       else check(early > 0.005 && late === 0, `the greeting plays, then silence (loudest ${early.toFixed(4)}, then ${late.toFixed(4)})`);
     } finally {
