@@ -3,8 +3,6 @@
 // one; each sets its own largest box.
 #pragma once
 
-#include <algorithm>
-
 #include "engine/core/math.h"
 #include "framework/game.h"
 
@@ -16,7 +14,9 @@ struct TableField {
     // The height of the centre of a grid `height` tall in the play area: the authored one, moved
     // only as far as the grid needs to stay inside; the area's middle when it can't.
     float CenterYIn(const Game::Area& area, float height) const {
+        // Clamped by hand: <algorithm> would add 11,000 lines to every minigame that sees this.
         const float lowest = area.bottom + height / 2, highest = area.top - height / 2;
-        return lowest <= highest ? std::clamp(tableCenterPos.y, lowest, highest) : (area.bottom + area.top) / 2;
+        const float y = tableCenterPos.y;
+        return lowest <= highest ? (y < lowest ? lowest : (highest < y ? highest : y)) : (area.bottom + area.top) / 2;
     }
 };
