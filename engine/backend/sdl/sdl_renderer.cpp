@@ -499,7 +499,8 @@ SdlRenderer::Loaded SdlRenderer::LoadSurface(const std::string& path, int longSi
     }
     SDL_Surface* s = nullptr;
     if (longSide >= kBandedMinSide) {
-        // A backdrop: the screen waits for it, so it is cut into bands rasterised side by side.
+        // A backdrop: the screen waits for it, so it is cut into bands rasterised side by side
+        // (in one band where there is one core: the same size, the same pixels).
         static const int bands = UsableCores() < 2 ? 1 : static_cast<int>(std::clamp(UsableCores(), kMinBands, kMaxBands));
         s = RasteriseSvgInBands(text, longSide, bands);
     }

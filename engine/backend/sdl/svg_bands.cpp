@@ -86,13 +86,13 @@ bool RootViewBox(const std::string& text, ViewBox& v, std::vector<std::pair<size
 SDL_Surface* RasteriseSvgInBands(const std::string& svgText, int longSide, int bands) {
     ViewBox v;
     std::vector<std::pair<size_t, size_t>> blank;
-    if (longSide <= 0 || bands < 2 || !RootViewBox(svgText, v, blank)) return nullptr;
+    if (longSide <= 0 || bands < 1 || !RootViewBox(svgText, v, blank)) return nullptr;
     // As the whole picture would be rasterised at this long side.
     const float scale = std::min(static_cast<float>(longSide) / v.w, static_cast<float>(longSide) / v.h);
     // A hundredth of a pixel over a whole one is a float's rounding (1600 x 2.4f is 3840.0002).
     const int width = static_cast<int>(std::ceil(v.w * scale - 0.01f)), height = static_cast<int>(std::ceil(v.h * scale - 0.01f));
     bands = std::min(bands, height / kMinBandRows);
-    if (bands < 2 || width <= 0) return nullptr;
+    if (bands < 1 || width <= 0) return nullptr;
     SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!out) return nullptr;
     const std::vector<int> cuts = BandCuts(height, bands);

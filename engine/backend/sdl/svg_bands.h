@@ -14,6 +14,9 @@ namespace bs {
 // ARGB8888, made in up to `bands` bands on as many threads (thinner ones in the lower part,
 // where a backdrop's ground holds most of its shapes); nullptr when the picture is too
 // small to gain from it or its root has no plain view box (the caller rasterises it whole).
+// One band is the whole picture at the size a band would give it: the image library rounds a
+// float's hair over a whole pixel up (1600 x 0.6f is 960.00002), and a backdrop a pixel over
+// the screen would be scaled at every draw; a machine without threads sizes it as one with.
 // The rasteriser steps a long straight edge in fixed point from where the edge starts, so a
 // band, which starts its edges afresh, may shade an edge pixel a little differently.
 SDL_Surface* RasteriseSvgInBands(const std::string& svgText, int longSide, int bands);

@@ -59,6 +59,17 @@ TEST(SvgBands, ABandedRasterIsTheWholeRaster) {
     }
 }
 
+TEST(SvgBands, OneBandIsSizedAsManyBands) {
+    // 1600 x 0.6f is a hair over 960: the picture is the screen's width, however many cores.
+    for (int bands : {1, 4}) {
+        SDL_Surface* s = RasteriseSvgInBands(kScene, 960, bands);
+        ASSERT_NE(s, nullptr) << bands;
+        EXPECT_EQ(s->w, 960) << bands;
+        EXPECT_EQ(s->h, 600) << bands;
+        SDL_FreeSurface(s);
+    }
+}
+
 TEST(SvgBands, PicturesTheCutWouldChangeAreLeftWhole) {
     const std::string sized = R"(<svg xmlns="http://www.w3.org/2000/svg" width="800" height="500" viewBox="0 0 1600 1000"><rect width="10" height="10"/></svg>)";
     const std::string noBox = R"(<svg xmlns="http://www.w3.org/2000/svg"><rect width="10" height="10"/></svg>)";
