@@ -9,6 +9,7 @@
 #include "app/frame_loop.h"
 #include "engine/backend/null/null_backend.h"
 #include "engine/core/scene.h"
+#include "web/page_typing.h"
 
 // The page's hooks (web/page.js): the end of a run, and the first frame drawn of each scene
 // (what the benchmarks time a start and a tap to).
@@ -24,7 +25,9 @@ bool virtualClock = false;
 std::string activeScene, drawnScene;
 
 void OneFrame() {
+    TakePageTyping();
     if (theRun->Frame()) {
+        TellPageOfTextEntry();
         // A load that finished replaces the scene at the end of a frame: the next one draws it.
         if (activeScene != drawnScene) {
             drawnScene = activeScene;

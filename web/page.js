@@ -52,6 +52,88 @@
     window.addEventListener(type, resumeAudio, { capture: true, passive: true });
   }
 
+  // A phone's keyboard opens only for a focused text field. While a name box takes typing the
+  // game says so (Module.onTextEntry) and the hidden field #typing is focused; what it receives
+  // waits in `typed` until the game's next frame takes it (Module.takeTyping). A browser opens
+  // the keyboard only for a focus soon after a tap: the game asks in the frame after the tap,
+  // within the tap's activation, and a tap while the game waits for typing focuses at once.
+  const typing = document.getElementById("typing");
+  // One character always stays in the field: a phone's Backspace on an empty field may send
+  // nothing at all, and this one's removal is the Backspace.
+  const KEEP = "\u200b";
+  let textEntry = false;
+  let typed = "";
+  function resetField() {
+    typing.value = KEEP;
+    typing.setSelectionRange(KEEP.length, KEEP.length);
+  }
+  function focusTyping() {
+    if (document.activeElement === typing) return;
+    resetField();
+    typing.focus({ preventScroll: true });
+    // Whether this focus may open a keyboard (read by the tests; headless has no keyboard).
+    window.brainsproutsTypingFocus = { userActivation: navigator.userActivation ? navigator.userActivation.isActive : null };
+  }
+  // What the field holds is taken as typed, once a composition (an accent, a word a phone's
+  // keyboard suggests) is over: composed text is one piece, as the game wants it.
+  function takeField() {
+    const value = typing.value;
+    if (!value.startsWith(KEEP)) typed += "\b";
+    typed += value.split(KEEP).join("");
+    resetField();
+  }
+  typing.addEventListener("input", (event) => { if (!event.isComposing) takeField(); });
+  typing.addEventListener("compositionend", takeField);
+  // The field's keys reach the game through the field alone (SDL's own key handlers would type
+  // every letter a second time), except the keys that type nothing: Escape, Tab and the arrows
+  // work as on a desktop keyboard. Backspace and Enter are the game's, not the field's.
+  const typesInField = (key) => [...key].length === 1 || key === "Unidentified" || key === "Process" || key === "Dead";
+  for (const type of ["keydown", "keypress", "keyup"]) {
+    window.addEventListener(type, (event) => {
+      if (event.target !== typing) return;
+      const edits = event.key === "Backspace" || event.key === "Enter";
+      if (!edits && !typesInField(event.key) && event.keyCode !== 229) return;
+      event.stopImmediatePropagation();
+      if (type !== "keydown" || !edits) return;
+      event.preventDefault();
+      if (event.key === "Backspace") typed += "\b";
+      else if (!event.repeat) typed += "\r";
+    }, { capture: true });
+  }
+  canvas.addEventListener("pointerup", () => { if (textEntry) focusTyping(); });
+  function onTextEntry(on) {
+    textEntry = on;
+    if (on) focusTyping();
+    else {
+      typing.blur();
+      typed = "";
+    }
+  }
+  // A frame's share of what waits: one key, or the text up to the next key, at most `bytes`
+  // bytes of UTF-8 in whole characters. A frame sees a key as pressed or not, so two Backspaces
+  // in one frame would be one, and text typed before a Backspace must be in before it erases.
+  const encoder = new TextEncoder();
+  const isKey = (c) => c === "\b" || c === "\r";
+  function takeTyping(bytes) {
+    if (isKey(typed[0])) {
+      const key = typed[0];
+      typed = typed.slice(1);
+      return key;
+    }
+    let taken = 0;
+    let length = 0;
+    for (const c of typed) {
+      if (isKey(c)) break;
+      const n = encoder.encode(c).length;
+      if (taken + n > bytes) break;
+      taken += n;
+      length += c.length;
+    }
+    const piece = typed.slice(0, length);
+    typed = typed.slice(length);
+    return piece;
+  }
+
   // The saved files: /data is kept in IndexedDB. The game writes a file in full to a
   // temporary name and renames it over the old one; each rename is pushed to IndexedDB in one
   // transaction, so the stored copy is always a whole old file or a whole new one. Pushes that
@@ -236,6 +318,8 @@
       console.log("brainsprouts: the run ended with exit code " + code);
     },
     onAbort: (what) => showRetry(String(what)),
+    onTextEntry,
+    takeTyping,
   };
 
   function load(src) {

@@ -18,12 +18,12 @@ function chromiumPath() {
 // let it play at once, so that nothing of theirs depends on a tap). Only
 // "document-user-activation-required" holds Web Audio back in a page's own frame;
 // "user-gesture-required" lets it start there. `locale`: the browser's language.
-export async function openBrowser({ width = 960, height = 640, gesture = false, locale = "en-US" } = {}) {
+export async function openBrowser({ width = 960, height = 640, gesture = false, locale = "en-US", hasTouch = false } = {}) {
   const args = ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
     "--disable-component-update", "--disable-sync", "--enable-precise-memory-info",
     `--autoplay-policy=${gesture ? "document-user-activation-required" : "no-user-gesture-required"}`];
   const browser = await chromium.launch({ executablePath: chromiumPath(), args, chromiumSandbox: process.getuid?.() !== 0 });
-  const context = await browser.newContext({ viewport: { width, height }, locale });
+  const context = await browser.newContext({ viewport: { width, height }, locale, hasTouch });
   const page = await context.newPage();
   const log = [];
   page.on("console", (m) => {

@@ -3,8 +3,8 @@
 //
 //   node tests/web/web_test.mjs SITE_DIR CASE [DESKTOP_BINARY]
 //
-// Cases: tour, persistence, offline, picture, retry, voices, sound, storage. Each prints what it checked and exits
-// non-zero on a failure.
+// Cases: tour, persistence, offline, picture, retry, voices, sound, storage, typing. Each prints
+// what it checked and exits non-zero on a failure.
 import { spawnSync } from "node:child_process";
 import { mkdtempSync, readFileSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
@@ -133,6 +133,52 @@ async function picture(server) {
       check(diff.sameSize && diff.fractionOff < 0.005,
         `${name}: ${diff.width}x${diff.height}, ${(100 * diff.fractionOff).toFixed(3)}% of pixels differ by more than ${diff.tolerance} (at most 0.5%) [${dir}]`);
     }
+  } finally {
+    await close();
+  }
+}
+
+// A name typed on a touch screen: the tap on the name box focuses the page's field within the
+// tap's activation (what lets a phone open its keyboard), the field's typing and keys reach the
+// box once each, and Enter keeps the name and lets the field go (the keyboard closes).
+async function typing(server) {
+  const { page, close } = await openBrowser({ width: 480, height: 320, hasTouch: true });
+  const address = server.url("?sw=off&args=--lang EN --seed 3 --scene ParentsPage");
+  const readProfiles = () => page.evaluate(() => {
+    try { return JSON.parse(new TextDecoder().decode(FS.readFile("/data/profiles.json"))); } catch (e) { return null; }
+  });
+  try {
+    // The children are put in the stored data folder, then the page is loaded again to read them.
+    await page.goto(address);
+    await page.waitForFunction(() => window.brainsproutsStarted === true, null, { timeout: 60000 });
+    await page.evaluate(() => new Promise((done) => {
+      FS.writeFile("/data/profiles.json", JSON.stringify({ version: 1, nextId: 3, profiles: [
+        { id: 1, picture: "animal-fox", name: "Mia" }, { id: 2, picture: "sprout-blue", name: "Leo" }] }));
+      FS.syncfs(false, done);
+    }));
+    await page.reload();
+    await page.waitForFunction(() => window.brainsproutsSceneDrawn && window.brainsproutsSceneDrawn.ParentsPage, null, { timeout: 60000 });
+    await page.waitForTimeout(500);
+    // At 480 x 320 pixels are the script's reference units: Mia's button, then her name box.
+    await page.touchscreen.tap(143, 24);
+    await page.waitForTimeout(400);
+    await page.touchscreen.tap(303, 94);
+    const focused = await page.waitForFunction(() => document.activeElement && document.activeElement.id === "typing", null, { timeout: 5000 })
+      .then(() => true, () => false);
+    check(focused, "a tap on the name box focuses the page's text field");
+    const focus = await page.evaluate(() => window.brainsproutsTypingFocus);
+    check(focus && focus.userActivation === true, `the field is focused while the tap's activation lasts (${JSON.stringify(focus)})`);
+    for (let i = 0; i < 3; i++) await page.keyboard.press("Backspace");
+    await page.keyboard.type("Zo\u00eb Anx");
+    await page.keyboard.press("Backspace");
+    await page.keyboard.press("Enter");
+    const blurred = await page.waitForFunction(() => document.activeElement === null || document.activeElement.id !== "typing", null, { timeout: 5000 })
+      .then(() => true, () => false);
+    check(blurred, "Enter ends the typing and the field lets go (the keyboard closes)");
+    await page.waitForTimeout(300);
+    const profiles = await readProfiles();
+    const names = profiles ? profiles.profiles.map((p) => p.name) : [];
+    check(names[0] === "Zo\u00eb An" && names[1] === "Leo", `the typed name is saved once, Backspaces included (names: ${JSON.stringify(names)})`);
   } finally {
     await close();
   }
@@ -324,7 +370,7 @@ async function storage(server) {
   }
 }
 
-const cases = { tour, persistence, offline, picture, retry, voices, sound, storage };
+const cases = { tour, persistence, offline, picture, retry, voices, sound, storage, typing };
 if (!cases[testCase]) {
   console.error(`usage: web_test.mjs SITE_DIR (${Object.keys(cases).join("|")}) [DESKTOP_BINARY]`);
   process.exit(2);
