@@ -90,14 +90,9 @@ async function offline(server) {
     await page.reload();
     await page.waitForFunction(() => window.brainsproutsStarted === true, null, { timeout: 30000 });
     await page.waitForTimeout(2500);
-    const shot = await page.screenshot();
-    writeFileSync(join(tmpdir(), "brainsprouts-offline.png"), shot);
     check(await page.isHidden("#loading") && await page.isHidden("#retry"), "offline, the game starts (no loading or retry screen)");
-    // The start screen's pictures have hundreds of colours; a blank or one-colour page has few.
-    const { pixels } = decodePng(shot);
-    const seen = new Set();
-    for (let i = 0; i < pixels.length; i += 4 * 97) seen.add((pixels[i] >> 4) << 8 | (pixels[i + 1] >> 4) << 4 | (pixels[i + 2] >> 4));
-    check(seen.size > 100, `offline, the reloaded page draws the start screen (${seen.size} colours on the page)`);
+    const colours = await coloursOnPage(page, "brainsprouts-offline.png");
+    check(colours > 100, `offline, the reloaded page draws the start screen (${colours} colours on the page)`);
   } finally {
     await close();
   }
@@ -184,6 +179,18 @@ async function typing(server) {
   }
 }
 
+// How many colours (in steps of 16 a channel) a screenshot of the page holds, kept in the
+// temporary folder for a look: the start screen's pictures have hundreds, a blank or
+// one-colour page a few.
+async function coloursOnPage(page, keepAs) {
+  const shot = await page.screenshot();
+  writeFileSync(join(tmpdir(), keepAs), shot);
+  const { pixels } = decodePng(shot);
+  const seen = new Set();
+  for (let i = 0; i < pixels.length; i += 4 * 97) seen.add((pixels[i] >> 4) << 8 | (pixels[i + 1] >> 4) << 4 | (pixels[i + 2] >> 4));
+  return seen.size;
+}
+
 // A bundle file that can't be fetched: the retry screen, not a blank page.
 async function retry(server) {
   server.failPath("/content.data");
@@ -195,7 +202,10 @@ async function retry(server) {
     server.failPath(null);
     await page.click("#retry-button");
     await page.waitForFunction(() => window.brainsproutsStarted === true, null, { timeout: 30000 });
-    check(true, "the retry button loads the game once the file can be fetched");
+    await page.waitForTimeout(2500);
+    const colours = await coloursOnPage(page, "brainsprouts-retried.png");
+    check(await page.isHidden("#retry") && colours > 100,
+      `the retry button loads the game once the file can be fetched (retry screen gone, ${colours} colours on the page)`);
   } finally {
     await close();
   }
