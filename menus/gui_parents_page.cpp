@@ -160,57 +160,55 @@ void GUIParentsPage::ReadProgress() {
     }
 }
 
-void GUIParentsPage::Layout() {
-    upright = GUIScale::IsUpright();
-    unit = upright ? GUIScale::UprightScale() : GUIScale::Scale();
-    const float u = unit;
-    const float w = static_cast<float>(Screen::Width()) / u;  // the screen in layout units
-    const float h = static_cast<float>(Screen::Height()) / u;
-    auto rect = [u](float x, float y, float rw, float rh) { return Rect{x * u, y * u, rw * u, rh * u}; };
-    float listTop = 0;
-    if (upright) {
-        // Two bands at the top: the close button and the title, then the two grown-ups' buttons
-        // side by side across the width.
-        rectClose = rect(4, 4, 44, 44);
-        rectKioskLeave = rect(52, 4, 44, 44);
-        rectTitle = rect(100, 6, w - 108 - 48, 40);
-        rectSettings = rect(w - 50, 4, 44, 44);
-        const float half = (w - 18) * 0.5f;
-        rectKioskSwitch = rect(6, 54, half, 46);
-        rectReset = rect(12 + half, 54, half, 46);
-        // The children's tabs in a band of their own across the width.
-        constexpr float kTabGap = 4;
-        const float tab = (w - 8 - kTabGap * Profiles::MAX_PROFILES) / (Profiles::MAX_PROFILES + 1);
-        for (size_t i = 0; i < rectTabs.size(); ++i) rectTabs[i] = rect(4 + static_cast<float>(i) * (tab + kTabGap), 104, tab, 40);
-        headerTop = 148;
-    } else {
-        rectClose = rect(4, 4, 40, 40);
-        // High enough for a caption of two lines.
-        rectReset = rect(w - 140, 2, 136, 44);
-        // The kiosk switch beside the reset button; the way out of kiosk mode beside the close button.
-        rectKioskSwitch = rect(w - 280, 2, 136, 44);
-        rectKioskLeave = rect(48, 4, 40, 40);
-        rectTitle = rect(92, 6, w - 280 - 98, 36);
-        // The sound and switch settings under the close button, left of the headings.
-        rectSettings = rect(4, 46, 34, 34);
-        headerTop = 44;
-    }
-    // The child shown, in the title's place.
-    rectChild = rectTitle;
-    // The headings, then the days of the month under the chart's columns (shared by every row).
-    // The axis is as high as a readable digit and the style's padding above and below it.
-    // Upright, the chart's heading may take two lines over the narrow chart.
-    const float headerHeight = upright ? 42 : 20, axisHeight = 16;
-    listTop = headerTop + headerHeight + axisHeight + 1;
-    listLeft = 4;
-    if (!upright) {
-        // The children's tabs in a column at the left, under the settings button, beside the rows.
-        constexpr float kTabTop = 84, kTabGap = 3, kTabWidth = 40;
-        const float tab = std::min(40.0f, (h - 4 - kTabTop - kTabGap * Profiles::MAX_PROFILES) / (Profiles::MAX_PROFILES + 1));
-        for (size_t i = 0; i < rectTabs.size(); ++i) rectTabs[i] = rect(4, kTabTop + static_cast<float>(i) * (tab + kTabGap), kTabWidth, tab);
-        listLeft = 4 + kTabWidth + 4;
-    }
+namespace {
+// A rectangle given in layout units, in pixels.
+Rect UnitRect(float u, float x, float y, float w, float h) { return Rect{x * u, y * u, w * u, h * u}; }
+}  // namespace
 
+float GUIParentsPage::HeaderHeight() const {
+    // Upright, the chart's heading may take two lines over the narrow chart.
+    return upright ? 42 : 20;
+}
+
+void GUIParentsPage::LayOutUprightBands(float w) {
+    const float u = unit;
+    // Two bands at the top: the close button and the title, then the two grown-ups' buttons
+    // side by side across the width.
+    rectClose = UnitRect(u, 4, 4, 44, 44);
+    rectKioskLeave = UnitRect(u, 52, 4, 44, 44);
+    rectTitle = UnitRect(u, 100, 6, w - 108 - 48, 40);
+    rectSettings = UnitRect(u, w - 50, 4, 44, 44);
+    const float half = (w - 18) * 0.5f;
+    rectKioskSwitch = UnitRect(u, 6, 54, half, 46);
+    rectReset = UnitRect(u, 12 + half, 54, half, 46);
+    // The children's tabs in a band of their own across the width.
+    constexpr float kTabGap = 4;
+    const float tab = (w - 8 - kTabGap * Profiles::MAX_PROFILES) / (Profiles::MAX_PROFILES + 1);
+    for (size_t i = 0; i < rectTabs.size(); ++i) rectTabs[i] = UnitRect(u, 4 + static_cast<float>(i) * (tab + kTabGap), 104, tab, 40);
+    headerTop = 148;
+    listLeft = 4;
+}
+
+void GUIParentsPage::LayOutWideBands(float w, float h) {
+    const float u = unit;
+    rectClose = UnitRect(u, 4, 4, 40, 40);
+    // High enough for a caption of two lines.
+    rectReset = UnitRect(u, w - 140, 2, 136, 44);
+    // The kiosk switch beside the reset button; the way out of kiosk mode beside the close button.
+    rectKioskSwitch = UnitRect(u, w - 280, 2, 136, 44);
+    rectKioskLeave = UnitRect(u, 48, 4, 40, 40);
+    rectTitle = UnitRect(u, 92, 6, w - 280 - 98, 36);
+    // The sound and switch settings under the close button, left of the headings.
+    rectSettings = UnitRect(u, 4, 46, 34, 34);
+    headerTop = 44;
+    // The children's tabs in a column at the left, under the settings button, beside the rows.
+    constexpr float kTabTop = 84, kTabGap = 3, kTabWidth = 40;
+    const float tab = std::min(40.0f, (h - 4 - kTabTop - kTabGap * Profiles::MAX_PROFILES) / (Profiles::MAX_PROFILES + 1));
+    for (size_t i = 0; i < rectTabs.size(); ++i) rectTabs[i] = UnitRect(u, 4, kTabTop + static_cast<float>(i) * (tab + kTabGap), kTabWidth, tab);
+    listLeft = 4 + kTabWidth + 4;
+}
+
+void GUIParentsPage::LayOutRowHeights(float listTop, float w, float h) {
     pad = 4;
     const float listBottom = h - 4;
     rowGap = 3;
@@ -225,11 +223,12 @@ void GUIParentsPage::Layout() {
     noteInHeadings = false;
     if (!Progress::KeptAcrossRuns()) {
         constexpr float kNoteHeight = 22;
-        if ((rowRoom - rowCap) * static_cast<float>(n) >= kNoteHeight + 2) rectNote = rect(4, h - 4 - kNoteHeight, w - 8, kNoteHeight);
-        else rectNote = rect(4, headerTop, w - 8, headerHeight), noteInHeadings = true;
+        if ((rowRoom - rowCap) * static_cast<float>(n) >= kNoteHeight + 2) rectNote = UnitRect(unit, 4, h - 4 - kNoteHeight, w - 8, kNoteHeight);
+        else rectNote = UnitRect(unit, 4, headerTop, w - 8, HeaderHeight()), noteInHeadings = true;
     }
-    const float listHeight = rowHeight * static_cast<float>(n) + rowGap * static_cast<float>(n - 1);
-    const float rowWidth = w - 4 - listLeft;
+}
+
+void GUIParentsPage::LayOutColumns(float rowWidth) {
     const float iconWidth = rowHeight - 2 * pad;
     if (upright) {
         // The name takes a strip above the chart instead of a column beside it.
@@ -238,41 +237,70 @@ void GUIParentsPage::Layout() {
         chartWidth = rowWidth - pad - iconWidth - pad - pad - bestWidth - pad;
         // At least as high as a readable name, where the rows are low.
         nameStrip = std::min(std::max(rowHeight * 0.45f, 19.0f), rowHeight * 0.6f);
-    } else {
-        // Wide enough for the longest name on one line at a readable size, where rows are too low
-        // for two lines.
-        nameWidth = std::clamp(std::max(rowWidth * 0.2f, LongestNameWidth(kMinNamePixels) + 10), 80.0f, 150.0f);
-        bestWidth = std::clamp(rowWidth * 0.34f, 150.0f, 260.0f);
-        chartWidth = rowWidth - pad - iconWidth - pad - nameWidth - pad - bestWidth - pad;
-        nameStrip = 0;
-        // On a narrow screen the pictures alone name the minigames, and the times close up.
-        constexpr float kMinChartWidth = 14 * 8;
-        if (chartWidth < kMinChartWidth) {
-            nameWidth = 0;
-            bestWidth = std::min(bestWidth, rowWidth * 0.36f);
-            chartWidth = rowWidth - pad - iconWidth - pad - pad - bestWidth - pad;
-        }
+        return;
     }
-    rectList = rect(listLeft, listTop, rowWidth, listHeight);
+    // Wide enough for the longest name on one line at a readable size, where rows are too low
+    // for two lines.
+    nameWidth = std::clamp(std::max(rowWidth * 0.2f, LongestNameWidth(kMinNamePixels) + 10), 80.0f, 150.0f);
+    bestWidth = std::clamp(rowWidth * 0.34f, 150.0f, 260.0f);
+    chartWidth = rowWidth - pad - iconWidth - pad - nameWidth - pad - bestWidth - pad;
+    nameStrip = 0;
+    // On a narrow screen the pictures alone name the minigames, and the times close up.
+    constexpr float kMinChartWidth = 14 * 8;
+    if (chartWidth < kMinChartWidth) {
+        nameWidth = 0;
+        bestWidth = std::min(bestWidth, rowWidth * 0.36f);
+        chartWidth = rowWidth - pad - iconWidth - pad - pad - bestWidth - pad;
+    }
+}
 
+void GUIParentsPage::LayOutHeadings(float axisHeight) {
+    const float u = unit;
+    const float headerHeight = HeaderHeight();
+    const float iconWidth = rowHeight - 2 * pad;
     const float chartLeft = listLeft + pad + iconWidth + pad + (nameWidth > 0 ? nameWidth + pad : 0);
     // The chart's heading reaches over the names too, which need none: a long one ("Rounds won,
     // last 14 days") keeps a readable size on one line.
     // Upright, where the chart is narrow, it reaches over the pictures as well.
     // On a wide screen it starts right of the settings button, over the tabs' column.
     const float namesLeft = upright ? listLeft + pad : rectSettings.xMax() / u + 4;
-    rectHeaderChart = rect(namesLeft, headerTop, chartLeft + chartWidth - namesLeft, headerHeight);
-    rectHeaderBest = rect(chartLeft + chartWidth + pad, headerTop, bestWidth, headerHeight);
-    rectDayAxis = rect(chartLeft, headerTop + headerHeight, chartWidth, axisHeight);
+    rectHeaderChart = UnitRect(u, namesLeft, headerTop, chartLeft + chartWidth - namesLeft, headerHeight);
+    rectHeaderBest = UnitRect(u, chartLeft + chartWidth + pad, headerTop, bestWidth, headerHeight);
+    rectDayAxis = UnitRect(u, chartLeft, headerTop + headerHeight, chartWidth, axisHeight);
+}
 
+void GUIParentsPage::LayOutConfirmation() {
     const Rect dialog = Popup::RectBg();
     const float s = Popup::Unit();
     const float button = 64 * s;
     const float cx = static_cast<float>(Screen::Width() / 2);
     rectConfirmNo = {cx - button - 24 * s, dialog.y + dialog.height - 84 * s, button, button};
     rectConfirmYes = {cx + 24 * s, dialog.y + dialog.height - 84 * s, button, button};
-    settings.Layout(u);
-    card.Layout(u);
+}
+
+void GUIParentsPage::Layout() {
+    upright = GUIScale::IsUpright();
+    unit = upright ? GUIScale::UprightScale() : GUIScale::Scale();
+    const float w = static_cast<float>(Screen::Width()) / unit;  // the screen in layout units
+    const float h = static_cast<float>(Screen::Height()) / unit;
+    if (upright) LayOutUprightBands(w);
+    else LayOutWideBands(w, h);
+    // The child shown, in the title's place.
+    rectChild = rectTitle;
+    // The headings, then the days of the month under the chart's columns (shared by every row).
+    // The axis is as high as a readable digit and the style's padding above and below it.
+    constexpr float kAxisHeight = 16;
+    const float listTop = headerTop + HeaderHeight() + kAxisHeight + 1;
+    LayOutRowHeights(listTop, w, h);
+    const int n = std::max(static_cast<int>(games.size()), 1);
+    const float listHeight = rowHeight * static_cast<float>(n) + rowGap * static_cast<float>(n - 1);
+    const float rowWidth = w - 4 - listLeft;
+    LayOutColumns(rowWidth);
+    rectList = UnitRect(unit, listLeft, listTop, rowWidth, listHeight);
+    LayOutHeadings(kAxisHeight);
+    LayOutConfirmation();
+    settings.Layout(unit);
+    card.Layout(unit);
 }
 
 Rect GUIParentsPage::ChartRect(int gameIndex) const {
@@ -436,14 +464,18 @@ void GUIParentsPage::OnGUI() {
 }
 
 void GUIParentsPage::DrawRow(int gameIndex, const Rect& r) {
-    const float s = unit;
-    const float grow = GUIScale::TextGrowth();
     const GameButton& game = games[static_cast<size_t>(gameIndex)];
     const Row& row = rows[static_cast<size_t>(gameIndex)];
-    const float p = pad * s;
     GUI::DrawTexture(r, texRowBg, NineSlice{24, 24, 24, 24});
+    DrawRowPictureAndName(game, r);
+    const Rect chart = ChartRect(gameIndex);
+    DrawRowChart(gameIndex, row, chart);
+    DrawRowBestTimes(row, r, chart);
+}
 
-    // The minigame's picture and its name.
+void GUIParentsPage::DrawRowPictureAndName(const GameButton& game, const Rect& r) {
+    const float s = unit;
+    const float p = pad * s;
     const float iconHeight = r.height - 2 * p;
     const float aspect = game.icon && game.icon->height > 0 ? static_cast<float>(game.icon->width) / static_cast<float>(game.icon->height) : 1;
     const float iconW = std::min(iconHeight * aspect, iconHeight * 1.25f);
@@ -455,11 +487,14 @@ void GUIParentsPage::DrawRow(int gameIndex, const Rect& r) {
     } else if (nameStrip > 0) {
         // Above the chart, on one line over its width.
         const Rect name{r.x + p + iconBox + p, r.y + p * 0.5f, chartWidth * s, nameStrip * s - p * 0.5f};
-        MenuText::Draw(name, LanguageUtils::Get(game.title), CustomStyle::LABEL, 0.95f, grow);
+        MenuText::Draw(name, LanguageUtils::Get(game.title), CustomStyle::LABEL, 0.95f, GUIScale::TextGrowth());
     }
+}
 
-    // The chart: one bar a day, today at the right; a small dot for a day without a win.
-    const Rect chart = ChartRect(gameIndex);
+void GUIParentsPage::DrawRowChart(int gameIndex, const Row& row, const Rect& chart) {
+    // One bar a day, today at the right; a small dot for a day without a win.
+    const float s = unit;
+    const float grow = GUIScale::TextGrowth();
     const bool showCounts = ShowsCounts();
     for (int daysAgo = 0; daysAgo < CHART_DAYS; ++daysAgo) {
         const Rect slot = BarSlot(gameIndex, daysAgo);
@@ -470,15 +505,7 @@ void GUIParentsPage::DrawRow(int gameIndex, const Rect& r) {
             continue;
         }
         const float barHeight = slot.height * static_cast<float>(won) / static_cast<float>(chartTop);
-        // A rounded cap on a plain body, on whole pixels so that no seam shows between them: the
-        // cap keeps its shape on a tall bar, and a low bar is a plain block of colour.
-        const float bottom = std::round(slot.y + slot.height);
-        const float top = std::round(slot.y + slot.height - barHeight);
-        const float left = std::round(slot.x), barWidth = std::round(slot.x + slot.width) - left;
-        const float cap = std::round(std::min(barWidth * 0.5f, (bottom - top) * 0.5f));
-        if (cap >= 3) GUI::DrawTexture({left, top, barWidth, cap}, texBarCap);
-        const float bodyTop = cap >= 3 ? top + cap : top;
-        GUI::DrawTexture({left, bodyTop, barWidth, bottom - bodyTop}, texBar);
+        DrawBar(slot, barHeight);
         if (!showCounts) continue;
         // No taller than the bar is wide, so that neighbouring counts never touch.
         const float labelHeight = std::min(chart.height * kCountShare, slot.width * 1.1f);
@@ -486,8 +513,25 @@ void GUIParentsPage::DrawRow(int gameIndex, const Rect& r) {
         const Rect label{slot.x - slot.width * 0.8f, slot.y + slot.height - barHeight - labelHeight, slot.width * 2.6f, labelHeight};
         MenuText::Draw(label, row.wonText[static_cast<size_t>(CHART_DAYS - 1 - daysAgo)], CustomStyle::LABEL_CENTERED, 0.95f, grow);
     }
+}
 
+void GUIParentsPage::DrawBar(const Rect& slot, float barHeight) {
+    // A rounded cap on a plain body, on whole pixels so that no seam shows between them: the
+    // cap keeps its shape on a tall bar, and a low bar is a plain block of colour.
+    const float bottom = std::round(slot.y + slot.height);
+    const float top = std::round(slot.y + slot.height - barHeight);
+    const float left = std::round(slot.x), barWidth = std::round(slot.x + slot.width) - left;
+    const float cap = std::round(std::min(barWidth * 0.5f, (bottom - top) * 0.5f));
+    if (cap >= 3) GUI::DrawTexture({left, top, barWidth, cap}, texBarCap);
+    const float bodyTop = cap >= 3 ? top + cap : top;
+    GUI::DrawTexture({left, bodyTop, barWidth, bottom - bodyTop}, texBar);
+}
+
+void GUIParentsPage::DrawRowBestTimes(const Row& row, const Rect& r, const Rect& chart) {
     // The best time at each difficulty, under its sprouts.
+    const float s = unit;
+    const float p = pad * s;
+    const float grow = GUIScale::TextGrowth();
     const float cellWidth = bestWidth * s / Progress::NUM_DIFFICULTIES;
     const float left = chart.x + chart.width + p;
     for (int d = 0; d < Progress::NUM_DIFFICULTIES; ++d) {

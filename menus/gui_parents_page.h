@@ -94,6 +94,14 @@ private:
     void DrawTabs(bool interactive);
     void DrawChildButton(float grow, bool interactive);
     void Layout();
+    // The pieces of the layout, in the order Layout runs them.
+    void LayOutUprightBands(float w);
+    void LayOutWideBands(float w, float h);
+    void LayOutRowHeights(float listTop, float w, float h);
+    void LayOutColumns(float rowWidth);
+    void LayOutHeadings(float axisHeight);
+    void LayOutConfirmation();
+    float HeaderHeight() const;
     void DrawRow(int gameIndex, const bs::Rect& row);
     void DrawConfirmation();
     void DrawDayAxis();
@@ -114,6 +122,10 @@ private:
         std::array<std::string, Progress::NUM_DIFFICULTIES> bestTimes;
     };
     std::vector<Row> rows;
+    void DrawRowPictureAndName(const GameButton& game, const bs::Rect& r);
+    void DrawRowChart(int gameIndex, const Row& row, const bs::Rect& chart);
+    void DrawBar(const bs::Rect& slot, float barHeight);
+    void DrawRowBestTimes(const Row& row, const bs::Rect& r, const bs::Rect& chart);
     int chartTop = 1;
     bool confirmingReset = false;
     // Sound and switch settings, behind a button of their own.
