@@ -336,22 +336,46 @@ void GUIStartScreen::OnGUI() {
     // A child added or removed while the screen shows (the parents' page of another game).
     if (layoutRevision != Profiles::Revision()) LayOut();
 
+    DrawTitle();
+    DrawPlay();
+    DrawLanguageButton();
+    DrawSoundButton();
+    DrawMusicButton();
+    if (!GameVersion::RELEASE) DrawTestButton();
+    DrawMascot();
+
+    if (GUI::Button(rectParentsBtn, "", ParentsButtonStyle())) {
+        PlayClick();
+        OpenParentsPage();
+    }
+    if (DrawExitButton()) return;
+
+    if (!GameVersion::RELEASE && GUI::CurrentEvent().type == GuiEventType::Repaint) {
+        char text[96];
+        std::snprintf(text, sizeof text, "%dx%d, GUI Scale: %g", Screen::Width(), Screen::Height(), GUIScale::Scale());
+        GUIUtils::DrawLabel(GUIUtils::MakeRect(50, 0, 220, 20), text);
+    }
+}
+
+void GUIStartScreen::DrawTitle() {
     GUI::DrawTexture(rectTitle, ShowsProfiles() ? texTitleRibbon : texLogo);
     // On an upright screen the ribbon is larger than the skin's size allows for: one line, grown.
     if (GUIScale::IsUpright() || ShowsProfiles())
         MenuText::Draw(rectTitleText, LanguageUtils::Get("STR_GAME_TITLE"), CustomStyle::HEADER_WHITE, 0, GUIScale::TextGrowth());
     else
         GUIUtils::DrawHeaderWhite(rectTitleText, LanguageUtils::Get("STR_GAME_TITLE"));
+}
 
-    DrawPlay();
-
+void GUIStartScreen::DrawLanguageButton() {
     if (GUIUtils::DrawButton(rectCurLanguageButton, "", CustomStyle::BTN_LANGUAGE)) {
         PlayClick();
         StartLoading("LanguageSetup");
     }
     MenuText::Draw(rectCurLanguageLabel, LanguageUtils::GetCurLanguageIndigenousName(), CustomStyle::LABEL_CENTERED, 0,
                    GUIScale::TextGrowth());
+}
 
+void GUIStartScreen::DrawSoundButton() {
     const bool soundOn = MyAudioSettings::IsSoundOn();
     if (GUIUtils::DrawButton(rectSoundBtn, nullptr, soundOn ? CustomStyle::BTN_SOUND_ON : CustomStyle::BTN_SOUND_OFF)) {
         if (soundOn) {
@@ -361,7 +385,9 @@ void GUIStartScreen::OnGUI() {
             PlayClick();
         }
     }
+}
 
+void GUIStartScreen::DrawMusicButton() {
     const bool musicOn = MyAudioSettings::IsMusicOn();
     if (GUIUtils::DrawButton(rectMusicBtn, nullptr, musicOn ? CustomStyle::BTN_MUSIC_ON : CustomStyle::BTN_MUSIC_OFF)) {
         PlayClick();
@@ -373,27 +399,26 @@ void GUIStartScreen::OnGUI() {
             PersistentMusicPlayer::Resume();
         }
     }
+}
 
-    if (!GameVersion::RELEASE) {
-        if (GUI::Button(rectTest, "")) {
-            PlayClick();
-            StartLoading("Testing");
-        }
-        GUIUtils::DrawLabelCentered(rectTest, "Test");
+void GUIStartScreen::DrawTestButton() {
+    if (GUI::Button(rectTest, "")) {
+        PlayClick();
+        StartLoading("Testing");
     }
+    GUIUtils::DrawLabelCentered(rectTest, "Test");
+}
 
+void GUIStartScreen::DrawMascot() {
     // Sprout answers a tap with a hop and a giggle; a tap while it hops starts it over.
     if (GUI::CurrentEvent().type == GuiEventType::MouseDown && rectMascot.Contains(GUI::CurrentEvent().mousePosition)) {
         GUI::CurrentEvent().Use();
         TapMascot();
     }
     GUI::DrawTexture(MascotDrawRect(), texMascot);
+}
 
-    if (GUI::Button(rectParentsBtn, "", ParentsButtonStyle())) {
-        PlayClick();
-        OpenParentsPage();
-    }
-
+bool GUIStartScreen::DrawExitButton() {
     // Kiosk mode hides the way out: only a grown-up leaves, from the parents' page. A phone's
     // game and a browser's page are left the way every app or page is.
     const RuntimePlatform platform = Platform::Get().GetPlatform();
@@ -401,12 +426,7 @@ void GUIStartScreen::OnGUI() {
         GUIUtils::DrawButton(rectExitBtn, nullptr, CustomStyle::BTN_CLOSE)) {
         PlayClick();
         Close();
-        return;
+        return true;
     }
-
-    if (!GameVersion::RELEASE && GUI::CurrentEvent().type == GuiEventType::Repaint) {
-        char text[96];
-        std::snprintf(text, sizeof text, "%dx%d, GUI Scale: %g", Screen::Width(), Screen::Height(), GUIScale::Scale());
-        GUIUtils::DrawLabel(GUIUtils::MakeRect(50, 0, 220, 20), text);
-    }
+    return false;
 }

@@ -74,6 +74,14 @@ private:
     void LayOutPickerLandscape();
     void LayOutPickerUpright();
     void DrawPlay();
+    void DrawTitle();
+    void DrawLanguageButton();
+    void DrawSoundButton();
+    void DrawMusicButton();
+    void DrawTestButton();
+    void DrawMascot();
+    // Draws the way out where there is one; true once it was pressed and the game closes.
+    bool DrawExitButton();
     void StartLoading(const std::string& sceneName);
     void Close();
     void PlayClick();
