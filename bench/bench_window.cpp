@@ -40,12 +40,10 @@
 #include <utility>
 #include <vector>
 
+#include "app/game_run.h"
 #include "engine/backend/null/null_backend.h"
 #include "engine/core/asset.h"
 #include "engine/core/scene.h"
-#include "engine/imgui/skin.h"
-#include "engine/l10n/localization.h"
-#include "engine/platform/preferences.h"
 #include "engine/render/camera.h"
 #include "engine/runtime/engine.h"
 #include "menus/gui_minigames_selection.h"
@@ -306,58 +304,61 @@ void PressEscape(Display* d) {
     XSync(d, False);
 }
 
-// The first minigame button of the selection screen at the window's size, from the game's
-// own layout on the null backend.
-bool FirstMinigameButton(float& x, float& y, std::string& scene) {
+// Reads the layout of `scene` at the window's size, as the game lays it out on the null
+// backend: `read` looks at the scene after a few frames. Each look is a run of its own, so that
+// the second finds nothing of the first (the templates, and the pointers kept to them, go with
+// the run that loaded them).
+template <class Read>
+void ReadLayout(const char* scene, Read&& read) {
     const std::string data = FreshDir("bs-bench-window-layout");
-    bs::Prefs::Open(data + "/preferences.json");
-    bs::RegisterSkinAssets();
     bs::NullBackends null;
     null.renderer.SetScreenSize({static_cast<float>(kWidth), static_cast<float>(kHeight)});
     null.renderer.recording = false;
     null.platform.dataPath = data;
-    bs::Engine::Init(null.Get());
-    bs::L10n::Init();
-    bs::SceneManager::LoadScene("MinigamesSelection");
-    for (int i = 0; i < 10; ++i) bs::Engine::RunFrame();
-    bool found = false;
-    if (auto* menu = bs::FindObjectOfType<GUIMinigamesSelection>()) {
-        const bs::Rect r = menu->RectOfButton(0);
-        x = r.x + r.width * 0.5f;
-        y = r.y + r.height * 0.5f;
-        scene = menu->SceneNameFor(0);
-        found = true;
+    bs::RunOptions options;
+    options.contentRoot = bs::AssetRegistry::ContentRoot();
+    options.preferencesFile = data + "/preferences.json";
+    options.firstScene = scene;
+    options.backends = null.Get();
+    bs::GameRun run;
+    std::string error;
+    if (!run.Start(options, error)) {
+        std::printf("layout of %s: the game did not start (%s)\n", scene, error.c_str());
+        return;
     }
-    bs::Engine::Shutdown();
-    bs::AssetRegistry::Clear();
+    for (int i = 0; i < 10 && run.Frame(); ++i) run.WaitForNextFrame();
+    read();
+    run.Stop();
+}
+
+// The first minigame button of the selection screen at the window's size.
+bool FirstMinigameButton(float& x, float& y, std::string& scene) {
+    bool found = false;
+    ReadLayout("MinigamesSelection", [&] {
+        if (auto* menu = bs::FindObjectOfType<GUIMinigamesSelection>()) {
+            const bs::Rect r = menu->RectOfButton(0);
+            x = r.x + r.width * 0.5f;
+            y = r.y + r.height * 0.5f;
+            scene = menu->SceneNameFor(0);
+            found = true;
+        }
+    });
     return found;
 }
 
-// Where the Memory scene's cards stand in the window (X's pixels, from the top), from the
-// game's own layout on the null backend.
+// Where the Memory scene's cards stand in the window (X's pixels, from the top).
 std::vector<std::pair<int, int>> MemoryCards(const char* scene) {
-    const std::string data = FreshDir("bs-bench-window-layout");
-    bs::Prefs::Open(data + "/preferences.json");
-    bs::RegisterSkinAssets();
-    bs::NullBackends null;
-    null.renderer.SetScreenSize({static_cast<float>(kWidth), static_cast<float>(kHeight)});
-    null.renderer.recording = false;
-    null.platform.dataPath = data;
-    bs::Engine::Init(null.Get());
-    bs::L10n::Init();
-    bs::SceneManager::LoadScene(scene);
-    for (int i = 0; i < 10; ++i) bs::Engine::RunFrame();
     std::vector<std::pair<int, int>> cards;
-    auto* game = bs::FindObjectOfType<GameMemory>();
-    const bs::Camera* camera = bs::Camera::Main();
-    if (game && camera)
-        for (const auto& card : game->Cards())
-            if (card) {
-                const bs::Vec3 p = camera->WorldToScreenPoint(card->GetSceneObject()->Position());
-                cards.emplace_back(static_cast<int>(p.x), kHeight - static_cast<int>(p.y));
-            }
-    bs::Engine::Shutdown();
-    bs::AssetRegistry::Clear();
+    ReadLayout(scene, [&] {
+        auto* game = bs::FindObjectOfType<GameMemory>();
+        const bs::Camera* camera = bs::Camera::Main();
+        if (game && camera)
+            for (const auto& card : game->Cards())
+                if (card) {
+                    const bs::Vec3 p = camera->WorldToScreenPoint(card->GetSceneObject()->Position());
+                    cards.emplace_back(static_cast<int>(p.x), kHeight - static_cast<int>(p.y));
+                }
+    });
     return cards;
 }
 
