@@ -8,9 +8,12 @@
 #include "app/backends.h"
 #include "app/game_run.h"
 #include "engine/backend/null/null_backend.h"
+#include "engine/core/asset.h"
 #include "engine/core/scene.h"
 #include "engine/platform/preferences.h"
+#include "framework/assets.h"
 #include "framework/progress_store.h"
+#include "gui/gui_utils.h"
 #include "services/kiosk_mode.h"
 #include "tests/support/engine_fixture.h"
 
@@ -102,6 +105,28 @@ TEST_F(GameRunTest, ANewRunFindsTheGameAsTheFirstDid) {
     EXPECT_EQ(SceneManager::ActiveSceneName(), "");
     EXPECT_EQ(Prefs::GetInt("left_by_the_first_run", 0), 0) << "preferences in memory start empty";
     run.Stop();
+}
+
+// Two runs in one process, each laying out a screen that draws with the skin, as a tool reads
+// the game's layout: the second must draw with its own run's skin, never with the one that
+// went with the first run's templates.
+TEST_F(GameRunTest, ASecondRunDrawsWithItsOwnSkin) {
+    for (const char* scene : {"Memory", "MinigamesSelection"}) {
+        RunOptions o = Options();
+        o.firstScene = scene;
+        Start(o);
+        for (int i = 0; i < 10 && run.Frame(); ++i) run.WaitForNextFrame();
+        ASSERT_EQ(SceneManager::ActiveSceneName(), scene);
+        SceneObject* tpl = AssetRegistry::GetTemplate("Assets", false);
+        ASSERT_NE(tpl, nullptr) << scene;
+        Assets* own = tpl->GetComponent<Assets>();
+        ASSERT_NE(own, nullptr) << scene;
+        EXPECT_EQ(Assets::Instance(), own) << scene;
+        const auto label = static_cast<size_t>(CustomStyle::LABEL_CENTERED);
+        ASSERT_LT(label, own->guiSkin()->customStyles.size()) << scene;
+        EXPECT_EQ(&GUIUtils::GetStyle(CustomStyle::LABEL_CENTERED), &own->guiSkin()->customStyles[label]) << scene;
+        run.Stop();
+    }
 }
 
 // With no data folder the platform keeps nothing, yet a child's won round still earns its star
