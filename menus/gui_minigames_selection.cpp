@@ -164,13 +164,11 @@ void GUIMinigamesSelection::ChooseGrid(float w, float h) {
     reservedOnTop = (top - (best.paged ? DOTS_BAND : BOTTOM_MARGIN)) * s;
 }
 
-float GUIMinigamesSelection::LayOutTabs(float w) {
+std::array<float, GUIMinigamesSelection::DIFFICULTY_LEVELS> GUIMinigamesSelection::TabWordWidths() const {
     const float s = GUIScale::Scale();
     IRenderer* renderer = Engine::Current().renderer;
     static const char* const keys[DIFFICULTY_LEVELS] = {"STR_MINIGAME_DIFFICULTY_0", "STR_MINIGAME_DIFFICULTY_1",
                                                         "STR_MINIGAME_DIFFICULTY_2", "STR_MINIGAME_DIFFICULTY_3"};
-    // Each tab as wide as its word needs at the tabs' size (a long "Very hard" gets more room
-    // than a short "Easy"), then all evened out as far as the row allows.
     const GuiStyle& style = MenuText::OneLine(CustomStyle::LABEL_CENTERED);
     TextStyleSpec measure;
     measure.font = style.font;
@@ -178,12 +176,48 @@ float GUIMinigamesSelection::LayOutTabs(float w) {
     measure.bold = style.bold;
     const float pad = static_cast<float>(style.padding.left + style.padding.right) / s + 12;
     std::array<float, DIFFICULTY_LEVELS> want{};
-    float sum = 0;
     for (int i = 0; i < DIFFICULTY_LEVELS; ++i) {
         const float text = renderer ? renderer->MeasureText(measure, LanguageUtils::Get(keys[i]), 0).x / s : 0;
         want[static_cast<size_t>(i)] = std::max(MIN_TAB_WIDTH, text + pad);
-        sum += want[static_cast<size_t>(i)];
     }
+    return want;
+}
+
+std::array<float, GUIMinigamesSelection::DIFFICULTY_LEVELS> GUIMinigamesSelection::EvenedTabWidths(
+    const std::array<float, DIFFICULTY_LEVELS>& want, float sum, float room, int perRow, bool twoRows) {
+    std::array<float, DIFFICULTY_LEVELS> width{};
+    if (sum >= room) {
+        for (size_t i = 0; i < width.size(); ++i) width[i] = want[i] * room / sum;
+        return width;
+    }
+    // The even width e with sum(max(want, e)) filling the row, but no wider than needed.
+    float even = room / static_cast<float>(perRow);
+    for (int pass = 0; pass < DIFFICULTY_LEVELS && !twoRows; ++pass) {
+        float fixed = 0;
+        int free = 0;
+        for (float v : want)
+            if (v > even) fixed += v;
+            else ++free;
+        if (free == 0) break;
+        even = (room - fixed) / static_cast<float>(free);
+    }
+    even = std::min(even, 120.0f);
+    for (size_t i = 0; i < width.size(); ++i) width[i] = std::max(want[i], even);
+    // Two of a row share what their words leave.
+    for (size_t i = 0; twoRows && i < width.size(); i += 2) {
+        const float spare = std::max(room - want[i] - want[i + 1], 0.0f) * 0.5f;
+        width[i] = want[i] + spare;
+        width[i + 1] = want[i + 1] + spare;
+    }
+    return width;
+}
+
+float GUIMinigamesSelection::LayOutTabs(float w) {
+    // Each tab as wide as its word needs at the tabs' size (a long "Very hard" gets more room
+    // than a short "Easy"), then all evened out as far as the row allows.
+    const std::array<float, DIFFICULTY_LEVELS> want = TabWordWidths();
+    float sum = 0;
+    for (float v : want) sum += v;
     // Right of the close button, up to the screen's edge; two rows of two where one row would
     // squeeze the words.
     const float left = 4 + 48 + 6, right = w - 4;
@@ -195,30 +229,7 @@ float GUIMinigamesSelection::LayOutTabs(float w) {
         sum = widest;
     }
     const float room = right - left - TAB_GAP * static_cast<float>(perRow - 1);
-    std::array<float, DIFFICULTY_LEVELS> width{};
-    if (sum >= room) {
-        for (size_t i = 0; i < width.size(); ++i) width[i] = want[i] * room / sum;
-    } else {
-        // The even width e with sum(max(want, e)) filling the row, but no wider than needed.
-        float even = room / static_cast<float>(perRow);
-        for (int pass = 0; pass < DIFFICULTY_LEVELS && !twoRows; ++pass) {
-            float fixed = 0;
-            int free = 0;
-            for (float v : want)
-                if (v > even) fixed += v;
-                else ++free;
-            if (free == 0) break;
-            even = (room - fixed) / static_cast<float>(free);
-        }
-        even = std::min(even, 120.0f);
-        for (size_t i = 0; i < width.size(); ++i) width[i] = std::max(want[i], even);
-        // Two of a row share what their words leave.
-        for (size_t i = 0; twoRows && i < width.size(); i += 2) {
-            const float spare = std::max(room - want[i] - want[i + 1], 0.0f) * 0.5f;
-            width[i] = want[i] + spare;
-            width[i + 1] = want[i + 1] + spare;
-        }
-    }
+    const std::array<float, DIFFICULTY_LEVELS> width = EvenedTabWidths(want, sum, room, perRow, twoRows);
     const float rowHeight = twoRows ? TWO_ROW_TAB_HEIGHT : TAB_HEIGHT;
     for (int row = 0; row * perRow < DIFFICULTY_LEVELS; ++row) {
         const size_t first = static_cast<size_t>(row * perRow);

@@ -90,6 +90,12 @@ private:
     // Lays out the tabs in one row, or in two of two where one row can't give each its word at
     // a readable size (a narrow phone held upright); returns the rows' height (reference units).
     float LayOutTabs(float unscaledWidth);
+    // Each tab's width for its word at the tabs' size, with its padding (reference units).
+    std::array<float, DIFFICULTY_LEVELS> TabWordWidths() const;
+    // The tabs' widths: the words' widths squeezed into `room`, or evened out where they leave
+    // some to spare.
+    static std::array<float, DIFFICULTY_LEVELS> EvenedTabWidths(const std::array<float, DIFFICULTY_LEVELS>& want, float sum,
+                                                                float room, int perRow, bool twoRows);
     // Fits the titles to cards of this size: a font size per row of cards, the largest at
     // which each title of the row takes one line or two broken between words. Measuring is
     // costly and the answer only changes with the cards, the style size or the language: kept
