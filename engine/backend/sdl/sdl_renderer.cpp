@@ -853,14 +853,9 @@ void SdlRenderer::DrawTexture(const TextureDrawCmd& cmd) {
     if (r.width <= 0 || r.height <= 0) return;
     const Texture* t = cmd.texture;
     if (!t || t->placeholder || t->width <= 0 || t->height <= 0) {
-        const Vec2 corners[4] = {{r.x, r.y}, {r.xMax(), r.y}, {r.xMax(), r.yMax()}, {r.x, r.yMax()}};
-        if (SDL_Texture* p = Placeholder()) {
-            SDL_SetTextureColorMod(p, 255, 255, 255);
-            DrawQuad(p, corners, cmd.tint);
-        }
+        DrawPlaceholder(r, cmd.tint, true);
         return;
     }
-    const float tw = static_cast<float>(t->width), th = static_cast<float>(t->height);
     const bool nine = !cmd.srcBorder.IsZero();
     uint64_t key = 0;
     const std::string* path = nullptr;
@@ -878,8 +873,7 @@ void SdlRenderer::DrawTexture(const TextureDrawCmd& cmd) {
     ToTexture(*c);
     SDL_Texture* texture = ToDraw(*c, cmd.tint);
     if (!texture) {
-        const Vec2 corners[4] = {{r.x, r.y}, {r.xMax(), r.y}, {r.xMax(), r.yMax()}, {r.x, r.yMax()}};
-        if (SDL_Texture* p = Placeholder()) DrawQuad(p, corners, cmd.tint);
+        DrawPlaceholder(r, cmd.tint, false);
         return;
     }
     const SDL_Color tint = ToSdl(cmd.tint);
@@ -890,6 +884,21 @@ void SdlRenderer::DrawTexture(const TextureDrawCmd& cmd) {
         SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
         return;
     }
+    DrawNineSlice(texture, *c, cmd);
+}
+
+void SdlRenderer::DrawPlaceholder(const Rect& r, Color tint, bool untinted) {
+    const Vec2 corners[4] = {{r.x, r.y}, {r.xMax(), r.y}, {r.xMax(), r.yMax()}, {r.x, r.yMax()}};
+    if (SDL_Texture* p = Placeholder()) {
+        if (untinted) SDL_SetTextureColorMod(p, 255, 255, 255);
+        DrawQuad(p, corners, tint);
+    }
+}
+
+void SdlRenderer::DrawNineSlice(SDL_Texture* texture, const Cached& cached, const TextureDrawCmd& cmd) {
+    const Rect& r = cmd.rect;
+    const Cached* c = &cached;
+    const float tw = static_cast<float>(cmd.texture->width), th = static_cast<float>(cmd.texture->height);
     // Source borders in raster pixels; screen borders as asked (or as the source at the raster
     // scale), shrunk together when the rectangle is smaller than two of them.
     const float kx = static_cast<float>(c->w) / tw, ky = static_cast<float>(c->h) / th;
@@ -953,68 +962,70 @@ void SdlRenderer::Draw(const Deferred& d) {
     }
 }
 
-DrawSummary SdlRenderer::Summarise(const Deferred& d, const PixelBox& screen) {
+void SdlRenderer::Touch(uint64_t key) {
     // A picture shown stays in use, drawn again this frame or not (texts: by Place below).
-    auto touch = [&](uint64_t key) {
-        if (auto it = cache_.find(key); it != cache_.end()) it->second.lastFrame = frame_count_;
-    };
+    if (auto it = cache_.find(key); it != cache_.end()) it->second.lastFrame = frame_count_;
+}
+
+PixelBox SdlRenderer::SummariseSprite(const SpriteDrawCmd& c, FrameHash& h) {
+    h.Add(static_cast<const void*>(c.collection));
+    h.Add(static_cast<uint64_t>(static_cast<int64_t>(c.spriteIndex)));
+    for (const Vec2& p : c.corners) h.Add(p);
+    h.Add(c.color);
+    uint64_t key = 0;
+    const std::string* path = nullptr;
+    int longSide = 0;
+    if (!SpriteRaster(c, key, path, longSide)) return {};
+    if (path) Touch(key);
+    const Vec2* k = c.corners;
+    return PixelBox::Around(std::min({k[0].x, k[1].x, k[2].x, k[3].x}), std::min({k[0].y, k[1].y, k[2].y, k[3].y}),
+                            std::max({k[0].x, k[1].x, k[2].x, k[3].x}), std::max({k[0].y, k[1].y, k[2].y, k[3].y}));
+}
+
+PixelBox SdlRenderer::SummariseTexture(const TextureDrawCmd& c, FrameHash& h) {
+    h.Add(static_cast<const void*>(c.texture));
+    h.Add(c.rect);
+    h.Add(c.tint);
+    for (const NineSlice& n : {c.srcBorder, c.dstBorder}) {
+        h.Add(n.left, n.top);
+        h.Add(n.right, n.bottom);
+    }
+    PixelBox box;
+    if (c.rect.width > 0 && c.rect.height > 0) box = PixelBox::Around(c.rect.x, c.rect.y, c.rect.xMax(), c.rect.yMax());
+    uint64_t key = 0;
+    const std::string* path = nullptr;
+    int longSide = 0;
+    if (TextureRaster(c, key, path, longSide)) Touch(key);
+    return box;
+}
+
+PixelBox SdlRenderer::SummariseText(const TextDrawCmd& c, FrameHash& h) {
+    h.Add(c.text);
+    h.Add(c.rect);
+    h.Add(c.style.font);
+    h.Add(static_cast<uint64_t>(static_cast<int64_t>(c.style.fontSize)));
+    h.Add((uint64_t{c.style.bold} << 16) | (uint64_t{c.wordWrap} << 8) | (uint64_t{c.shrinkToFit} << 4) | static_cast<uint64_t>(c.anchor) << 24);
+    h.Add(c.style.color);
+    h.Add(c.style.outlineColor);
+    h.Add(c.style.outlineWidth, 0.0f);
+    SDL_Rect dst{};
+    if (text_.Place(c, dst)) return {dst.x, dst.y, dst.x + dst.w, dst.y + dst.h};
+    return {};
+}
+
+DrawSummary SdlRenderer::Summarise(const Deferred& d, const PixelBox& screen) {
     FrameHash h;
     h.Add(static_cast<uint64_t>(d.kind));
     PixelBox box;
-    auto around = [](const Rect& r) { return PixelBox::Around(r.x, r.y, r.xMax(), r.yMax()); };
     switch (d.kind) {
-        case Deferred::Kind::Sprite: {
-            const SpriteDrawCmd& c = d.sprite;
-            h.Add(static_cast<const void*>(c.collection));
-            h.Add(static_cast<uint64_t>(static_cast<int64_t>(c.spriteIndex)));
-            for (const Vec2& p : c.corners) h.Add(p);
-            h.Add(c.color);
-            uint64_t key = 0;
-            const std::string* path = nullptr;
-            int longSide = 0;
-            if (SpriteRaster(c, key, path, longSide)) {
-                if (path) touch(key);
-                const Vec2* k = c.corners;
-                box = PixelBox::Around(std::min({k[0].x, k[1].x, k[2].x, k[3].x}), std::min({k[0].y, k[1].y, k[2].y, k[3].y}),
-                                       std::max({k[0].x, k[1].x, k[2].x, k[3].x}), std::max({k[0].y, k[1].y, k[2].y, k[3].y}));
-            }
-            break;
-        }
-        case Deferred::Kind::Texture: {
-            const TextureDrawCmd& c = d.texture;
-            h.Add(static_cast<const void*>(c.texture));
-            h.Add(c.rect);
-            h.Add(c.tint);
-            for (const NineSlice& n : {c.srcBorder, c.dstBorder}) {
-                h.Add(n.left, n.top);
-                h.Add(n.right, n.bottom);
-            }
-            if (c.rect.width > 0 && c.rect.height > 0) box = around(c.rect);
-            uint64_t key = 0;
-            const std::string* path = nullptr;
-            int longSide = 0;
-            if (TextureRaster(c, key, path, longSide)) touch(key);
-            break;
-        }
+        case Deferred::Kind::Sprite: box = SummariseSprite(d.sprite, h); break;
+        case Deferred::Kind::Texture: box = SummariseTexture(d.texture, h); break;
         case Deferred::Kind::Rect:
             h.Add(d.rect);
             h.Add(d.color);
-            box = around(d.rect);
+            box = PixelBox::Around(d.rect.x, d.rect.y, d.rect.xMax(), d.rect.yMax());
             break;
-        case Deferred::Kind::Text: {
-            const TextDrawCmd& c = d.text;
-            h.Add(c.text);
-            h.Add(c.rect);
-            h.Add(c.style.font);
-            h.Add(static_cast<uint64_t>(static_cast<int64_t>(c.style.fontSize)));
-            h.Add((uint64_t{c.style.bold} << 16) | (uint64_t{c.wordWrap} << 8) | (uint64_t{c.shrinkToFit} << 4) | static_cast<uint64_t>(c.anchor) << 24);
-            h.Add(c.style.color);
-            h.Add(c.style.outlineColor);
-            h.Add(c.style.outlineWidth, 0.0f);
-            SDL_Rect dst{};
-            if (text_.Place(c, dst)) box = {dst.x, dst.y, dst.x + dst.w, dst.y + dst.h};
-            break;
-        }
+        case Deferred::Kind::Text: box = SummariseText(d.text, h); break;
     }
     return {h.Value(), box.ClampedTo(screen)};
 }
@@ -1052,13 +1063,7 @@ bool SdlRenderer::FlushDeferred() {
         snapshotValid_ = false;
     }
     const FrameDamage damage = FindDamage(drawnBefore_, drawnNow_);
-    // Boxes apart (two cards turning at either end of the table) count by their own areas.
-    auto areaOf = [](const std::vector<PixelBox>& boxes) {
-        int64_t area = 0;
-        for (const PixelBox& b : boxes) area += b.Area();
-        return area;
-    };
-    auto small = [&](const std::vector<PixelBox>& boxes) { return areaOf(boxes) * kMaxPartialShare <= screen.Area(); };
+    auto small = [&](const std::vector<PixelBox>& boxes) { return SmallShareOf(boxes, screen); };
 
     bool partly = false;
     PixelBox box = screen;
@@ -1072,7 +1077,7 @@ bool SdlRenderer::FlushDeferred() {
         // copy under the change leaves the frames after it only the change's own box.
         if (damage.first > snapshotBase_) {
             const std::vector<PixelBox> fromFirst = GrowApartOverLaterDraws(drawnNow_, damage.first, damage.boxes);
-            if (small(fromFirst) && areaOf(fromFirst) * 2 < areaOf(grown)) retakeAt = damage.first;
+            if (small(fromFirst) && AreaOf(fromFirst) * 2 < AreaOf(grown)) retakeAt = damage.first;
         }
         if (retakeAt == deferred_.size() && small(grown)) {
             partly = true;
@@ -1081,43 +1086,60 @@ bool SdlRenderer::FlushDeferred() {
             drawnBoxes_ = std::move(grown);
         }
     }
-    if (partly) {
-        for (const PixelBox& b : drawnBoxes_) RestoreSnapshot(b);
-        for (size_t i = snapshotBase_; i < deferred_.size(); ++i)
-            if (std::any_of(drawnBoxes_.begin(), drawnBoxes_.end(), [&](const PixelBox& b) { return drawnNow_[i].box.Overlaps(b); }))
-                Draw(deferred_[i]);
-        snapshotFrame_ = frame_count_;
-        ++partlyDrawn_;
-    } else {
-        // The kept copy still serves if the draws under it stayed the same; else one is made
-        // under this frame's first change when the next frame changing the same would be
-        // drawn in part.
-        size_t takeAt = retakeAt;
-        if (takeAt < deferred_.size()) {
-            snapshotValid_ = false;
-        } else if (!(snapshotValid_ && damage.comparable && (!damage.any || damage.first >= snapshotBase_))) {
-            snapshotValid_ = false;
-            if (damage.comparable && damage.any && small(GrowApartOverLaterDraws(drawnNow_, damage.first, damage.boxes))) takeAt = damage.first;
-        }
-        if (!CoversScreen(deferred_.empty() ? nullptr : &deferred_.front(), screen)) {
-            const SDL_Color c = ToSdl(clear_);
-            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-            SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
-            SDL_RenderClear(renderer_);
-        }
-        for (size_t i = 0; i < deferred_.size(); ++i) {
-            if (i == takeAt) {
-                snapshotValid_ = TakeSnapshot();
-                snapshotBase_ = i;
-                snapshotFrame_ = frame_count_;
-            }
-            Draw(deferred_[i]);
-        }
-    }
+    if (partly) DrawInPart();
+    else DrawWhole(damage, retakeAt, screen);
     drawnBox_ = box;
     drawnBefore_.swap(drawnNow_);
     deferred_.clear();
     return partly;
+}
+
+int64_t SdlRenderer::AreaOf(const std::vector<PixelBox>& boxes) {
+    // Boxes apart (two cards turning at either end of the table) count by their own areas.
+    int64_t area = 0;
+    for (const PixelBox& b : boxes) area += b.Area();
+    return area;
+}
+
+bool SdlRenderer::SmallShareOf(const std::vector<PixelBox>& boxes, const PixelBox& screen) {
+    return AreaOf(boxes) * kMaxPartialShare <= screen.Area();
+}
+
+void SdlRenderer::DrawInPart() {
+    for (const PixelBox& b : drawnBoxes_) RestoreSnapshot(b);
+    for (size_t i = snapshotBase_; i < deferred_.size(); ++i)
+        if (std::any_of(drawnBoxes_.begin(), drawnBoxes_.end(), [&](const PixelBox& b) { return drawnNow_[i].box.Overlaps(b); }))
+            Draw(deferred_[i]);
+    snapshotFrame_ = frame_count_;
+    ++partlyDrawn_;
+}
+
+void SdlRenderer::DrawWhole(const FrameDamage& damage, size_t retakeAt, const PixelBox& screen) {
+    // The kept copy still serves if the draws under it stayed the same; else one is made
+    // under this frame's first change when the next frame changing the same would be
+    // drawn in part.
+    size_t takeAt = retakeAt;
+    if (takeAt < deferred_.size()) {
+        snapshotValid_ = false;
+    } else if (!(snapshotValid_ && damage.comparable && (!damage.any || damage.first >= snapshotBase_))) {
+        snapshotValid_ = false;
+        if (damage.comparable && damage.any && SmallShareOf(GrowApartOverLaterDraws(drawnNow_, damage.first, damage.boxes), screen))
+            takeAt = damage.first;
+    }
+    if (!CoversScreen(deferred_.empty() ? nullptr : &deferred_.front(), screen)) {
+        const SDL_Color c = ToSdl(clear_);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
+        SDL_RenderClear(renderer_);
+    }
+    for (size_t i = 0; i < deferred_.size(); ++i) {
+        if (i == takeAt) {
+            snapshotValid_ = TakeSnapshot();
+            snapshotBase_ = i;
+            snapshotFrame_ = frame_count_;
+        }
+        Draw(deferred_[i]);
+    }
 }
 
 Vec2 SdlRenderer::MeasureText(const TextStyleSpec& style, std::string_view text, float wrapWidth) {

@@ -26,6 +26,8 @@
 
 namespace bs {
 
+class FrameHash;
+
 class SdlRenderer final : public IRenderer {
 public:
     // A renderer with its picture cache and nothing to draw into yet: pictures can be prepared
@@ -162,12 +164,25 @@ private:
     void RasterMissing();
     // Draws the kept draws, all or those in the box that changed; true when only in part.
     bool FlushDeferred();
+    static int64_t AreaOf(const std::vector<PixelBox>& boxes);
+    // Whether the boxes' areas together are a share of the screen small enough to draw in part.
+    static bool SmallShareOf(const std::vector<PixelBox>& boxes, const PixelBox& screen);
+    // Puts the kept copy back in the boxes that changed and draws again what touches them.
+    void DrawInPart();
+    // Draws every kept draw, taking the kept copy anew at `retakeAt` or under the first change.
+    void DrawWhole(const FrameDamage& damage, size_t retakeAt, const PixelBox& screen);
     // Whether a draw leaves no pixel of the screen as it was (an opaque backdrop): the frame
     // then needs no clear under it.
     bool CoversScreen(const Deferred* d, const PixelBox& screen);
     void Draw(const Deferred& d);
     // What a kept draw shows and the pixels it can touch.
     DrawSummary Summarise(const Deferred& d, const PixelBox& screen);
+    // Its part of the frame's hash, by kind; the pixels it can touch (empty for none).
+    PixelBox SummariseSprite(const SpriteDrawCmd& c, FrameHash& h);
+    PixelBox SummariseTexture(const TextureDrawCmd& c, FrameHash& h);
+    PixelBox SummariseText(const TextDrawCmd& c, FrameHash& h);
+    // Marks the cached picture under `key` as in use this frame.
+    void Touch(uint64_t key);
     // The kept copy of the frame after its first draws: made, put back within a box, let go.
     bool TakeSnapshot();
     // The picture the frames are drawn into when it is a surface (headless, or a software
@@ -179,6 +194,10 @@ private:
     // changed and the window keeps the rest (the software renderer's window picture does).
     void Present(const PixelBox& box, bool partly);
     SDL_Texture* Placeholder();
+    // The placeholder over `r`, for a picture that is missing or could not be made a texture.
+    void DrawPlaceholder(const Rect& r, Color tint, bool untinted);
+    // A picture drawn in nine pieces: the corners kept, the edges and middle stretched.
+    void DrawNineSlice(SDL_Texture* texture, const Cached& cached, const TextureDrawCmd& cmd);
     static void Release(Cached& c);
     // Whether a loaded picture is kept as its own pixels rather than made a texture.
     bool KeepsOwnPixels(const Loaded& loaded) const;
