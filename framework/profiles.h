@@ -48,7 +48,9 @@ void Close();
 // shows the list opens, never per frame.
 void Reload();
 
-// The list, in the order the children were added. Never empty.
+// The list, in the order the children were added. Never empty. What All and Find hand out
+// stands until the next change or Reload, which take in the list anew: find the child again
+// after one.
 const std::vector<Profile>& All();
 int Count();
 // nullptr when no child has that id.

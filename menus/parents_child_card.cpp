@@ -159,6 +159,13 @@ bool ParentsChildCard::Draw(AudioSource* audio, float grow) {
         PlayClick(audio);
         KeepName();
         choosingPicture = true;
+        // Keeping the name renames the child, which takes in the list anew (another game may
+        // even have removed them meanwhile).
+        child = Profiles::Find(childId);
+        if (!child) {
+            Close();
+            return false;
+        }
     }
     GUI::DrawTexture(Inset(rectPicture, 0.86f), PictureOf(child->picture));
     MenuText::DrawBetweenWords(rectPictureCaption, LanguageUtils::Get("STR_PROFILE_PICTURE"), CustomStyle::LABEL_CENTERED,
@@ -227,6 +234,8 @@ void ParentsChildCard::DrawPictureGrid(AudioSource* audio) {
             PlayClick(audio);
             Profiles::SetPicture(childId, key);
             choosingPicture = false;
+            // A change takes in the list as the file now holds it: the old entry is gone.
+            child = Profiles::Find(childId);
         }
         GUI::DrawTexture(Inset(cell, 0.84f), PictureOf(key));
     }
