@@ -5,7 +5,7 @@
 
 #include "engine/core/run_context.h"
 #include "engine/core/wake.h"
-#include "engine/imgui/gui.h"
+#include "engine/imgui/gui_event.h"
 #include "engine/platform/platform.h"
 
 namespace bs {

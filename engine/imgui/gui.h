@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/imgui/gui_event.h"
 #include "engine/imgui/skin.h"
 #include "engine/input/input.h"
 
@@ -17,17 +18,6 @@ namespace bs {
 
 class Component;
 class IRenderer;
-
-enum class GuiEventType { MouseDown, MouseUp, MouseDrag, KeyDown, Repaint, Used };
-
-struct GuiEvent {
-    GuiEventType type = GuiEventType::Repaint;
-    Vec2 mousePosition;  // pixels, origin top left
-    Key key = Key::None;
-    void Use() {
-        if (type != GuiEventType::Repaint) type = GuiEventType::Used;
-    }
-};
 
 namespace GUI {
 void SetSkin(GuiSkin* skin);
