@@ -9,6 +9,7 @@
 #include "engine/core/run_state.h"
 #include "engine/core/scene.h"
 #include "engine/imgui/skin.h"
+#include "engine/imgui/skin_file.h"
 #include "engine/l10n/localization.h"
 #include "engine/platform/preferences.h"
 #include "framework/profiles.h"

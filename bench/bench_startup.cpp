@@ -26,6 +26,7 @@
 #include "engine/core/asset.h"
 #include "engine/core/scene.h"
 #include "engine/imgui/skin.h"
+#include "engine/imgui/skin_file.h"
 #include "engine/l10n/localization.h"
 #include "engine/platform/preferences.h"
 #include "engine/runtime/engine.h"

@@ -43,8 +43,7 @@ struct GuiSkin : Asset {
     std::vector<GuiStyle> customStyles;
 };
 
-// Reading a skin file and copying a skin: engine/imgui/skin_file.h.
-// Registers the "skin" asset kind with the registry (once per run).
-void RegisterSkinAssets();
+// Reading a skin file, copying a skin and registering the "skin" asset kind:
+// engine/imgui/skin_file.h.
 
 }  // namespace bs

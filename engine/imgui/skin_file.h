@@ -13,5 +13,7 @@ namespace bs {
 std::unique_ptr<GuiSkin> LoadSkinFile(const std::string& path);
 // A deep copy (styles hold only values and shared texture pointers).
 std::unique_ptr<GuiSkin> CloneSkin(const GuiSkin& skin);
+// Registers the "skin" asset kind with the registry (once per run).
+void RegisterSkinAssets();
 
 }  // namespace bs

@@ -10,6 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/backend/null/null_backend.h"
 #include "engine/imgui/skin.h"
+#include "engine/imgui/skin_file.h"
 #include "engine/platform/preferences.h"
 #include "engine/runtime/engine.h"
 

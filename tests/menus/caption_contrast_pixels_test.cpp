@@ -7,6 +7,7 @@
 #include <map>
 
 #include "engine/imgui/skin.h"
+#include "engine/imgui/skin_file.h"
 #include "tests/engine/sdl/sdl_fixture.h"
 
 using namespace bs;
