@@ -1,5 +1,5 @@
-#include "engine/core/content_value.h"
-
+// ContentValue and ContentWriter are JSON underneath: their members live here, beside the casts
+// between the two, so content_value.h stays free of the JSON library.
 #include "engine/core/content_json.h"
 
 namespace bs {
