@@ -16,6 +16,7 @@
 #include "engine/core/content_loader.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/text_position.h"
 #include "engine/platform/atomic_file.h"
 #include "engine/platform/platform.h"
 

@@ -42,7 +42,4 @@ namespace detail {
 SceneObject* CopyTree(const SceneObject* original, ObjectHome home, std::vector<std::unique_ptr<SceneObject>>& made);
 }  // namespace detail
 
-// "line L, column C" of a byte offset in a text.
-std::string DescribeTextPosition(const std::string& text, size_t byteOffset);
-
 }  // namespace bs

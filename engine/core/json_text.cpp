@@ -1,6 +1,6 @@
 #include "engine/core/json_text.h"
 
-#include "engine/core/content_loader.h"
+#include "engine/core/text_position.h"
 
 namespace bs {
 
