@@ -8,7 +8,7 @@ round of it, each step with the file and line of its include. It also fails on a
 that names no folder ("popup.h"): that one is found beside the including file, past the layer's
 include path.
 
-usage: check_include_cycles.py SOURCE_ROOT FOLDER...
+usage: check_include_cycles.py SOURCE_ROOT FOLDER...   (a FOLDER may be nested: engine/imgui)
 """
 import os
 import re
@@ -39,7 +39,7 @@ def read_units(root, folders):
                             bare.append(f"{path}:{number}: #include \"{included}\" names no folder")
                             continue
                         target = os.path.splitext(included)[0]
-                        if target != unit and included.split("/")[0] in folders:
+                        if target != unit and any(included.startswith(f + "/") for f in folders):
                             edges.setdefault(target, (path, number))
     return units, bare
 
