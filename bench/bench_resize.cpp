@@ -10,15 +10,11 @@
 #include <filesystem>
 #include <string>
 
+#include "app/game_run.h"
 #include "engine/backend/null/null_backend.h"
 #include "engine/backend/sdl/sdl_backend.h"
-#include "engine/core/asset.h"
 #include "engine/core/scene.h"
-#include "engine/imgui/skin.h"
-#include "engine/imgui/skin_file.h"
-#include "engine/l10n/localization.h"
 #include "engine/platform/platform.h"
-#include "engine/platform/preferences.h"
 #include "engine/runtime/engine.h"
 
 using namespace bs;
@@ -37,12 +33,27 @@ double FrameMs() {
 const char* const kScenes[] = {"MinigamesSelection", "ParentsPage", "SchulteTableVeryHard", "MemoryVeryHard",
                                "DragIntoBucketsVeryHard"};
 
+// Starts a run on `backends`, which the caller keeps alive. Each part of the benchmark is a run
+// of its own: a second engine started by hand in the same context would find the first run's
+// templates, and the pointers kept to them, freed.
+bool StartRun(GameRun& run, const Backends& backends, const std::string& data) {
+    RunOptions options;
+    options.contentRoot = BRAINSPROUTS_CONTENT_OUT;
+    options.preferencesFile = data + "/preferences.json";
+    options.backends = backends;
+    std::string error;
+    if (run.Start(options, error)) return true;
+    std::fprintf(stderr, "error: the game did not start (%s)\n", error.c_str());
+    return false;
+}
+
 // The layout alone: the null renderer's frames, the mean of many size changes.
-void LayoutOnly() {
+bool LayoutOnly(const std::string& data) {
     NullBackends null;
     null.renderer.recording = false;
-    Engine::Init(null.Get());
-    L10n::Init();
+    null.platform.dataPath = data;
+    GameRun run;
+    if (!StartRun(run, null.Get(), data)) return false;
     for (const char* scene : kScenes) {
         null.renderer.SetScreenSize({1280, 800});
         if (!SceneManager::LoadScene(scene)) continue;
@@ -57,33 +68,31 @@ void LayoutOnly() {
         std::printf("null_frame_%s: %.3f ms\n", scene, same);
         std::printf("null_frame_at_a_new_size_%s: %.3f ms\n", scene, changed);
     }
-    Engine::Shutdown();
+    run.Stop();
+    return true;
 }
 
 }  // namespace
 
 int main() {
-    AssetRegistry::SetContentRoot(BRAINSPROUTS_CONTENT_OUT);
     const std::string data = (std::filesystem::temp_directory_path() / "bs-bench-resize").string();
     std::filesystem::remove_all(data);
     std::filesystem::create_directories(data);
-    Prefs::Open(data + "/preferences.json");
-    RegisterSkinAssets();
+    if (!LayoutOnly(data)) return 1;
     SdlOptions o;
     o.headless = true;
     o.width = 1280;
     o.height = 800;
     o.audio = false;
     o.dataDir = data;
-    LayoutOnly();
     std::string error;
     auto sdl = SdlBackends::Create(o, error);
     if (!sdl) {
         std::fprintf(stderr, "error: %s\n", error.c_str());
         return 1;
     }
-    Engine::Init(sdl->Get());
-    L10n::Init();
+    GameRun run;
+    if (!StartRun(run, sdl->Get(), data)) return 1;
     for (const char* scene : kScenes) {
         Platform::Get().SetResolution(1280, 800, false);
         if (!SceneManager::LoadScene(scene)) {
@@ -108,7 +117,6 @@ int main() {
         std::printf("second_frame_after_resize_%s: %.2f ms\n", scene, second);
         std::printf("frame_while_border_dragged_%s: %.2f ms\n", scene, drag);
     }
-    Engine::Shutdown();
-    AssetRegistry::Clear();
+    run.Stop();
     return 0;
 }
